@@ -1,0 +1,60 @@
+#pragma once
+
+#include "console/ConsoleBackend.h"
+#include "console/TextScreen.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gridward {
+
+// The screen, keyboard, sound, printer, command line and interpreter services.
+// All semantics live here, on the model; the backend only shows and delivers.
+class Console {
+public:
+    // args: the command-line words after the program name.
+    Console(ConsoleBackend& backend, std::vector<std::string> args);
+
+    void enterTextMode();
+    void clearScreen();
+    void setCursor(int row, int col);
+    void setCursorVisible(bool on);
+    void setColour(int fg, int bg);
+    void putText(std::string_view text);
+    void putLine(std::string_view text);
+
+    std::string pollKey(); // a waiting key or "", never blocks
+    std::string waitKey(); // blocks for a key; "" once the input has closed
+    char readKeyChar();    // blocks; an extended key gives NUL, the next call its scan code
+    std::string readLine(std::string_view prompt); // edited line, at most 255 characters
+
+    void playTone(int frequency, int ticks);
+    void beep();
+
+    int printerPut(std::string_view text);  // 0 or an error code
+    int printerLine(std::string_view text); // text, CR, LF
+
+    int runCommandShell(); // 0 or an error code
+
+    // Words after the program name joined by blanks, leading blanks removed, a-z upper-cased.
+    const std::string& commandLineArgument() const { return commandLine_; }
+    // The same text with its case as typed, for opening on a case-sensitive file system.
+    const std::string& rawCommandLine() const { return rawCommandLine_; }
+
+    bool inputClosed() const { return closed_; } // the run must end: no more keys will come
+    void flush();                                // shows the model now (at the end of the run)
+
+    const TextScreen& screen() const { return screen_; }
+
+private:
+    ConsoleBackend& backend_;
+    TextScreen screen_;
+    std::string commandLine_;
+    std::string rawCommandLine_;
+    std::string pendingScan_; // scan code still owed to readKeyChar
+    int printerColumn_ = 0;   // printable bytes since the last CR
+    bool closed_ = false;
+};
+
+} // namespace gridward

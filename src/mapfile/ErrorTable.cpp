@@ -1,0 +1,1 @@
+#include "mapfile/ErrorTable.h"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editor/ObjectList.h"
+
+#include <string>
+
+namespace gridward {
+
+class FileCalls; // mapfile/FileAccess.h: the system calls, replaceable in tests
+
+inline constexpr int MapFileLength = 256; // bytes written by a save
+
+struct WriteResult {
+    int error = 0;   // 0 or the code of the first failure
+    int written = 0; // entries written, min(count, 85)
+};
+
+// Reads records up to the first code 0 or the end of the file (at most 190)
+// into list.entries[1..count]. Returns 0 or an error code.
+int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls);
+int readMapFile(const std::string& name, ObjectList& list);
+
+// Writes the first min(count, 85) entries and zeros up to offset 255 in place,
+// syncs, and puts the earlier bytes back when a write or the sync fails.
+WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls);
+WriteResult writeMapFile(const std::string& name, const ObjectList& list);
+
+// The existence test of opening: opens the file for reading and closes it.
+// Returns 0 when it exists and opens, 53 when it does not exist, else the code.
+int probeMapFile(const std::string& name, FileCalls& calls);
+int probeMapFile(const std::string& name);
+
+} // namespace gridward
