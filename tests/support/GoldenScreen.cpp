@@ -31,6 +31,17 @@ std::string screensFolder() {
     return std::string{GRIDWARD_FIXTURES} + "/screens/";
 }
 
+// The comment lines at the head of a golden file, kept when the file is written anew.
+std::string leadingComments(const std::string& path) {
+    std::ifstream in{path, std::ios::binary};
+    std::string comments;
+    std::string line;
+    while (std::getline(in, line) && !line.empty() && line[0] == '#') {
+        comments += line + "\n";
+    }
+    return comments;
+}
+
 std::vector<std::string> meaningfulLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in{text};
@@ -134,7 +145,8 @@ std::string renderScreen(const TextScreen& screen) {
     const std::string rendered = renderScreen(screen);
     const char* update = std::getenv("GRIDWARD_UPDATE_SCREENS");
     if (update != nullptr && std::string_view{update} == "1") {
-        std::ofstream{path, std::ios::binary} << rendered;
+        const std::string comments = leadingComments(path);
+        std::ofstream{path, std::ios::binary} << comments << rendered;
         return ::testing::AssertionSuccess() << "wrote " << path;
     }
     std::ifstream in{path, std::ios::binary};
