@@ -11,13 +11,12 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: gridward [MAPFILE]\n"
-    "       gridward --help | --version\n"
-    "\n"
-    "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
-    "Without MAPFILE it asks for file names until the answer is empty.\n"
-    "Press H in the editor for the keys. See gridward(1).\n";
+constexpr const char* Usage = "usage: gridward [MAPFILE]\n"
+                              "       gridward --help | --version\n"
+                              "\n"
+                              "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
+                              "Without MAPFILE it asks for file names until the answer is empty.\n"
+                              "Press H in the editor for the keys. See gridward(1).\n";
 
 } // namespace
 

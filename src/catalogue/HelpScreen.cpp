@@ -4,7 +4,6 @@
 #include "console/Console.h"
 #include "editor/ListWindow.h"
 #include "editor/StatusLine.h"
-#include "editor/TextFit.h"
 
 #include <string>
 
@@ -15,7 +14,7 @@ void showHelp(App& app) {
     drawTitleBar(console);
     console.setColour(0, 2);
     for (std::string_view line : HelpText) {
-        console.putLine(fitToWidth(" " + std::string(line), StatusWidth));
+        console.putLine(fittedText(" " + std::string(line), StatusWidth));
     }
     console.setColour(7, 0);
     waitAnyKey(console);

@@ -5,7 +5,6 @@
 #include "console/FieldTemplate.h"
 #include "editor/ListWindow.h"
 #include "editor/StatusLine.h"
-#include "editor/TextFit.h"
 
 #include <string>
 
@@ -30,8 +29,8 @@ void showObjectList(App& app) {
         const auto number = static_cast<std::size_t>(k);
         const std::string code = hexByte(catalogue.codeOfNumber[number]);
         console.setCursor(row, column);
-        console.putLine(formatWithTemplate(ObjectRowTemplate,
-                                           {code, double(k), catalogue.descriptionOfNumber[number]}));
+        console.putLine(formatWithTemplate(
+            ObjectRowTemplate, {code, double(k), catalogue.descriptionOfNumber[number]}));
     }
     console.putLine("");
     console.putLine("");
@@ -39,7 +38,7 @@ void showObjectList(App& app) {
     const std::string footer = std::string(" Listed colors are for ") +
                                std::string(displayScheme(catalogue.currentScheme).longName) + ".";
     console.setColour(0, 2);
-    console.putLine(fitToWidth(footer, StatusWidth));
+    console.putLine(fittedText(footer, StatusWidth));
     console.setColour(7, 0);
     waitAnyKey(console);
 

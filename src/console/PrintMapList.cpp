@@ -42,7 +42,8 @@ int printPages(App& app) {
             }
         }
         if (const int error = console.printerLine(
-                formatObjectRow(app.catalogue, app.list.entry(i), i, PrintRowTemplate)); error != 0) {
+                formatObjectRow(app.catalogue, app.list.entry(i), i, PrintRowTemplate));
+            error != 0) {
             return error;
         }
         pageRow = (pageRow + 1) % RowsPerPage;

@@ -23,9 +23,9 @@ void editEntry(App& app) {
     const ObjectCatalogue& catalogue = app.catalogue;
     MapObject& entry = list.entry(list.cursor);
 
-    const float number = promptNumber(app.console, "Object",
-                                      float(objectNumberOf(catalogue, entry.code)), 1.0f,
-                                      float(catalogue.entryCount));
+    const float number =
+        promptNumber(app.console, "Object", float(objectNumberOf(catalogue, entry.code)), 1.0f,
+                     float(catalogue.entryCount));
     // The answer lies in 1..entryCount, or is the current number 0..entryCount.
     const long chosen = std::clamp(roundHalfEven(number), 0L, long(catalogue.entryCount));
     entry.code = float(catalogue.codeOfNumber[static_cast<std::size_t>(chosen)]);

@@ -60,7 +60,9 @@ int keyCodeOf(std::string_view key) {
     return 500 + ch;
 }
 
-int readKeyCode(Console& console) { return keyCodeOf(console.waitKey()); }
+int readKeyCode(Console& console) {
+    return keyCodeOf(console.waitKey());
+}
 
 void dispatchKey(App& app, int keyCode) {
     if (keyCode == NoKeyCode) {

@@ -4,7 +4,6 @@
 #include "console/Console.h"
 #include "console/FieldTemplate.h"
 #include "editor/StatusLine.h"
-#include "editor/TextFit.h"
 
 namespace gridward {
 
@@ -20,8 +19,8 @@ std::string formatObjectRow(const ObjectCatalogue& catalogue, const MapObject& e
     const std::string code = hexByte(entry.code);
     const std::string x = hexByte(entry.x);
     const std::string y = hexByte(entry.y);
-    return formatWithTemplate(rowTemplate, {double(i), double(number), description,
-                                            double(entry.x), double(entry.y), offset, code, x, y});
+    return formatWithTemplate(rowTemplate, {double(i), double(number), description, double(entry.x),
+                                            double(entry.y), offset, code, x, y});
 }
 
 std::string formatEntryRow(const App& app, int i) {
@@ -32,7 +31,7 @@ void drawListWindow(App& app, int top) {
     Console& console = app.console;
     console.clearScreen();
     console.setColour(0, 2);
-    console.putLine(fitToWidth(ListHeader, StatusWidth));
+    console.putLine(fittedText(ListHeader, StatusWidth));
     console.setColour(7, 0);
     for (int i = top; i < top + WindowRows && i <= app.list.count; ++i) {
         console.putLine(formatEntryRow(app, i));

@@ -9,8 +9,12 @@ namespace gridward {
 
 namespace {
 
-void redraw(App& app) { drawListWindow(app, app.list.top); }
-void moveBar(App& app) { moveCursorBar(app, app.list.top, app.list.cursor); }
+void redraw(App& app) {
+    drawListWindow(app, app.list.top);
+}
+void moveBar(App& app) {
+    moveCursorBar(app, app.list.top, app.list.cursor);
+}
 
 } // namespace
 
