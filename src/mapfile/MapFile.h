@@ -12,7 +12,7 @@ inline constexpr int MapFileLength = 256; // bytes written by a save
 
 struct WriteResult {
     int error = 0;   // 0 or the code of the first failure
-    int written = 0; // entries written, min(count, 85)
+    int written = 0; // entries written, min(count, 85); 0 after a failure
 };
 
 // Reads records up to the first code 0 or the end of the file (at most 190)

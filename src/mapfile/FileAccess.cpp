@@ -1,0 +1,301 @@
+#include "mapfile/FileAccess.h"
+
+#include "mapfile/ErrorTable.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace gridward {
+
+int FileCalls::open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+int FileCalls::fstat(int fd, struct stat* info) {
+    return ::fstat(fd, info);
+}
+int FileCalls::stat(const char* path, struct stat* info) {
+    return ::stat(path, info);
+}
+int FileCalls::fcntl(int fd, int command, int argument) {
+    return ::fcntl(fd, command, argument);
+}
+ssize_t FileCalls::pread(int fd, void* buffer, std::size_t size, off_t offset) {
+    return ::pread(fd, buffer, size, offset);
+}
+ssize_t FileCalls::pwrite(int fd, const void* buffer, std::size_t size, off_t offset) {
+    return ::pwrite(fd, buffer, size, offset);
+}
+int FileCalls::ftruncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
+int FileCalls::fsync(int fd) {
+    return ::fsync(fd);
+}
+int FileCalls::close(int fd) {
+    return ::close(fd);
+}
+
+FileCalls& systemFileCalls() {
+    static FileCalls calls;
+    return calls;
+}
+
+int classifyErrno(int err, FileStep step, bool directoryMissing) {
+    switch (err) {
+    case ENOENT:
+        return directoryMissing ? Err::PathNotFound : Err::FileNotFound;
+    case ENOTDIR:
+        return Err::PathNotFound;
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+        return Err::BadFileName;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return Err::PathFileAccessError;
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EAGAIN: // a lock held by another program
+        return Err::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return Err::DiskFull;
+    case EMFILE:
+    case ENFILE:
+        return Err::TooManyFiles;
+    case ENXIO:
+    case ENODEV:
+        return Err::DeviceUnavailable;
+    case ENOMEDIUM:
+        return Err::DiskNotReady;
+    case EMEDIUMTYPE:
+        return Err::DiskMediaError;
+    case EIO:
+        return Err::DeviceIoError;
+    default:
+        return step == FileStep::OpenForUpdate ? Err::PathFileAccessError : Err::DeviceIoError;
+    }
+}
+
+int checkFileName(const std::string& name) {
+    if (name.empty()) {
+        return Err::BadFileNameOrNumber;
+    }
+    // A NUL would end the name early and open another file than the one named.
+    if (name.find_first_of(std::string("*?\0", 3)) != std::string::npos) {
+        return Err::BadFileName;
+    }
+    return Err::None;
+}
+
+namespace {
+
+// Every open: no blocking on a FIFO or device, never a controlling terminal,
+// and the descriptor does not pass to the command interpreter.
+constexpr int CommonOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+constexpr mode_t NewFileMode = 0666; // before the umask
+
+bool refusesWriteAccess(int err) {
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// The directory part of name, or "" when the name has none.
+std::string directoryOf(const std::string& name) {
+    std::string path = name;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {};
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool directoryMissing(const std::string& name, FileCalls& calls) {
+    const std::string directory = directoryOf(name);
+    if (directory.empty()) {
+        return false;
+    }
+    struct stat info {};
+    if (calls.stat(directory.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR;
+    }
+    return !S_ISDIR(info.st_mode);
+}
+
+bool isSocket(const std::string& name, FileCalls& calls) {
+    struct stat info {};
+    return calls.stat(name.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// The code of an open of name that failed with err.
+int openFailure(int err, FileStep step, const std::string& name, FileCalls& calls) {
+    if (err == ENOENT) {
+        return classifyErrno(err, step, directoryMissing(name, calls));
+    }
+    // Opening a socket gives ENXIO; it is a name that cannot be opened as a file.
+    if (err == ENXIO && isSocket(name, calls)) {
+        return Err::BadFileMode;
+    }
+    return classifyErrno(err, step);
+}
+
+} // namespace
+
+FileHandle::FileHandle(FileCalls& calls, int fd, std::int64_t length, int refusedWrite)
+    : calls_(&calls), fd_(fd), length_(length), refusedWrite_(refusedWrite) {}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : calls_(other.calls_), fd_(std::exchange(other.fd_, -1)), length_(other.length_),
+      refusedWrite_(other.refusedWrite_) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        close();
+        calls_ = other.calls_;
+        fd_ = std::exchange(other.fd_, -1);
+        length_ = other.length_;
+        refusedWrite_ = other.refusedWrite_;
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() {
+    close();
+}
+
+int FileHandle::readAt(std::int64_t offset, std::span<unsigned char> buffer, std::size_t& got) {
+    got = 0;
+    if (!isOpen()) {
+        return Err::BadFileNameOrNumber;
+    }
+    while (got < buffer.size()) {
+        const ssize_t n =
+            calls_->pread(fd_, buffer.data() + got, buffer.size() - got,
+                          static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+        if (n < 0) {
+            return classifyErrno(errno, FileStep::Read);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return Err::None;
+}
+
+int FileHandle::writeAt(std::int64_t offset, std::span<const unsigned char> bytes) {
+    if (!isOpen()) {
+        return Err::BadFileNameOrNumber;
+    }
+    if (isReadOnly()) {
+        return classifyErrno(refusedWrite_, FileStep::Write);
+    }
+    const ssize_t n = calls_->pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+        return classifyErrno(errno, FileStep::Write);
+    }
+    return static_cast<std::size_t>(n) < bytes.size() ? Err::DiskFull : Err::None;
+}
+
+int FileHandle::truncate(std::int64_t length) {
+    if (!isOpen()) {
+        return Err::BadFileNameOrNumber;
+    }
+    if (isReadOnly()) {
+        return classifyErrno(refusedWrite_, FileStep::Truncate);
+    }
+    if (calls_->ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        return classifyErrno(errno, FileStep::Truncate);
+    }
+    return Err::None;
+}
+
+int FileHandle::sync() {
+    if (!isOpen()) {
+        return Err::BadFileNameOrNumber;
+    }
+    if (calls_->fsync(fd_) != 0) {
+        return classifyErrno(errno, FileStep::Sync);
+    }
+    return Err::None;
+}
+
+int FileHandle::close() {
+    if (!isOpen()) {
+        return Err::None;
+    }
+    // The descriptor is gone after close() whatever it reports, so it is never closed twice.
+    if (calls_->close(std::exchange(fd_, -1)) != 0) {
+        return classifyErrno(errno, FileStep::Close);
+    }
+    return Err::None;
+}
+
+// Takes over fd, just opened, and keeps it only when it is a regular file,
+// switched back to blocking transfers.
+int FileHandle::adopt(FileCalls& calls, int fd, FileStep step, int refusedWrite, FileHandle& file) {
+    FileHandle opened(calls, fd, 0, refusedWrite);
+    struct stat info {};
+    if (calls.fstat(fd, &info) != 0) {
+        return classifyErrno(errno, step);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Err::PathFileAccessError;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Err::BadFileMode;
+    }
+    const int flags = calls.fcntl(fd, F_GETFL, 0);
+    if (flags < 0) {
+        return classifyErrno(errno, step);
+    }
+    if ((flags & O_NONBLOCK) != 0 && calls.fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return classifyErrno(errno, step);
+    }
+    opened.length_ = static_cast<std::int64_t>(info.st_size);
+    file = std::move(opened);
+    return Err::None;
+}
+
+int openForReading(const std::string& name, FileCalls& calls, FileHandle& file) {
+    file.close();
+    if (int code = checkFileName(name)) {
+        return code;
+    }
+    const int fd = calls.open(name.c_str(), O_RDONLY | CommonOpenFlags, 0);
+    if (fd < 0) {
+        return openFailure(errno, FileStep::OpenForReading, name, calls);
+    }
+    return FileHandle::adopt(calls, fd, FileStep::OpenForReading, 0, file);
+}
+
+int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file) {
+    file.close();
+    if (int code = checkFileName(name)) {
+        return code;
+    }
+    const int fd = calls.open(name.c_str(), O_RDWR | O_CREAT | CommonOpenFlags, NewFileMode);
+    if (fd >= 0) {
+        return FileHandle::adopt(calls, fd, FileStep::OpenForUpdate, 0, file);
+    }
+    const int refusal = errno;
+    if (!refusesWriteAccess(refusal)) {
+        return openFailure(refusal, FileStep::OpenForUpdate, name, calls);
+    }
+    const int readOnlyFd = calls.open(name.c_str(), O_RDONLY | CommonOpenFlags, 0);
+    if (readOnlyFd < 0) {
+        // Not there to be read either (say, a new file in a directory that refuses
+        // writing): the refusal is what the user needs to hear about.
+        return classifyErrno(refusal, FileStep::OpenForUpdate);
+    }
+    return FileHandle::adopt(calls, readOnlyFd, FileStep::OpenForUpdate, refusal, file);
+}
+
+} // namespace gridward

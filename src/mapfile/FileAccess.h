@@ -1,0 +1,99 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace gridward {
+
+// The system calls that map-file access makes. Each returns what the POSIX
+// call returns and leaves errno as it does. Tests replace it to make a call fail.
+class FileCalls {
+  public:
+    virtual ~FileCalls() = default;
+
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual int fstat(int fd, struct stat* info);
+    virtual int stat(const char* path, struct stat* info);
+    virtual int fcntl(int fd, int command, int argument);
+    virtual ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset);
+    virtual ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset);
+    virtual int ftruncate(int fd, off_t length);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+};
+
+// The real system calls; stateless.
+FileCalls& systemFileCalls();
+
+// The call that failed, as far as the error code depends on it.
+enum class FileStep {
+    OpenForReading,
+    OpenForUpdate, // opening for reading and writing
+    Read,
+    Write,
+    Sync,
+    Truncate,
+    Close,
+};
+
+// The error code of a failed call with errno err. ENOENT gives 53 unless
+// directoryMissing, then 76; an unlisted errno gives 75 when opening for
+// update, else 57.
+int classifyErrno(int err, FileStep step, bool directoryMissing = false);
+
+// 52 for an empty name, 64 for a name no file can have (a wildcard or a NUL), else 0.
+int checkFileName(const std::string& name);
+
+// An open map file; closes it when it goes out of scope. Every operation
+// returns 0 or an error code.
+class FileHandle {
+  public:
+    FileHandle() = default;
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle();
+
+    bool isOpen() const { return fd_ >= 0; }
+    // Opened for reading only because write access was refused.
+    bool isReadOnly() const { return refusedWrite_ != 0; }
+    // The file's length when it was opened.
+    std::int64_t length() const { return length_; }
+
+    // Reads up to buffer.size() bytes from offset, fewer only at the end of the file.
+    int readAt(std::int64_t offset, std::span<unsigned char> buffer, std::size_t& got);
+    // Writes all of bytes at offset; storing fewer is a failure (61).
+    int writeAt(std::int64_t offset, std::span<const unsigned char> bytes);
+    int truncate(std::int64_t length);
+    int sync();
+    // Closes the file; closing a closed handle does nothing and gives 0.
+    int close();
+
+  private:
+    friend int openForReading(const std::string&, FileCalls&, FileHandle&);
+    friend int openForUpdate(const std::string&, FileCalls&, FileHandle&);
+    FileHandle(FileCalls& calls, int fd, std::int64_t length, int refusedWrite);
+    static int adopt(FileCalls& calls, int fd, FileStep step, int refusedWrite, FileHandle& file);
+
+    FileCalls* calls_ = nullptr;
+    int fd_ = -1;
+    std::int64_t length_ = 0;
+    int refusedWrite_ = 0; // errno that refused write access, 0 when writable
+};
+
+// Opens an existing regular file for reading. Never blocks: a FIFO, socket or
+// device gives 54, a directory 75.
+int openForReading(const std::string& name, FileCalls& calls, FileHandle& file);
+
+// Opens a regular file for reading and writing without shortening it, creating
+// it when missing. When write access is refused (EACCES, EPERM, EROFS) the file
+// is opened for reading only, and its first write fails with that refusal's code.
+int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file);
+
+} // namespace gridward
