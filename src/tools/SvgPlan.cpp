@@ -439,7 +439,9 @@ std::string objectGroup(int index, const MapObject& entry, const ObjectCatalogue
     out += "<g transform=\"translate(" + num(x) + " " + num(y) + ")" +
            (look.angle ? " rotate(" + std::to_string(look.angle) + ")" : "") + "\">" +
            symbolOf(look) + "</g>";
-    out += "<text class=\"label\" x=\"" + num(x) + "\" y=\"" + num(y + 1.8) + "\">" +
+    // The question mark of an unknown code stays in sight: its number goes below the box.
+    double labelY = y + (look.kind == ObjectKind::Unknown ? 12 : 1.8);
+    out += "<text class=\"label\" x=\"" + num(x) + "\" y=\"" + num(labelY) + "\">" +
            std::to_string(index) + "</text>";
     return out + "</g>\n";
 }
