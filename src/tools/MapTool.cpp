@@ -28,12 +28,13 @@ constexpr std::string_view Usage =
     "\n"
     "list    print the map list: IDX, OBJ, DESCRIPTION, X, Y and the entry's bytes\n"
     "export  write the map as CSV: index,object,code,x,y,description\n"
-    "import  write MAPFILE from CSV columns code or object, x and y (CSVFILE - reads\n"
-    "        standard input); nothing is written unless every line is accepted\n"
-    "render  draw the map as an SVG plan, to OUT.svg or standard output\n"
+    "import  write MAPFILE from the CSV columns code or object, x and y, found by\n"
+    "        name (others are ignored); CSVFILE - reads standard input. Nothing is\n"
+    "        written unless every line is accepted.\n"
+    "render  draw the map as an SVG plan, to OUT.svg (-o, --output) or standard output\n"
     "\n"
-    "--scheme names the display scheme whose descriptions and object numbers are\n"
-    "used (default cga).\n";
+    "--scheme names the display scheme whose descriptions are used (default cga).\n"
+    "Use -- before a file name that begins with -.\n";
 
 void showFailure(std::ostream& err, std::string_view name, std::string_view words) {
     err << ToolName << ": " << name << ": " << words << '\n';

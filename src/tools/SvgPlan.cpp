@@ -25,6 +25,10 @@ constexpr std::string_view Outline = "#333333";
 constexpr std::string_view Paper = "#ffffff";
 constexpr std::string_view Grass = "#eef3e4";
 
+constexpr std::string_view LabelStyle =
+    "<style>.label{font-size:5.5px;font-weight:bold;text-anchor:middle;fill:#000000;"
+    "stroke:#ffffff;stroke-width:1.4px;paint-order:stroke;stroke-linejoin:round}</style>\n";
+
 struct NamedColour {
     std::string_view word;
     std::string_view value;
@@ -376,6 +380,7 @@ double screenY(double y) {
     return PlanTop + PlanSize - y;
 }
 
+// The title first, as SVG wants it, then the style sheet and the visible heading.
 std::string heading(std::string_view fileName, std::string_view schemeTag,
                     const ObjectCatalogue& catalogue, int count) {
     std::string_view longName;
@@ -386,6 +391,7 @@ std::string heading(std::string_view fileName, std::string_view schemeTag,
     }
     std::string out =
         "<title>" + xmlEscaped(fileName) + " [" + xmlEscaped(schemeTag) + "]</title>\n";
+    out += LabelStyle;
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     out += "<text class=\"title\" x=\"" + num(PlanLeft) +
            "\" y=\"15\" font-size=\"10\" font-weight=\"bold\">" + xmlEscaped(fileName) + "  [" +
@@ -572,8 +578,6 @@ std::string renderSvgPlan(const ObjectList& list, const ObjectCatalogue& catalog
            num(PageHeight) + "\" width=\"" + num(PageWidth * PixelsPerUnit) + "\" height=\"" +
            num(PageHeight * PixelsPerUnit) +
            "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n";
-    out += "<style>.label{font-size:5.5px;font-weight:bold;text-anchor:middle;fill:#000000;"
-           "stroke:#ffffff;stroke-width:1.4px;paint-order:stroke;stroke-linejoin:round}</style>\n";
     out += heading(fileName, schemeTag, catalogue, list.count);
     out += grid();
     out += "<g class=\"objects\">\n";
