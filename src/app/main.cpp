@@ -1,1 +1,46 @@
-int main() { return 0; }
+// The editor's entry: the real terminal, the console on it, and the program.
+#include "app/App.h"
+#include "app/Program.h"
+#include "console/Console.h"
+#include "console/CursesBackend.h"
+#include "mapfile/FileAccess.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* Usage = "usage: gridward [MAPFILE]\n"
+                              "       gridward --help | --version\n"
+                              "\n"
+                              "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
+                              "Without MAPFILE it asks for file names until the answer is empty.\n"
+                              "Press H in the editor for the keys. See gridward(1).\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("gridward %s\n", GRIDWARD_VERSION);
+        return 0;
+    }
+
+    std::string error;
+    auto backend = gridward::CursesBackend::open(error);
+    if (!backend) {
+        std::fprintf(stderr, "gridward: %s\n", error.c_str());
+        return 1;
+    }
+    gridward::Console console(*backend, std::move(args));
+    gridward::App app{console, gridward::systemFileCalls()};
+    gridward::runProgram(app);
+    const int signal = backend->stopSignal();
+    backend.reset(); // restores the terminal, leaving the last screen on it
+    return signal != 0 ? 128 + signal : 0;
+}

@@ -22,8 +22,10 @@ struct ObjectCatalogue {
     int schemeCount = 3;   // schemes there are
     int currentScheme = 1; // scheme in use, 1..3
     int entryCount = 0;    // entries of the last loaded table
-    std::array<int, CatalogueCapacity + 1> codeOfNumber{};                // object code of object number n
-    std::array<std::string_view, CatalogueCapacity + 1> descriptionOfNumber{}; // text of object number n
+    // Object code of object number n; number 0 gives 255, the code of an empty entry.
+    std::array<int, CatalogueCapacity + 1> codeOfNumber{};
+    // Text of object number n; number 0 gives the empty text.
+    std::array<std::string_view, CatalogueCapacity + 1> descriptionOfNumber{};
     std::array<int, 256> numberOfCode{}; // object number of each code; 0 = not in the catalogue
     std::string statusTitle;             // resting text of the status line
 };
@@ -32,9 +34,12 @@ struct ObjectCatalogue {
 void clearCodeTable(ObjectCatalogue& catalogue);
 
 // Replaces the catalogue with the built-in table of a scheme and rebuilds statusTitle.
+// Codes the table does not list keep their numberOfCode entry; currentScheme is left to
+// the caller. A scheme number outside 1..3 loads scheme 1 and shows its tag, CGA.
 void loadCatalogue(ObjectCatalogue& catalogue, int scheme);
 
-// Object number of a map value's code (rounded ties to even); 0 when not listed.
+// Object number of a map value's code (rounded ties to even); 0 when not listed,
+// outside 0..255 or not finite.
 int objectNumberOf(const ObjectCatalogue& catalogue, float code);
 
 // Description of a map value's code; empty when not listed.

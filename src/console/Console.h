@@ -3,6 +3,7 @@
 #include "console/ConsoleBackend.h"
 #include "console/TextScreen.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     const TextScreen& screen() const { return screen_; }
 
 private:
+    // Draws the visible part of a typed line, from character start, and puts the cursor at pos.
+    void drawLineField(int row, int firstColumn, const std::vector<std::string>& chars,
+                       std::size_t start, std::size_t pos);
+
     ConsoleBackend& backend_;
     TextScreen screen_;
     std::string commandLine_;

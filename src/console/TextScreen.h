@@ -37,6 +37,7 @@ public:
     int cursorRow() const { return row_; }
     int cursorColumn() const { return col_; }
     bool cursorVisible() const { return cursorVisible_; }
+    bool lineEndPending() const { return pendingLineEnd_; } // the cursor is logically past column 80
     int foreground() const { return fg_; }
     int background() const { return bg_; }
 

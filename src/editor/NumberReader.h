@@ -9,6 +9,9 @@ namespace gridward {
 // decimal with sign, point and E/D exponent (blanks skipped anywhere), &H hex,
 // &O or & octal; stops at the first character that cannot go on; 0 when nothing
 // reads. Narrowed to float; nullopt when the value is not finite as a float.
+// What has been read so far counts: a lone sign or point gives 0, "1e" and "1e+" give 1.
+// A sign does not apply to the & forms ("-&HFF" gives 0). A decimal value too small for a
+// float gives 0. Hex and octal digit strings of any length are read without overflow.
 std::optional<float> numericValue(std::string_view answer);
 
 } // namespace gridward

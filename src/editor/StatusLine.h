@@ -13,6 +13,9 @@ inline constexpr int PressKeyRow = 24; // row of the press-any-key text
 inline constexpr std::string_view TitleBarText = "GRIDWARD - WR-WPA Mapfile Scenery Editor - A.00.00";
 inline constexpr std::string_view PressKeyText = "Press any key to continue...";
 
+// The first width characters of text, padded with blanks to width (a UTF-8 sequence is one).
+std::string fittedText(std::string_view text, int width);
+
 void showStatus(Console& console, std::string_view text, int fg, int bg);
 void drawTitleBar(Console& console);
 void waitAnyKey(Console& console);

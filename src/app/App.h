@@ -1,0 +1,39 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+#include "editor/ObjectList.h"
+
+#include <string>
+
+namespace gridward {
+
+class Console;
+class FileCalls;
+
+// Where the cursor bar was last drawn, so the next move can restore that row.
+struct ListWindowState {
+    bool barShown = false; // a bar is on the screen
+    int barRow = 0;        // screen row of the bar
+    int barEntry = 0;      // entry drawn in the bar
+};
+
+// State of the loop over map file names.
+struct FileLoopState {
+    std::string commandLineName; // name from the command line; emptied when it fails to open
+    std::string fileName;        // upper-cased name: shown, saved to, printed
+    std::string diskName;        // the file used: fileName when it exists, else the name as typed
+    bool leaveFile = false;      // ends the key loop of the current file
+};
+
+// Everything the program owns for the whole run. Commands are free functions on it.
+struct App {
+    Console& console;
+    FileCalls& files; // map-file system calls; tests replace them to inject failures
+    ObjectList list{};
+    Clipboard clipboard = EmptyEntry;
+    ObjectCatalogue catalogue{};
+    ListWindowState bar{};
+    FileLoopState loop{};
+};
+
+} // namespace gridward

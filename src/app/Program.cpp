@@ -1,0 +1,105 @@
+#include "app/Program.h"
+
+#include "app/App.h"
+#include "console/Console.h"
+#include "editor/KeyDispatch.h"
+#include "editor/ListWindow.h"
+#include "editor/StatusLine.h"
+#include "mapfile/OpenMapFile.h"
+
+#include <string>
+
+namespace gridward {
+
+namespace {
+
+std::string upperCased(std::string text) {
+    for (char& ch : text) {
+        if (ch >= 'a' && ch <= 'z') {
+            ch = static_cast<char>(ch - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+// The next name as typed: the command-line text, or the answer to the prompt.
+std::string nextTypedName(App& app) {
+    if (!app.loop.commandLineName.empty()) {
+        return app.console.rawCommandLine();
+    }
+    drawTitleBar(app.console);
+    return app.console.readLine(FileNamePrompt);
+}
+
+} // namespace
+
+void startUp(App& app) {
+    Console& console = app.console;
+    app.clipboard = EmptyEntry;
+    app.bar.barShown = false;
+    app.catalogue.schemeCount = 3;
+    app.catalogue.currentScheme = 1;
+    console.enterTextMode();
+    console.setCursorVisible(false);
+    console.setColour(7, 0);
+    console.clearScreen();
+    clearCodeTable(app.catalogue);
+    loadCatalogue(app.catalogue, 1);
+    app.loop.commandLineName = console.commandLineArgument();
+}
+
+void runFileLoop(App& app) {
+    Console& console = app.console;
+    const bool startedWithName = !console.commandLineArgument().empty();
+    for (;;) {
+        const std::string typed = nextTypedName(app);
+        if (typed.empty() || console.inputClosed()) {
+            return;
+        }
+        app.loop.fileName = upperCased(typed);
+        app.loop.diskName = resolveDiskName(app, app.loop.fileName, typed);
+        if (!openMapFile(app, app.loop.diskName)) {
+            app.loop.commandLineName.clear();
+            if (console.inputClosed()) {
+                return;
+            }
+            continue;
+        }
+        editCurrentFile(app);
+        if (startedWithName || console.inputClosed()) {
+            return;
+        }
+    }
+}
+
+void editCurrentFile(App& app) {
+    Console& console = app.console;
+    ObjectList& list = app.list;
+    list.top = 1;
+    drawListWindow(app, list.top);
+    list.cursor = 1;
+    moveCursorBar(app, list.top, list.cursor);
+    showStatus(console, app.catalogue.statusTitle, 0, 2);
+    app.loop.leaveFile = false;
+    while (!app.loop.leaveFile) {
+        const int keyCode = readKeyCode(console);
+        if (console.inputClosed()) {
+            return;
+        }
+        showStatus(console, app.catalogue.statusTitle, 0, 2);
+        dispatchKey(app, keyCode);
+    }
+}
+
+void finish(App& app) {
+    drawTitleBar(app.console);
+    app.console.flush();
+}
+
+void runProgram(App& app) {
+    startUp(app);
+    runFileLoop(app);
+    finish(app);
+}
+
+} // namespace gridward

@@ -1,0 +1,26 @@
+#include "catalogue/HelpScreen.h"
+
+#include "app/App.h"
+#include "console/Console.h"
+#include "editor/ListWindow.h"
+#include "editor/StatusLine.h"
+
+#include <string>
+
+namespace gridward {
+
+void showHelp(App& app) {
+    Console& console = app.console;
+    drawTitleBar(console);
+    console.setColour(0, 2);
+    for (std::string_view line : HelpText) {
+        console.putLine(fittedText(" " + std::string(line), StatusWidth));
+    }
+    console.setColour(7, 0);
+    waitAnyKey(console);
+
+    drawListWindow(app, app.list.top);
+    moveCursorBar(app, app.list.top, app.list.cursor);
+}
+
+} // namespace gridward

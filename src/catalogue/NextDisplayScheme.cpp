@@ -1,0 +1,16 @@
+#include "catalogue/NextDisplayScheme.h"
+
+#include "app/App.h"
+#include "editor/ListWindow.h"
+
+namespace gridward {
+
+void nextDisplayScheme(App& app) {
+    ObjectCatalogue& catalogue = app.catalogue;
+    catalogue.currentScheme = catalogue.currentScheme % catalogue.schemeCount + 1;
+    loadCatalogue(catalogue, catalogue.currentScheme);
+    drawListWindow(app, app.list.top);
+    moveCursorBar(app, app.list.top, app.list.cursor);
+}
+
+} // namespace gridward

@@ -1,0 +1,49 @@
+#include "catalogue/ObjectListScreen.h"
+
+#include "app/App.h"
+#include "console/Console.h"
+#include "console/FieldTemplate.h"
+#include "editor/ListWindow.h"
+#include "editor/StatusLine.h"
+
+#include <string>
+
+namespace gridward {
+
+void showObjectList(App& app) {
+    Console& console = app.console;
+    const ObjectCatalogue& catalogue = app.catalogue;
+
+    drawTitleBar(console);
+    console.setColour(0, 2);
+    console.setCursor(3, 1);
+    console.putText(ObjectListHeading);
+    console.setCursor(3, 41);
+    console.putText(ObjectListHeading);
+    console.setColour(7, 0);
+
+    const int rowsPerColumn = (catalogue.entryCount + 1) / 2;
+    for (int k = 1; k <= catalogue.entryCount; ++k) {
+        const int row = 4 + (k - 1) % rowsPerColumn;
+        const int column = 1 + 40 * ((k - 1) / rowsPerColumn);
+        const auto number = static_cast<std::size_t>(k);
+        const std::string code = hexByte(catalogue.codeOfNumber[number]);
+        console.setCursor(row, column);
+        console.putLine(formatWithTemplate(
+            ObjectRowTemplate, {code, double(k), catalogue.descriptionOfNumber[number]}));
+    }
+    console.putLine("");
+    console.putLine("");
+
+    const std::string footer = std::string(" Listed colors are for ") +
+                               std::string(displayScheme(catalogue.currentScheme).longName) + ".";
+    console.setColour(0, 2);
+    console.putLine(fittedText(footer, StatusWidth));
+    console.setColour(7, 0);
+    waitAnyKey(console);
+
+    drawListWindow(app, app.list.top);
+    moveCursorBar(app, app.list.top, app.list.cursor);
+}
+
+} // namespace gridward

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace gridward {
+
+struct App;
+
+inline constexpr std::string_view ObjectListHeading = "CODE OBJ DESCRIPTION                   ";
+
+// O: every object of the catalogue in two columns, until a key; then the list screen again.
+void showObjectList(App& app);
+
+} // namespace gridward

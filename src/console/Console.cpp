@@ -1,0 +1,328 @@
+#include "console/Console.h"
+
+#include "console/Keys.h"
+#include "console/Utf8.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace gridward {
+
+namespace {
+
+constexpr std::size_t MaxLineLength = 255; // characters of a typed line
+constexpr int LastLineColumn = 79;         // the line editor never writes column 80
+constexpr int PrinterWidth = 80;
+constexpr char DeleteChar = 127;
+constexpr char LineFeedChar = 10;
+
+std::string joinedWithoutLeadingBlanks(const std::vector<std::string>& args) {
+    std::string joined;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) {
+            joined += ' ';
+        }
+        joined += args[i];
+    }
+    const auto first = joined.find_first_not_of(' ');
+    return first == std::string::npos ? std::string{} : joined.substr(first);
+}
+
+std::string upperCased(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+bool isExtended(std::string_view key) {
+    return key.size() >= 2 && key[0] == '\0';
+}
+
+int scanCodeOf(std::string_view key) {
+    return static_cast<unsigned char>(key[1]);
+}
+
+// The line being typed: one element per character (its UTF-8 bytes) and the insertion point.
+struct EditLine {
+    std::vector<std::string> chars;
+    std::size_t pos = 0;
+
+    std::string text() const {
+        std::string out;
+        for (const auto& c : chars) {
+            out += c;
+        }
+        return out;
+    }
+};
+
+enum class EditResult { Taken, Refused, Finished };
+
+EditResult insertTyped(EditLine& line, std::string_view key) {
+    std::size_t at = 0;
+    while (at < key.size()) {
+        const std::size_t length = utf8Length(key, at);
+        const auto lead = static_cast<unsigned char>(key[at]);
+        if (lead < 32 || line.chars.size() >= MaxLineLength) {
+            return EditResult::Refused;
+        }
+        line.chars.insert(line.chars.begin() + static_cast<std::ptrdiff_t>(line.pos),
+                          std::string{key.substr(at, length)});
+        ++line.pos;
+        at += length;
+    }
+    return EditResult::Taken;
+}
+
+EditResult applyExtendedKey(EditLine& line, int scanCode) {
+    switch (scanCode) {
+    case Scan::Left:
+        if (line.pos == 0) {
+            return EditResult::Refused;
+        }
+        --line.pos;
+        return EditResult::Taken;
+    case Scan::Right:
+        if (line.pos == line.chars.size()) {
+            return EditResult::Refused;
+        }
+        ++line.pos;
+        return EditResult::Taken;
+    case Scan::Home:
+        line.pos = 0;
+        return EditResult::Taken;
+    case Scan::End:
+        line.pos = line.chars.size();
+        return EditResult::Taken;
+    case Scan::Del:
+        if (line.pos == line.chars.size()) {
+            return EditResult::Refused;
+        }
+        line.chars.erase(line.chars.begin() + static_cast<std::ptrdiff_t>(line.pos));
+        return EditResult::Taken;
+    default:
+        return EditResult::Refused;
+    }
+}
+
+EditResult applyKey(EditLine& line, std::string_view key) {
+    if (isExtended(key)) {
+        return applyExtendedKey(line, scanCodeOf(key));
+    }
+    switch (key[0]) {
+    case EnterChar:
+    case LineFeedChar:
+        return EditResult::Finished;
+    case BackspaceChar:
+    case DeleteChar:
+        if (line.pos == 0) {
+            return EditResult::Refused;
+        }
+        --line.pos;
+        line.chars.erase(line.chars.begin() + static_cast<std::ptrdiff_t>(line.pos));
+        return EditResult::Taken;
+    case EscChar:
+        line.chars.clear();
+        line.pos = 0;
+        return EditResult::Taken;
+    default:
+        return insertTyped(line, key);
+    }
+}
+
+// The first character shown in a field of width cells, so that the insertion point stays
+// inside the field and no room is wasted while characters are hidden on the left.
+std::size_t visibleStart(const EditLine& line, std::size_t start, std::size_t width) {
+    if (line.pos < start) {
+        start = line.pos;
+    }
+    if (line.pos >= start + width) {
+        start = line.pos - width + 1;
+    }
+    const std::size_t fullStart = line.chars.size() + 1 > width ? line.chars.size() + 1 - width : 0;
+    return std::min(start, fullStart);
+}
+
+} // namespace
+
+Console::Console(ConsoleBackend& backend, std::vector<std::string> args)
+    : backend_(backend), rawCommandLine_(joinedWithoutLeadingBlanks(args)) {
+    commandLine_ = upperCased(rawCommandLine_);
+}
+
+void Console::enterTextMode() {
+    screen_.setColour(7, 0);
+    screen_.setCursorVisible(false);
+}
+
+void Console::clearScreen() {
+    screen_.clear();
+}
+
+void Console::setCursor(int row, int col) {
+    screen_.setCursor(row, col);
+}
+
+void Console::setCursorVisible(bool on) {
+    screen_.setCursorVisible(on);
+}
+
+void Console::setColour(int fg, int bg) {
+    screen_.setColour(fg, bg);
+}
+
+void Console::putText(std::string_view text) {
+    screen_.putText(text);
+}
+
+void Console::putLine(std::string_view text) {
+    screen_.putText(text);
+    screen_.lineEnd();
+}
+
+std::string Console::pollKey() {
+    if (closed_) {
+        return {};
+    }
+    KeyEvent event = backend_.pollKey();
+    if (event.closed) {
+        closed_ = true;
+        return {};
+    }
+    return std::move(event.key);
+}
+
+std::string Console::waitKey() {
+    while (!closed_) {
+        backend_.show(screen_);
+        KeyEvent event = backend_.waitKey(screen_);
+        if (event.closed) {
+            closed_ = true;
+        } else if (!event.key.empty()) {
+            return std::move(event.key);
+        }
+    }
+    return {};
+}
+
+char Console::readKeyChar() {
+    if (!pendingScan_.empty()) {
+        const char scan = pendingScan_[0];
+        pendingScan_.clear();
+        return scan;
+    }
+    const std::string key = waitKey();
+    if (key.empty()) {
+        return '\0';
+    }
+    if (isExtended(key)) {
+        pendingScan_ = key.substr(1, 1);
+        return '\0';
+    }
+    // A character of several UTF-8 bytes is one key: its lead byte stands for it.
+    return key[0];
+}
+
+std::string Console::readLine(std::string_view prompt) {
+    screen_.putText(prompt);
+    if (screen_.lineEndPending() || screen_.cursorColumn() > LastLineColumn) {
+        screen_.lineEnd();
+    }
+    const int row = screen_.cursorRow();
+    const int firstColumn = screen_.cursorColumn();
+    const auto width = static_cast<std::size_t>(LastLineColumn - firstColumn + 1);
+    const bool wasVisible = screen_.cursorVisible();
+    screen_.setCursorVisible(true);
+
+    EditLine line;
+    std::size_t start = 0;
+    for (;;) {
+        start = visibleStart(line, start, width);
+        drawLineField(row, firstColumn, line.chars, start, line.pos);
+        const std::string key = waitKey();
+        if (key.empty()) {
+            line = EditLine{};
+            break;
+        }
+        const EditResult result = applyKey(line, key);
+        if (result == EditResult::Finished) {
+            break;
+        }
+        if (result == EditResult::Refused) {
+            beep();
+        }
+    }
+    // The finished line is shown from its first character.
+    line.pos = 0;
+    drawLineField(row, firstColumn, line.chars, 0, 0);
+    screen_.setCursorVisible(wasVisible);
+    screen_.lineEnd();
+    return line.text();
+}
+
+void Console::drawLineField(int row, int firstColumn, const std::vector<std::string>& chars,
+                            std::size_t start, std::size_t pos) {
+    screen_.setCursor(row, firstColumn);
+    for (int col = firstColumn; col <= LastLineColumn; ++col) {
+        const std::size_t index = start + static_cast<std::size_t>(col - firstColumn);
+        screen_.putText(index < chars.size() ? std::string_view{chars[index]} : " ");
+    }
+    screen_.setCursor(row, firstColumn + static_cast<int>(pos - start));
+}
+
+void Console::playTone(int frequency, int ticks) {
+    backend_.tone(frequency, ticks);
+}
+
+void Console::beep() {
+    backend_.bell();
+}
+
+int Console::printerPut(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() + 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32) {
+            if (printerColumn_ >= PrinterWidth) {
+                bytes += "\r\n";
+                printerColumn_ = 0;
+            }
+            ++printerColumn_;
+        } else if (byte == static_cast<unsigned char>(EnterChar)) {
+            printerColumn_ = 0;
+        } else if (byte == static_cast<unsigned char>(BackspaceChar)) {
+            printerColumn_ = std::max(0, printerColumn_ - 1);
+        }
+        bytes += c;
+    }
+    const int code = backend_.printerWrite(bytes);
+    if (code != 0) {
+        // Where the printer stands after a failed write is unknown; count from a line start.
+        printerColumn_ = 0;
+    }
+    return code;
+}
+
+int Console::printerLine(std::string_view text) {
+    std::string line{text};
+    line += "\r\n";
+    return printerPut(line);
+}
+
+int Console::runCommandShell() {
+    screen_.setCursorVisible(true);
+    const int code = backend_.runInterpreter(screen_);
+    screen_.setCursorVisible(false);
+    return code;
+}
+
+void Console::flush() {
+    backend_.show(screen_);
+}
+
+} // namespace gridward

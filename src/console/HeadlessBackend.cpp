@@ -1,0 +1,145 @@
+#include "console/HeadlessBackend.h"
+
+#include "console/Utf8.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace gridward {
+
+namespace {
+
+// A program that keeps polling an empty script would never end; after this many polls in
+// a row without a key the script counts as used up while the program waited.
+constexpr int IdlePollLimit = 10000;
+
+} // namespace
+
+void appendKeys(KeyScript& script, std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = utf8Length(text, at);
+        script.emplace_back(text.substr(at, length));
+        at += length;
+    }
+}
+
+void appendKeys(KeyScript& script, const char* text) {
+    appendKeys(script, std::string_view{text});
+}
+
+void appendKeys(KeyScript& script, char key) {
+    script.emplace_back(1, key);
+}
+
+void appendKeys(KeyScript& script, ExtendedKey key) {
+    script.push_back(extendedKey(key.scanCode));
+}
+
+void appendKeys(KeyScript& script, const KeyScript& keys) {
+    script.insert(script.end(), keys.begin(), keys.end());
+}
+
+HeadlessBackend::HeadlessBackend(KeyScript script) : script_(script.begin(), script.end()) {}
+
+void HeadlessBackend::addKeys(const KeyScript& script) {
+    script_.insert(script_.end(), script.begin(), script.end());
+}
+
+std::vector<SoundEvent> HeadlessBackend::tones() const {
+    std::vector<SoundEvent> out;
+    std::copy_if(sounds_.begin(), sounds_.end(), std::back_inserter(out),
+                 [](const SoundEvent& s) { return !s.bell; });
+    return out;
+}
+
+int HeadlessBackend::bellCount() const {
+    return static_cast<int>(
+        std::count_if(sounds_.begin(), sounds_.end(), [](const SoundEvent& s) { return s.bell; }));
+}
+
+void HeadlessBackend::failInterpreter(int code) {
+    interpreter_ = [code](const TextScreen&) { return code; };
+}
+
+void HeadlessBackend::show(const TextScreen& screen) {
+    lastShown_ = screen;
+    ++showCount_;
+    if (showHook_) {
+        showHook_(screen, showCount_);
+    }
+}
+
+KeyEvent HeadlessBackend::nextKey() {
+    KeyEvent event{std::move(script_.front()), false};
+    script_.pop_front();
+    return event;
+}
+
+void HeadlessBackend::letSoundsEnd() {
+    clockTick_ = std::max(clockTick_, soundEnd_);
+}
+
+KeyEvent HeadlessBackend::waitKey(const TextScreen&) {
+    idlePolls_ = 0;
+    // Waiting for the user takes longer than any tone still sounding.
+    letSoundsEnd();
+    if (script_.empty()) {
+        ranOut_ = true;
+        return KeyEvent{{}, true};
+    }
+    return nextKey();
+}
+
+KeyEvent HeadlessBackend::pollKey() {
+    if (!script_.empty()) {
+        idlePolls_ = 0;
+        return nextKey();
+    }
+    if (++idlePolls_ >= IdlePollLimit) {
+        ranOut_ = true;
+        return KeyEvent{{}, true};
+    }
+    return KeyEvent{};
+}
+
+void HeadlessBackend::tone(int frequency, int ticks) {
+    const long start = std::max(clockTick_, soundEnd_);
+    sounds_.push_back(SoundEvent{false, frequency, ticks, start});
+    soundEnd_ = start + std::max(ticks, 0);
+}
+
+void HeadlessBackend::bell() {
+    sounds_.push_back(SoundEvent{true, 0, 0, std::max(clockTick_, soundEnd_)});
+}
+
+int HeadlessBackend::printerWrite(std::string_view bytes) {
+    std::string_view taken = bytes;
+    int code = 0;
+    if (printerFailure_) {
+        const std::size_t sent = printerBytes_.size();
+        const std::size_t failAt = std::max<std::size_t>(printerFailure_->atByte, 1);
+        if (sent + bytes.size() >= failAt) {
+            taken = bytes.substr(0, failAt > sent ? failAt - 1 - sent : 0);
+            code = printerFailure_->code;
+            if (!printerFailure_->sticky) {
+                printerFailure_.reset();
+            }
+        }
+    }
+    if (printerSink_ && !taken.empty()) {
+        const int sinkCode = printerSink_(taken);
+        if (sinkCode != 0) {
+            return sinkCode;
+        }
+    }
+    printerBytes_ += taken;
+    return code;
+}
+
+int HeadlessBackend::runInterpreter(const TextScreen& screen) {
+    ++interpreterRuns_;
+    return interpreter_ ? interpreter_(screen) : 0;
+}
+
+} // namespace gridward

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "console/ConsoleBackend.h"
+#include "console/Keys.h"
+#include "console/TextScreen.h"
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gridward {
+
+// A script of key values, in the order the keyboard gives them.
+using KeyScript = std::vector<std::string>;
+
+// An extended key by its scan code, for building scripts.
+struct ExtendedKey {
+    int scanCode;
+};
+
+// Named keys for scripts: keys("E", "12", Key::Enter, Key::Down).
+namespace Key {
+inline constexpr char Enter = EnterChar;
+inline constexpr char Esc = EscChar;
+inline constexpr char Backspace = BackspaceChar;
+inline constexpr char Tab = TabChar;
+inline constexpr ExtendedKey Home{Scan::Home};
+inline constexpr ExtendedKey Up{Scan::Up};
+inline constexpr ExtendedKey PgUp{Scan::PgUp};
+inline constexpr ExtendedKey Left{Scan::Left};
+inline constexpr ExtendedKey Right{Scan::Right};
+inline constexpr ExtendedKey End{Scan::End};
+inline constexpr ExtendedKey Down{Scan::Down};
+inline constexpr ExtendedKey PgDn{Scan::PgDn};
+inline constexpr ExtendedKey Ins{Scan::Ins};
+inline constexpr ExtendedKey Del{Scan::Del};
+inline constexpr ExtendedKey ShiftTab{Scan::ShiftTab};
+inline constexpr ExtendedKey F1{Scan::F1};
+} // namespace Key
+
+// Alt and a letter, as the keyboard gives it.
+inline ExtendedKey altKey(char letter) {
+    return ExtendedKey{altLetterScanCode(letter)};
+}
+
+// A text adds one key per character (a UTF-8 sequence is one key), a char one key,
+// an ExtendedKey NUL and its scan code, a KeyScript its keys as they stand.
+void appendKeys(KeyScript& script, std::string_view text);
+void appendKeys(KeyScript& script, const char* text);
+void appendKeys(KeyScript& script, char key);
+void appendKeys(KeyScript& script, ExtendedKey key);
+void appendKeys(KeyScript& script, const KeyScript& keys);
+
+template <class... Parts> KeyScript keys(const Parts&... parts) {
+    KeyScript script;
+    (appendKeys(script, parts), ...);
+    return script;
+}
+
+// One tone or bell as the headless tone clock placed it.
+struct SoundEvent {
+    bool bell = false;  // the console bell rather than a tone
+    int frequency = 0;  // Hz; 0 for the bell
+    int ticks = 0;      // length in clock ticks; 0 for the bell
+    long startTick = 0; // on the tone clock: a sound starts when the previous one has ended
+
+    bool operator==(const SoundEvent&) const = default;
+};
+
+// A printer failure to inject: the byte numbered atByte (from 1, counted over the bytes
+// the printer accepted in the run) fails with code and is not taken, nor anything after it
+// in that write. A sticky failure goes on failing every later write.
+struct PrinterFailure {
+    std::size_t atByte = 1;
+    int code = 0;
+    bool sticky = false;
+};
+
+// The console backend of tests and fuzzers: keys come from a script, everything the
+// program shows, sounds, prints and runs is recorded.
+class HeadlessBackend : public ConsoleBackend {
+  public:
+    explicit HeadlessBackend(KeyScript script = {});
+
+    void addKeys(const KeyScript& script);
+    std::size_t keysLeft() const { return script_.size(); }
+    // The program waited for a key after the script was used up (the input then closed).
+    bool ranOut() const { return ranOut_; }
+
+    // The screen of the last show, and how many shows there were.
+    const TextScreen& lastShown() const { return lastShown_; }
+    int showCount() const { return showCount_; }
+    // Runs at every show, with its number from 1, e.g. to keep intermediate screens.
+    void onShow(std::function<void(const TextScreen&, int)> hook) { showHook_ = std::move(hook); }
+
+    const std::vector<SoundEvent>& sounds() const { return sounds_; }
+    std::vector<SoundEvent> tones() const; // the sounds without the bells
+    int bellCount() const;
+
+    const std::string& printerBytes() const { return printerBytes_; }
+    void failPrinter(PrinterFailure failure) { printerFailure_ = failure; }
+    // Sends the bytes the printer takes on to a real device as well (e.g. a PrinterDevice);
+    // a code other than 0 from it is the write's failure.
+    void setPrinterSink(std::function<int(std::string_view)> sink) {
+        printerSink_ = std::move(sink);
+    }
+
+    int interpreterRuns() const { return interpreterRuns_; }
+    // Stands in for the interpreter: runs with the screen the program had, returns its code.
+    void setInterpreter(std::function<int(const TextScreen&)> interpreter) {
+        interpreter_ = std::move(interpreter);
+    }
+    void failInterpreter(int code);
+
+    void show(const TextScreen& screen) override;
+    KeyEvent waitKey(const TextScreen& screen) override;
+    KeyEvent pollKey() override;
+    void tone(int frequency, int ticks) override;
+    void bell() override;
+    int printerWrite(std::string_view bytes) override;
+    int runInterpreter(const TextScreen& screen) override;
+
+  private:
+    KeyEvent nextKey();
+    void letSoundsEnd();
+
+    std::deque<std::string> script_;
+    bool ranOut_ = false;
+    int idlePolls_ = 0; // polls in a row that found no key
+    TextScreen lastShown_;
+    int showCount_ = 0;
+    std::function<void(const TextScreen&, int)> showHook_;
+    std::vector<SoundEvent> sounds_;
+    long clockTick_ = 0; // now, on the tone clock
+    long soundEnd_ = 0;  // the tick at which the last sound ends
+    std::string printerBytes_;
+    std::optional<PrinterFailure> printerFailure_;
+    std::function<int(std::string_view)> printerSink_;
+    int interpreterRuns_ = 0;
+    std::function<int(const TextScreen&)> interpreter_;
+};
+
+} // namespace gridward

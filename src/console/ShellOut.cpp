@@ -1,0 +1,23 @@
+#include "console/ShellOut.h"
+
+#include "app/App.h"
+#include "console/Console.h"
+#include "editor/ListWindow.h"
+#include "editor/StatusLine.h"
+
+namespace gridward {
+
+void shellOut(App& app) {
+    Console& console = app.console;
+    drawTitleBar(console);
+    console.putLine(ShellMessage);
+    const int error = console.runCommandShell();
+    drawListWindow(app, app.list.top);
+    moveCursorBar(app, app.list.top, app.list.cursor);
+    if (error != 0) {
+        // After the redraw, so the error line stays until the next key.
+        showError(console, ShellFailureMessage, error);
+    }
+}
+
+} // namespace gridward

@@ -1,0 +1,60 @@
+#include "editor/ListWindow.h"
+
+#include "app/App.h"
+#include "console/Console.h"
+#include "console/FieldTemplate.h"
+#include "editor/StatusLine.h"
+
+namespace gridward {
+
+std::string formatObjectRow(const ObjectCatalogue& catalogue, const MapObject& entry, int i,
+                            std::string_view rowTemplate) {
+    const int number = objectNumberOf(catalogue, entry.code);
+    const std::string_view description = catalogue.descriptionOfNumber[number];
+    if (i > FileEntryLimit) {
+        return formatWithTemplate(rowTemplate, {double(i), double(number), description,
+                                                double(entry.x), double(entry.y)});
+    }
+    const std::string offset = hexByte((i - 1) * 3);
+    const std::string code = hexByte(entry.code);
+    const std::string x = hexByte(entry.x);
+    const std::string y = hexByte(entry.y);
+    return formatWithTemplate(rowTemplate, {double(i), double(number), description, double(entry.x),
+                                            double(entry.y), offset, code, x, y});
+}
+
+std::string formatEntryRow(const App& app, int i) {
+    return formatObjectRow(app.catalogue, app.list.entry(i), i, RowTemplate);
+}
+
+void drawListWindow(App& app, int top) {
+    Console& console = app.console;
+    console.clearScreen();
+    console.setColour(0, 2);
+    console.putLine(fittedText(ListHeader, StatusWidth));
+    console.setColour(7, 0);
+    for (int i = top; i < top + WindowRows && i <= app.list.count; ++i) {
+        console.putLine(formatEntryRow(app, i));
+    }
+    app.bar.barShown = false;
+    showStatus(console, app.catalogue.statusTitle, 0, 2);
+}
+
+void moveCursorBar(App& app, int top, int cursor) {
+    Console& console = app.console;
+    ListWindowState& bar = app.bar;
+    if (bar.barShown) {
+        console.setCursor(bar.barRow, 1);
+        console.setColour(7, 0);
+        console.putLine(formatEntryRow(app, bar.barEntry));
+    }
+    bar.barEntry = cursor;
+    bar.barRow = cursor - top + 2;
+    console.setCursor(bar.barRow, 1);
+    console.setColour(0, 7);
+    console.putLine(formatEntryRow(app, bar.barEntry));
+    console.setColour(7, 0);
+    bar.barShown = true;
+}
+
+} // namespace gridward

@@ -1,0 +1,128 @@
+#include "editor/StatusLine.h"
+
+#include "console/Console.h"
+#include "console/Utf8.h"
+#include "editor/NumberReader.h"
+#include "mapfile/ErrorTable.h"
+
+#include <string>
+
+namespace gridward {
+
+namespace {
+
+constexpr std::string_view AnswerPrompt = " > ";
+
+char upperCased(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void clearStatusRow(Console& console) {
+    console.setCursor(StatusRow, 1);
+    console.setColour(7, 0);
+    console.putText(std::string(StatusWidth, ' '));
+    console.setCursor(StatusRow, 1);
+}
+
+} // namespace
+
+std::string fittedText(std::string_view text, int width) {
+    std::string out;
+    std::size_t at = 0;
+    int count = 0;
+    while (at < text.size() && count < width) {
+        const std::size_t length = utf8Length(text, at);
+        out += text.substr(at, length);
+        at += length;
+        ++count;
+    }
+    out.append(static_cast<std::size_t>(width > count ? width - count : 0), ' ');
+    return out;
+}
+
+void showStatus(Console& console, std::string_view text, int fg, int bg) {
+    console.setCursor(StatusRow, 1);
+    console.setColour(fg, bg);
+    console.putText(fittedText(text, StatusWidth));
+    console.setColour(7, 0);
+}
+
+void drawTitleBar(Console& console) {
+    console.clearScreen();
+    console.setColour(0, 3);
+    console.putLine(fittedText(" " + std::string{TitleBarText}, StatusWidth));
+    console.setColour(7, 0);
+    console.putLine("");
+}
+
+void waitAnyKey(Console& console) {
+    console.setCursor(PressKeyRow, 1);
+    console.putText(PressKeyText);
+    // The whole key, an extended one too, is taken and dropped; "" when the input closed.
+    console.waitKey();
+}
+
+std::string askYesNo(Console& console, std::string_view prompt) {
+    clearStatusRow(console);
+    console.putText(prompt);
+    console.setCursorVisible(true);
+    char answer = upperCased(console.readKeyChar());
+    while (answer != 'Y' && answer != 'N' && !console.inputClosed()) {
+        alertBeep(console);
+        answer = upperCased(console.readKeyChar());
+    }
+    console.setCursorVisible(false);
+    if (console.inputClosed()) {
+        // No answer will come; the run is ending, so nothing is written.
+        return "N";
+    }
+    const std::string letter(1, answer);
+    console.putText(letter);
+    return letter;
+}
+
+float promptNumber(Console& console, std::string_view label, float current, float low, float high) {
+    for (;;) {
+        clearStatusRow(console);
+        console.putText(label);
+        const std::string answer = console.readLine(AnswerPrompt);
+        bool accepted = true;
+        float result = current;
+        if (!answer.empty()) {
+            const auto value = numericValue(answer);
+            accepted = value.has_value() && low <= *value && *value <= high;
+            if (accepted) {
+                result = *value;
+            } else {
+                console.beep();
+            }
+        }
+        console.setCursor(StatusRow, 1);
+        console.putText(std::string(StatusWidth, ' '));
+        // A closed input gives an empty answer, so this never asks again then.
+        if (accepted) {
+            return result;
+        }
+    }
+}
+
+void showError(Console& console, std::string_view message, int code) {
+    std::string line = " ";
+    line += message;
+    line += "  ";
+    line += errorText(code);
+    console.setCursor(StatusRow, 1);
+    console.setColour(15, 4);
+    console.putText(fittedText(line, StatusWidth));
+    console.setColour(7, 0);
+    for (int i = 0; i < 3; ++i) {
+        alertBeep(console);
+    }
+}
+
+void alertBeep(Console& console) {
+    console.playTone(1000, 1);
+    console.playTone(600, 1);
+}
+
+} // namespace gridward

@@ -1,0 +1,52 @@
+#include "mapfile/OpenMapFile.h"
+
+#include "app/App.h"
+#include "editor/StatusLine.h"
+#include "mapfile/ErrorTable.h"
+#include "mapfile/FileAccess.h"
+#include "mapfile/MapFile.h"
+
+namespace gridward {
+
+namespace {
+
+bool reportLoadFailure(App& app, int code) {
+    showError(app.console, "Error accessing file!", code);
+    waitAnyKey(app.console);
+    return false;
+}
+
+} // namespace
+
+bool openMapFile(App& app, const std::string& name) {
+    const int probe = probeMapFile(name, app.files);
+    if (probe == Err::FileNotFound) {
+        if (askYesNo(app.console, CreateQuestion) != "Y") {
+            return false;
+        }
+    } else if (probe != 0) {
+        return reportLoadFailure(app, probe);
+    }
+
+    const int loaded = readMapFile(name, app.list, app.files);
+    if (loaded != 0) {
+        return reportLoadFailure(app, loaded);
+    }
+    app.list.modified = false;
+    if (app.list.count == 0) {
+        app.list.count = 1;
+        app.list.entry(1) = EmptyEntry;
+    }
+    return true;
+}
+
+std::string resolveDiskName(App& app, const std::string& upperName, const std::string& typedName) {
+    if (upperName == typedName) {
+        return upperName;
+    }
+    const int probe = probeMapFile(upperName, app.files);
+    const bool missing = probe == Err::FileNotFound || probe == Err::PathNotFound;
+    return missing ? typedName : upperName;
+}
+
+} // namespace gridward

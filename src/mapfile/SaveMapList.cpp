@@ -1,0 +1,38 @@
+#include "mapfile/SaveMapList.h"
+
+#include "app/App.h"
+#include "editor/StatusLine.h"
+#include "mapfile/MapFile.h"
+
+#include <string>
+
+namespace gridward {
+
+void saveMapList(App& app, int keyCode) {
+    const WriteResult result = writeMapFile(app.loop.diskName, app.list, app.files);
+    if (result.error != 0) {
+        showError(app.console, "Unable to write to file!", result.error);
+        return;
+    }
+    const std::string message =
+        " " + std::to_string(result.written) + " objects saved to " + app.loop.fileName;
+    showStatus(app.console, message, 7, 0);
+    app.list.modified = false;
+    if (keyCode == QuitKeyCode) {
+        waitAnyKey(app.console);
+        app.loop.leaveFile = true;
+    }
+}
+
+void leaveMapFile(App& app) {
+    if (!app.list.modified) {
+        app.loop.leaveFile = true;
+        return;
+    }
+    if (askYesNo(app.console, LeaveQuestion) == "Y") {
+        app.loop.leaveFile = true;
+    }
+    showStatus(app.console, app.catalogue.statusTitle, 0, 2);
+}
+
+} // namespace gridward

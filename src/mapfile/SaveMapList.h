@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace gridward {
+
+struct App;
+
+inline constexpr std::string_view LeaveQuestion = "Exit without saving changes? (Y/N) > ";
+inline constexpr int SaveKeyCode = 583; // S
+inline constexpr int QuitKeyCode = 581; // Q
+
+// S and Q: writes the first 85 entries; Q waits for a key and leaves after a good save.
+void saveMapList(App& app, int keyCode);
+
+// Esc: leaves the file, asking first when the list has changed.
+void leaveMapFile(App& app);
+
+} // namespace gridward

@@ -1,0 +1,160 @@
+#include "console/Keys.h"
+#include "mapfile/SaveMapList.h"
+#include "support/EditorRun.h"
+#include "support/FaultyFileCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace gridward {
+namespace {
+
+// The file system as it treats a read-only file: write access is refused.
+class ReadOnlyFiles : public FileCalls {
+  public:
+    int open(const char* path, int flags, mode_t mode) override {
+        if ((flags & O_ACCMODE) != O_RDONLY) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileCalls::open(path, flags, mode);
+    }
+};
+
+Bytes expectedFile(const std::vector<MapObject>& entries, std::size_t length = 256) {
+    Bytes bytes(length, 0);
+    for (std::size_t i = 0; i < entries.size() && i < 85; ++i) {
+        bytes[3 * i] = static_cast<unsigned char>(entries[i].code);
+        bytes[3 * i + 1] = static_cast<unsigned char>(entries[i].x);
+        bytes[3 * i + 2] = static_cast<unsigned char>(entries[i].y);
+    }
+    return bytes;
+}
+
+class SaveLeave : public ::testing::Test {
+  protected:
+    std::string path() const { return dir.file("MAP01.DAT"); }
+    void open(const std::vector<MapObject>& entries, std::size_t minLength = 256) {
+        writeMapEntries(path(), entries, minLength);
+        editor.openList(path());
+        editor.app.loop.fileName = "MAP01.DAT";
+    }
+
+    TempDir dir;
+    FaultyFileCalls calls;
+    EditorRun editor{{}, {}, calls};
+};
+
+TEST_F(SaveLeave, SaveWritesTheFileAndShowsTheCount) {
+    auto entries = sampleEntries(12);
+    open(entries);
+    editor.press("E", keys("1\r", "200.7\r", "12.5\r"));
+    editor.press("s");
+    entries[0] = {3, 201, 12};
+    EXPECT_EQ(readFileBytes(path()), expectedFile(entries));
+    EXPECT_EQ(editor.row(23), " 12 objects saved to MAP01.DAT");
+    EXPECT_EQ(editor.screen().cell(23, 1).bg, 0);
+    EXPECT_EQ(editor.screen().cell(23, 2).fg, 7);
+    EXPECT_FALSE(editor.app.list.modified);
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+    // The message stays until the next key, which shows the title again first.
+    editor.press("x");
+    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+}
+
+TEST_F(SaveLeave, SaveOfALongListWritesTheFirstEightyFive) {
+    auto entries = sampleEntries(120);
+    open(entries, 400); // a 400-byte file of 120 records, then zeros
+    Bytes before = readFileBytes(path());
+    editor.press("S");
+    EXPECT_EQ(editor.row(23), " 85 objects saved to MAP01.DAT");
+    Bytes after = readFileBytes(path());
+    ASSERT_EQ(after.size(), 400u);
+    const Bytes first = expectedFile(entries);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), after.begin()));
+    EXPECT_TRUE(std::equal(before.begin() + 256, before.end(), after.begin() + 256));
+    EXPECT_EQ(editor.app.list.count, 120);
+}
+
+TEST_F(SaveLeave, QuitWaitsForAKeyThenLeaves) {
+    open(sampleEntries(3));
+    editor.platform.backend.onShow([&](const TextScreen& screen, int) {
+        if (screen.rowText(24).starts_with("Press any key to continue...")) {
+            EXPECT_EQ(screen.rowText(23).substr(0, 30), " 3 objects saved to MAP01.DAT ");
+        }
+    });
+    editor.press("q", {" "});
+    EXPECT_TRUE(editor.app.loop.leaveFile);
+    expectScriptUsedUp(editor.platform);
+}
+
+TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
+    open(sampleEntries(3));
+    editor.press("E", keys("\r", "\r", "\r"));
+    const Bytes before = readFileBytes(path());
+    calls.reset();
+    calls.failCall(CallKind::Pwrite, 1, ENOSPC);
+    editor.press("Q");
+    EXPECT_EQ(editor.row(23), " Unable to write to file!  Disk full.");
+    EXPECT_EQ(editor.screen().cell(23, 79).fg, 15);
+    EXPECT_EQ(editor.screen().cell(23, 79).bg, 4);
+    EXPECT_EQ(editor.platform.backend.tones().size(), 6u);
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+    EXPECT_TRUE(editor.app.list.modified);
+    EXPECT_EQ(readFileBytes(path()), before);
+    // Esc still asks, because the list is still changed.
+    editor.press("\x1b", {"n"});
+    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+    expectScriptUsedUp(editor.platform);
+}
+
+TEST_F(SaveLeave, EscLeavesAtOnceWhenUnchanged) {
+    open(sampleEntries(3));
+    editor.press("\x1b");
+    EXPECT_TRUE(editor.app.loop.leaveFile);
+}
+
+TEST_F(SaveLeave, EscAfterAnEditAsksAndNKeepsTheList) {
+    open(sampleEntries(3));
+    editor.press("E", keys("\r", "9\r", "\r"));
+    int asked = 0; // waits with the question on the status line and the cursor shown
+    editor.platform.backend.onShow([&](const TextScreen& screen, int) {
+        asked += screen.rowText(23).starts_with(LeaveQuestion) && screen.cursorVisible();
+    });
+    editor.press("\x1b", {"x", "n"});
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+    EXPECT_EQ(editor.app.list.entry(1).x, 9);
+    EXPECT_EQ(editor.platform.backend.tones().size(), 2u); // the x
+}
+
+TEST_F(SaveLeave, SaveThenEditAsksAgainAndYLeaves) {
+    open(sampleEntries(3));
+    editor.press("S");
+    editor.press("\x1b");
+    EXPECT_TRUE(editor.app.loop.leaveFile);
+    editor.app.loop.leaveFile = false;
+    editor.press("E", keys("\r", "\r", "\r"));
+    editor.press("\x1b", {"Y"});
+    EXPECT_TRUE(editor.app.loop.leaveFile);
+    expectScriptUsedUp(editor.platform);
+}
+
+TEST(SaveLeaveReadOnly, AReadOnlyFileLoadsButItsSaveFails) {
+    TempDir dir;
+    writeMapEntries(dir.file("RO.DAT"), sampleEntries(4), 256);
+    const Bytes before = readFileBytes(dir.file("RO.DAT"));
+    ReadOnlyFiles calls;
+    EditorRun editor{{}, {}, calls};
+    editor.openList(dir.file("RO.DAT"));
+    EXPECT_EQ(editor.app.list.count, 4);
+    editor.press("S");
+    EXPECT_EQ(editor.row(23), " Unable to write to file!  Path/File access error.");
+    EXPECT_EQ(readFileBytes(dir.file("RO.DAT")), before);
+}
+
+} // namespace
+} // namespace gridward

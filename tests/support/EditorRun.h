@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/App.h"
+#include "mapfile/FileAccess.h"
+#include "support/HeadlessPlatform.h"
+#include "support/TempDir.h"
+
+#include <string>
+#include <vector>
+
+namespace gridward {
+
+// The real program on the headless platform.
+struct EditorRun {
+    explicit EditorRun(KeyScript script = {}, std::vector<std::string> args = {},
+                       FileCalls& calls = systemFileCalls());
+
+    // The whole run: start-up, the file loop, the end; then checks every key was taken.
+    void run();
+    // Start-up only, then the list of a file as the file loop shows it, for driving
+    // commands one key at a time with press().
+    void openList(const std::string& name);
+    // One key through the key loop's steps: the status title, then the command, which
+    // takes its answers (typed lines, yes/no keys, the key after a pause) from answers.
+    void press(const std::string& key, const KeyScript& answers = {});
+    void press(const KeyScript& keys);
+
+    const TextScreen& screen() const { return platform.screen(); }
+    std::string row(int number) const; // a screen row without trailing blanks
+
+    HeadlessPlatform platform;
+    App app;
+};
+
+// A map of n entries whose codes run through the catalogue, x = i, y = 2i (mod 256).
+std::vector<MapObject> sampleEntries(int n);
+// A map file holding these entries as records (no closing record: the file ends there),
+// padded with zeros to at least minLength bytes.
+void writeMapEntries(const std::string& path, const std::vector<MapObject>& entries,
+                     std::size_t minLength = 0);
+
+} // namespace gridward

@@ -1,0 +1,172 @@
+#include "support/GoldenScreen.h"
+
+#include "console/Utf8.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace gridward {
+
+namespace {
+
+constexpr std::string_view ColoursHeading = "colours";
+
+std::string cursorLine(const TextScreen& screen) {
+    return "cursor " + std::to_string(screen.cursorRow()) + "," +
+           std::to_string(screen.cursorColumn()) + (screen.cursorVisible() ? " shown" : " hidden");
+}
+
+std::string coloursOfRow(const TextScreen& screen, int row) {
+    std::string out;
+    for (int col = 1; col <= ScreenColumns; ++col) {
+        out += colourLetter(screen.cell(row, col));
+    }
+    return out;
+}
+
+std::string screensFolder() {
+    return std::string{GRIDWARD_FIXTURES} + "/screens/";
+}
+
+// The comment lines at the head of a golden file, kept when the file is written anew.
+std::string leadingComments(const std::string& path) {
+    std::ifstream in{path, std::ios::binary};
+    std::string comments;
+    std::string line;
+    while (std::getline(in, line) && !line.empty() && line[0] == '#') {
+        comments += line + "\n";
+    }
+    return comments;
+}
+
+std::vector<std::string> meaningfulLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in{text};
+    std::string line;
+    bool inHeader = true;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (inHeader && !line.empty() && line[0] == '#') {
+            continue;
+        }
+        inHeader = false;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::u32string decoded(std::string_view text) {
+    std::u32string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        out += decodeUtf8(text, at);
+    }
+    return out;
+}
+
+// A line under a pair of rows with ^ where their characters differ.
+std::string markDifferences(std::string_view want, std::string_view got) {
+    const std::u32string a = decoded(want);
+    const std::u32string b = decoded(got);
+    std::string marks;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const bool same = i < a.size() && i < b.size() && a[i] == b[i];
+        marks += same ? ' ' : '^';
+    }
+    marks.erase(marks.find_last_not_of(' ') + 1);
+    return marks;
+}
+
+std::string lineName(std::size_t index) {
+    if (index == 0) {
+        return "cursor";
+    }
+    if (index <= ScreenRows) {
+        return "row " + std::to_string(index) + " text";
+    }
+    if (index == ScreenRows + 1) {
+        return "colours heading";
+    }
+    return "row " + std::to_string(index - ScreenRows - 1) + " colours";
+}
+
+std::string describeDifferences(const std::vector<std::string>& want,
+                                const std::vector<std::string>& got) {
+    std::ostringstream out;
+    for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+        const std::string w = i < want.size() ? want[i] : "(missing)";
+        const std::string g = i < got.size() ? got[i] : "(missing)";
+        if (w == g) {
+            continue;
+        }
+        out << lineName(i) << ":\n  want " << w << "\n  got  " << g << "\n       "
+            << markDifferences(w, g) << "\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+char colourLetter(const Cell& cell) {
+    struct Entry {
+        int fg;
+        int bg;
+        char letter;
+    };
+    constexpr Entry Legend[] = {{7, 0, '.'}, {0, 2, 'g'},  {0, 3, 'c'},
+                                {0, 7, 'w'}, {15, 4, 'r'}, {16, 2, 'b'}};
+    for (const Entry& e : Legend) {
+        if (cell.fg == e.fg && cell.bg == e.bg) {
+            return e.letter;
+        }
+    }
+    return '?';
+}
+
+std::string renderScreen(const TextScreen& screen) {
+    std::string out = cursorLine(screen) + "\n";
+    for (int row = 1; row <= ScreenRows; ++row) {
+        out += "|" + screen.rowText(row) + "|\n";
+    }
+    out += std::string{ColoursHeading} + "\n";
+    for (int row = 1; row <= ScreenRows; ++row) {
+        out += coloursOfRow(screen, row) + "\n";
+    }
+    return out;
+}
+
+::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name) {
+    const std::string path = screensFolder() + std::string{name} + ".screen";
+    const std::string rendered = renderScreen(screen);
+    const char* update = std::getenv("GRIDWARD_UPDATE_SCREENS");
+    if (update != nullptr && std::string_view{update} == "1") {
+        const std::string comments = leadingComments(path);
+        std::ofstream{path, std::ios::binary} << comments << rendered;
+        return ::testing::AssertionSuccess() << "wrote " << path;
+    }
+    std::ifstream in{path, std::ios::binary};
+    if (!in) {
+        return ::testing::AssertionFailure()
+               << "no golden screen " << path << " (GRIDWARD_UPDATE_SCREENS=1 writes it); "
+               << "the screen:\n"
+               << rendered;
+    }
+    std::ostringstream golden;
+    golden << in.rdbuf();
+    const auto want = meaningfulLines(golden.str());
+    const auto got = meaningfulLines(rendered);
+    if (want == got) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the screen differs from " << path << " (colours: " << ColourLegend << ")\n"
+           << describeDifferences(want, got) << "the whole screen:\n"
+           << rendered;
+}
+
+} // namespace gridward

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "console/TextScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace gridward {
+
+// Golden screens are plain-text files under tests/fixtures/screens/NAME.screen:
+//
+//   # any number of comment lines first
+//   cursor ROW,COL shown|hidden
+//   |80 characters of row 1|        (25 such lines; the bars keep trailing blanks visible)
+//   colours
+//   80 colour letters of row 1      (25 such lines)
+//
+// Colour letters, foreground on background:
+inline constexpr std::string_view ColourLegend = ". 7 on 0, g 0 on 2, c 0 on 3, w 0 on 7, "
+                                                 "r 15 on 4, b 16 on 2, ? any other";
+
+char colourLetter(const Cell& cell);
+
+// The screen in the golden format, without comments.
+std::string renderScreen(const TextScreen& screen);
+
+// Compares a screen with the golden file NAME.screen and describes every differing row.
+// With GRIDWARD_UPDATE_SCREENS=1 in the environment the file is written from the screen.
+::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name);
+
+} // namespace gridward

@@ -1,0 +1,247 @@
+#include "mapfile/FileAccess.h"
+
+#include "mapfile/MapFile.h"
+#include "support/FaultyFileCalls.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace gridward {
+namespace {
+
+TEST(ClassifyErrno, MapsEveryListedErrnoToItsCode) {
+    const struct {
+        int err;
+        int code;
+    } cases[] = {
+        {ENOENT, 53}, {ENOTDIR, 76}, {ENAMETOOLONG, 64}, {ELOOP, 64},     {EINVAL, 64},
+        {EACCES, 75}, {EPERM, 75},   {EISDIR, 75},       {EROFS, 70},     {ETXTBSY, 70},
+        {EBUSY, 70},  {EAGAIN, 70},  {ENOSPC, 61},       {EDQUOT, 61},    {EMFILE, 67},
+        {ENFILE, 67}, {ENXIO, 68},   {ENODEV, 68},       {ENOMEDIUM, 71}, {EMEDIUMTYPE, 72},
+        {EIO, 57},
+    };
+    for (const auto& c : cases) {
+        for (FileStep step : {FileStep::OpenForReading, FileStep::OpenForUpdate, FileStep::Write}) {
+            EXPECT_EQ(classifyErrno(c.err, step), c.code) << std::strerror(c.err);
+        }
+    }
+}
+
+TEST(ClassifyErrno, AMissingDirectoryIsPathNotFound) {
+    EXPECT_EQ(classifyErrno(ENOENT, FileStep::OpenForReading, true), 76);
+    EXPECT_EQ(classifyErrno(ENOENT, FileStep::OpenForUpdate, true), 76);
+}
+
+TEST(ClassifyErrno, AnUnlistedErrnoDependsOnTheStep) {
+    for (int err : {EOVERFLOW, EFBIG, EBADF, EINTR, 0}) {
+        EXPECT_EQ(classifyErrno(err, FileStep::OpenForUpdate), 75) << err;
+        for (FileStep step : {FileStep::OpenForReading, FileStep::Read, FileStep::Write,
+                              FileStep::Sync, FileStep::Truncate, FileStep::Close}) {
+            EXPECT_EQ(classifyErrno(err, step), 57) << err;
+        }
+    }
+}
+
+// Every opening of a name: the existence test, a load and a save.
+struct OpenCodes {
+    int probe;
+    int read;
+    int write;
+};
+
+OpenCodes openCodes(const std::string& name) {
+    ObjectList list;
+    list.count = 1;
+    return {probeMapFile(name), readMapFile(name, list), writeMapFile(name, list).error};
+}
+
+void expectAllGive(const std::string& name, int code) {
+    const OpenCodes codes = openCodes(name);
+    EXPECT_EQ(codes.probe, code) << "probe of " << name;
+    EXPECT_EQ(codes.read, code) << "load of " << name;
+    EXPECT_EQ(codes.write, code) << "save of " << name;
+}
+
+class FileAccessTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+};
+
+TEST_F(FileAccessTest, NamesNoFileCanHaveAreRefusedBeforeAnyCall) {
+    const struct {
+        std::string name;
+        int code;
+    } cases[] = {
+        {"", 52},
+        {dir.file("MAP*.DAT"), 64},
+        {dir.file("MAP?.DAT"), 64},
+        {dir.file("MAP") + std::string(1, '\0') + "X", 64},
+    };
+    for (const auto& c : cases) {
+        FaultyFileCalls calls;
+        ObjectList list;
+        list.count = 1;
+        EXPECT_EQ(probeMapFile(c.name, calls), c.code);
+        EXPECT_EQ(readMapFile(c.name, list, calls), c.code);
+        EXPECT_EQ(writeMapFile(c.name, list, calls).error, c.code);
+        for (CallKind kind : AllCallKinds) {
+            EXPECT_EQ(calls.calls(kind), 0) << callKindName(kind);
+        }
+    }
+    EXPECT_EQ(access(dir.file("MAP").c_str(), F_OK), -1); // nothing was made of the cut name
+}
+
+TEST_F(FileAccessTest, ANameTooLongIsABadFileName) {
+    expectAllGive(dir.file(std::string(NAME_MAX + 1, 'M')), 64);
+}
+
+TEST_F(FileAccessTest, AMissingFileIsNotFoundAndAMissingDirectoryIsAPathNotFound) {
+    EXPECT_EQ(probeMapFile(dir.file("NEW.DAT")), 53);
+    EXPECT_EQ(probeMapFile("NO-SUCH-MAP-FILE.DAT"), 53);
+    expectAllGive(dir.file("NODIR/MAP01.DAT"), 76);
+    expectAllGive(dir.file("NODIR/DEEPER/MAP01.DAT"), 76);
+
+    const std::string plain = dir.file("PLAIN.DAT");
+    writeFileBytes(plain, {1, 2, 3});
+    expectAllGive(plain + "/MAP01.DAT", 76); // a file used as a directory
+}
+
+TEST_F(FileAccessTest, ADirectoryIsAnAccessError) {
+    expectAllGive(dir.path(), 75);
+    expectAllGive(dir.path() + "/", 75);
+}
+
+TEST_F(FileAccessTest, AFifoIsABadFileModeAndNeverBlocks) {
+    const std::string fifo = dir.file("PIPE.DAT");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    expectAllGive(fifo, 54);
+}
+
+TEST_F(FileAccessTest, ADeviceIsABadFileMode) {
+    for (const char* device : {"/dev/null", "/dev/zero"}) {
+        if (access(device, R_OK | W_OK) != 0) {
+            GTEST_SKIP() << device << " is not there to be opened";
+        }
+        expectAllGive(device, 54);
+    }
+}
+
+TEST_F(FileAccessTest, ASocketIsABadFileMode) {
+    const std::string path = dir.file("SOCK.DAT");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path) << "temporary directory path too long";
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    expectAllGive(path, 54);
+    close(sock);
+}
+
+TEST_F(FileAccessTest, FilesAreClosedAfterEveryOutcome) {
+    const std::string fifo = dir.file("PIPE.DAT");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string good = dir.file("GOOD.DAT");
+    writeFileBytes(good, {1, 2, 3});
+    const std::size_t before = openDescriptorCount();
+    openCodes(good);
+    openCodes(fifo);
+    openCodes(dir.path());
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST_F(FileAccessTest, AnUnreadableFileIsNotReportedMissing) {
+    const std::string path = dir.file("LOCKED.DAT");
+    writeFileBytes(path, {1, 2, 3});
+    FaultyFileCalls calls;
+    calls.failCall(CallKind::Open, 1, EACCES);
+    EXPECT_EQ(probeMapFile(path, calls), 75);
+}
+
+// A file whose opening for writing is refused: it loads, and its save fails at
+// the first write with the refusal's code and leaves the file as it was.
+TEST_F(FileAccessTest, AFileRefusingWritesLoadsButDoesNotSave) {
+    const std::string path = dir.file("MAP01.DAT");
+    const Bytes contents{4, 5, 6, 7, 8, 9};
+    const struct {
+        int err;
+        int code;
+    } refusals[] = {{EACCES, 75}, {EPERM, 75}, {EROFS, 70}};
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(std::strerror(refusal.err));
+        writeFileBytes(path, contents);
+
+        FaultyFileCalls loading;
+        loading.failCall(CallKind::Open, 1, refusal.err);
+        ObjectList list;
+        EXPECT_EQ(readMapFile(path, list, loading), 0);
+        EXPECT_EQ(list.count, 2);
+        EXPECT_EQ(loading.calls(CallKind::Open), 2);
+
+        FaultyFileCalls saving;
+        saving.failCall(CallKind::Open, 1, refusal.err);
+        const WriteResult result = writeMapFile(path, list, saving);
+        EXPECT_EQ(result.error, refusal.code);
+        EXPECT_EQ(result.written, 0);
+        EXPECT_EQ(saving.calls(CallKind::Pwrite), 0);
+        EXPECT_EQ(saving.calls(CallKind::Ftruncate), 0);
+        EXPECT_EQ(readFileBytes(path), contents);
+    }
+}
+
+TEST_F(FileAccessTest, ARefusedNewFileReportsTheRefusal) {
+    const std::string path = dir.file("NEW.DAT");
+    for (int err : {EACCES, EROFS}) {
+        FaultyFileCalls calls;
+        calls.failCall(CallKind::Open, 1, err); // the read-only retry then finds no file
+        ObjectList list;
+        EXPECT_EQ(readMapFile(path, list, calls), err == EROFS ? 70 : 75);
+        EXPECT_EQ(calls.calls(CallKind::Open), 2);
+    }
+}
+
+TEST_F(FileAccessTest, AReadOnlyHandleRefusesWritesWithoutTryingThem) {
+    const std::string path = dir.file("MAP01.DAT");
+    writeFileBytes(path, {1, 2, 3});
+    FaultyFileCalls calls;
+    calls.failCall(CallKind::Open, 1, EROFS);
+    FileHandle file;
+    ASSERT_EQ(openForUpdate(path, calls, file), 0);
+    EXPECT_TRUE(file.isReadOnly());
+    EXPECT_EQ(file.length(), 3);
+    const unsigned char byte = 9;
+    EXPECT_EQ(file.writeAt(0, {&byte, 1}), 70);
+    EXPECT_EQ(file.truncate(0), 70);
+    EXPECT_EQ(calls.calls(CallKind::Pwrite) + calls.calls(CallKind::Ftruncate), 0);
+    EXPECT_EQ(file.close(), 0);
+    EXPECT_EQ(file.close(), 0); // a closed handle stays closed
+    EXPECT_EQ(calls.calls(CallKind::Close), 1);
+}
+
+TEST_F(FileAccessTest, ARealReadOnlyFileLoadsButDoesNotSave) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "running as root, where file permissions do not refuse writes "
+                        "(the injected refusals above cover this)";
+    }
+    const std::string path = dir.file("MAP01.DAT");
+    writeFileBytes(path, {4, 5, 6});
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ObjectList list;
+    EXPECT_EQ(readMapFile(path, list), 0);
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(writeMapFile(path, list).error, 75);
+    EXPECT_EQ(readFileBytes(path), (Bytes{4, 5, 6}));
+}
+
+} // namespace
+} // namespace gridward

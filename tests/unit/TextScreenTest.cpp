@@ -1,0 +1,125 @@
+#include "console/TextScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gridward {
+namespace {
+
+std::string trimmed(const TextScreen& screen, int row) {
+    std::string text = screen.rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+TEST(TextScreen, ClearBlanksRowsOneToTwentyFourInTheCurrentColours) {
+    TextScreen screen;
+    screen.setCursor(25, 1);
+    screen.putText("bottom");
+    screen.setCursor(10, 5);
+    screen.putText("middle");
+    screen.setColour(0, 2);
+    screen.clear();
+    EXPECT_EQ(screen.cursorRow(), 1);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    EXPECT_EQ(trimmed(screen, 10), "");
+    EXPECT_EQ(screen.cell(24, 80), (Cell{U' ', 0, 2}));
+    EXPECT_EQ(trimmed(screen, 25), "bottom");
+    EXPECT_EQ(screen.cell(25, 7), (Cell{U' ', 7, 0}));
+}
+
+TEST(TextScreen, CharacterInColumnEightyLeavesTheLineEndPending) {
+    TextScreen screen;
+    screen.setCursor(3, 79);
+    screen.putText("ab");
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorColumn(), 80);
+    EXPECT_EQ(screen.cell(3, 80).ch, U'b');
+    screen.putText("c");
+    EXPECT_EQ(screen.cell(4, 1).ch, U'c');
+    EXPECT_EQ(screen.cursorRow(), 4);
+    EXPECT_EQ(screen.cursorColumn(), 2);
+}
+
+TEST(TextScreen, LineEndWhilePendingMovesOneRowOnly) {
+    TextScreen screen;
+    screen.setCursor(3, 80);
+    screen.putText("x");
+    screen.lineEnd();
+    EXPECT_EQ(screen.cursorRow(), 4);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST(TextScreen, SetCursorCancelsAPendingLineEnd) {
+    TextScreen screen;
+    screen.setCursor(3, 80);
+    screen.putText("x");
+    screen.setCursor(5, 1);
+    screen.putText("y");
+    EXPECT_EQ(screen.cell(5, 1).ch, U'y');
+    EXPECT_EQ(screen.cell(4, 1).ch, U' ');
+}
+
+TEST(TextScreen, LineEndOnRowTwentyFourOrTwentyFiveScrollsRowsOneToTwentyFour) {
+    for (const int startRow : {24, 25}) {
+        SCOPED_TRACE(startRow);
+        TextScreen screen;
+        screen.setCursor(1, 1);
+        screen.putText("first");
+        screen.setCursor(2, 1);
+        screen.putText("second");
+        screen.setCursor(25, 1);
+        screen.putText("status");
+        screen.setCursor(24, 1);
+        screen.putText("last");
+        screen.setColour(15, 4);
+        screen.setCursor(startRow, 10);
+        screen.lineEnd();
+        EXPECT_EQ(trimmed(screen, 1), "second");
+        EXPECT_EQ(trimmed(screen, 23), "last");
+        EXPECT_EQ(trimmed(screen, 24), "");
+        EXPECT_EQ(screen.cell(24, 1), (Cell{U' ', 15, 4}));
+        EXPECT_EQ(trimmed(screen, 25), "status");
+        EXPECT_EQ(screen.cursorRow(), 24);
+        EXPECT_EQ(screen.cursorColumn(), 1);
+    }
+}
+
+TEST(TextScreen, PendingLineEndOnRowTwentyFourScrollsBeforeTheNextCharacter) {
+    TextScreen screen;
+    screen.setCursor(24, 80);
+    screen.putText("ab");
+    EXPECT_EQ(screen.cell(23, 80).ch, U'a');
+    EXPECT_EQ(screen.cell(24, 1).ch, U'b');
+    EXPECT_EQ(screen.cursorRow(), 24);
+}
+
+TEST(TextScreen, UsesTheColoursInForceForEachCharacter) {
+    TextScreen screen;
+    screen.setColour(0, 3);
+    screen.putText("a");
+    screen.setColour(16, 2);
+    screen.putText("b");
+    EXPECT_EQ(screen.cell(1, 1), (Cell{U'a', 0, 3}));
+    EXPECT_EQ(screen.cell(1, 2), (Cell{U'b', 16, 2}));
+}
+
+TEST(TextScreen, DecodesUtf8IntoOneCellPerCharacter) {
+    TextScreen screen;
+    // é, a stray continuation byte, a cut-off three-byte sequence, then an overlong slash.
+    screen.putText("\xC3\xA9|\x80|\xE2\x82|\xC0\xAF|\xF0\x9F\x9B\xA9");
+    EXPECT_EQ(screen.cell(1, 1).ch, U'\u00E9');
+    EXPECT_EQ(screen.cell(1, 3).ch, U'\uFFFD');
+    EXPECT_EQ(screen.cell(1, 5).ch, U'\uFFFD');
+    EXPECT_EQ(screen.cell(1, 6).ch, U'|');
+    EXPECT_EQ(screen.cell(1, 7).ch, U'\uFFFD');
+    EXPECT_EQ(screen.cell(1, 8).ch, U'\uFFFD');
+    EXPECT_EQ(screen.cell(1, 10).ch, U'\U0001F6E9');
+    EXPECT_EQ(screen.rowText(1).substr(0, 3), "\xC3\xA9|");
+    // One extra byte for é, two for each U+FFFD, three for the four-byte character.
+    EXPECT_EQ(screen.text().size(), 25u * 81u + 1u + 4u * 2u + 3u);
+}
+
+} // namespace
+} // namespace gridward
