@@ -1,32 +1,19 @@
 #include "tools/MapListing.h"
 
 #include "console/FieldTemplate.h"
+#include "console/PrintMapList.h"
+#include "editor/ListWindow.h"
 #include "editor/Rounding.h"
 #include "tools/Csv.h"
 
 namespace gridward {
 
-std::string mapListRow(const ObjectList& list, int i, const ObjectCatalogue& catalogue) {
-    const MapObject& entry = list.entry(i);
-    double index = i;
-    double number = objectNumberOf(catalogue, entry.code);
-    std::string_view description = descriptionOf(catalogue, entry.code);
-    if (i > FileEntryLimit) {
-        return formatWithTemplate(PrintRowTemplate,
-                                  {index, number, description, double(entry.x), double(entry.y)});
-    }
-    return formatWithTemplate(PrintRowTemplate,
-                              {index, number, description, double(entry.x), double(entry.y),
-                               hexByte(3.0 * i - 3), hexByte(entry.code), hexByte(entry.x),
-                               hexByte(entry.y)});
-}
-
 std::string mapListText(const ObjectList& list, const ObjectCatalogue& catalogue) {
     std::string out;
-    out.append(ListColumnHeader).append("\n");
-    out.append(ListRuleLine).append("\n");
+    out.append(PrintColumnHeader).append("\n");
+    out.append(PrintRuleLine).append("\n");
     for (int i = 1; i <= list.count; ++i) {
-        out.append(mapListRow(list, i, catalogue)).append("\n");
+        out.append(formatObjectRow(catalogue, list.entry(i), i, PrintRowTemplate)).append("\n");
     }
     return out;
 }

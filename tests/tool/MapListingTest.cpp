@@ -36,6 +36,16 @@ TEST(MapListingTest, ExampleMapListsAndExportsAsTheFixtures) {
     EXPECT_EQ(mapCsvText(exampleMap(), catalogueOf(3)), fixture("AIRFIELD-hga.csv"));
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "the last line has no LF";
+    return lines;
+}
+
 TEST(MapListingTest, RowsPast85HaveNoFileColumn) {
     ObjectList list;
     list.count = 86;
@@ -43,26 +53,27 @@ TEST(MapListingTest, RowsPast85HaveNoFileColumn) {
         list.entry(i) = MapObject{67, 1, 2};
     }
     list.entry(86) = MapObject{200, 0, 0}; // a last byte read as an 86th record
-    ObjectCatalogue catalogue = catalogueOf(1);
+    std::vector<std::string> lines = linesOf(mapListText(list, catalogueOf(1)));
 
-    std::string row85 = mapListRow(list, 85, catalogue);
-    EXPECT_EQ(row85.size(), 75u);
-    EXPECT_EQ(row85.substr(63), "FC: 43 01 02");
-    EXPECT_EQ(mapListRow(list, 86, catalogue),
-              "       86    0" + std::string(38, ' ') + "0     0    ");
+    ASSERT_EQ(lines.size(), 2u + 86u);
+    EXPECT_EQ(lines[2 + 84].size(), 75u);
+    EXPECT_EQ(lines[2 + 84].substr(63), "FC: 43 01 02");
+    EXPECT_EQ(lines[2 + 85], "       86    0" + std::string(38, ' ') + "0     0    ");
 }
 
 TEST(MapListingTest, EmptyEntryAndEmptyMap) {
     ObjectList list;
     list.count = 1; // the one entry of a new map: (255, 0, 0)
     ObjectCatalogue catalogue = catalogueOf(1);
-    EXPECT_EQ(mapListRow(list, 1, catalogue),
+    EXPECT_EQ(linesOf(mapListText(list, catalogue)).back(),
               "        1    0" + std::string(38, ' ') + "0     0    00: FF 00 00");
     EXPECT_EQ(mapCsvText(list, catalogue), std::string(CsvHeader) + "\r\n1,0,255,0,0,\r\n");
 
     list.count = 0;
-    EXPECT_EQ(mapListText(list, catalogue),
-              std::string(ListColumnHeader) + "\n" + std::string(ListRuleLine) + "\n");
+    EXPECT_EQ(linesOf(mapListText(list, catalogue)),
+              (std::vector<std::string>{
+                  "      IDX  OBJ  DESCRIPTION                        X     Y         FILE    ",
+                  "      ---  ---  -------------------------------   ---   ---    ------------"}));
 }
 
 } // namespace
