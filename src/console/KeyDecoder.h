@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace gridward {
+
+// The scan code given to a terminal key that has no PC equivalent; no command uses it,
+// so such a key is refused like any other key without a command.
+inline constexpr int UnknownKeyScanCode = 255;
+
+// Extended keys known by name, before modifiers are applied.
+enum class NamedKey {
+    Home,
+    Up,
+    PgUp,
+    Left,
+    Center, // keypad 5 without Num Lock
+    Right,
+    End,
+    Down,
+    PgDn,
+    Ins,
+    Del,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    ShiftTab,
+};
+
+// Modifier bits as xterm reports them (its parameter minus one).
+namespace Modifier {
+inline constexpr int None = 0;
+inline constexpr int Shift = 1;
+inline constexpr int Alt = 2;
+inline constexpr int Ctrl = 4;
+inline constexpr int Meta = 8; // treated as Alt
+} // namespace Modifier
+
+// The PC key value of a named key with modifiers (Ctrl+Home 119, Alt+Up 152, Shift+F1 84, ...).
+std::string namedKeyValue(NamedKey key, int modifiers = Modifier::None);
+
+// What decoding the start of the terminal's input gave.
+struct DecodedKey {
+    enum class Status {
+        Empty,    // no input
+        NeedMore, // the input may be the start of a longer sequence: wait a little for the rest
+        Key,      // a key: key and used are set
+    };
+    Status status = Status::Empty;
+    std::string key;      // the PC key value
+    std::size_t used = 0; // input bytes the key took
+};
+
+// Turns the bytes a terminal sends into PC key values: escape sequences of xterm,
+// tmux/screen, rxvt and the Linux console (and those the terminal's description adds),
+// Alt+letter as Esc and the letter, Backspace as 127 or 8, UTF-8 characters.
+class KeyDecoder {
+  public:
+    KeyDecoder();
+
+    // Adds or replaces the sequence a terminal description gives for a key. Only
+    // sequences that start with Esc are taken; single bytes decode the same everywhere.
+    void addSequence(std::string_view sequence, std::string key);
+
+    // Decodes the first key of input. inputComplete says no more bytes will follow in
+    // time (the escape delay is over), so a sequence that was cut short is decided now.
+    DecodedKey decode(std::string_view input, bool inputComplete) const;
+
+  private:
+    DecodedKey decodeEscape(std::string_view input, bool inputComplete) const;
+    DecodedKey decodeUtf8Char(std::string_view input, bool inputComplete) const;
+
+    std::map<std::string, std::string, std::less<>> sequences_; // sequence -> key value
+    std::size_t longestSequence_ = 0;
+};
+
+} // namespace gridward

@@ -1,0 +1,127 @@
+#include "console/CommandShell.h"
+
+#include "mapfile/ErrorTable.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace gridward {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the life of the object, then puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class CommandShellTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "gridward-shell-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path script(const std::string& name, const std::string& body, fs::perms mode) {
+        const fs::path path = dir_ / name;
+        std::ofstream{path} << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(path, mode);
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+TEST(InterpreterPath, ComspecThenShellThenBinSh) {
+    struct Case {
+        const char* comspec;
+        const char* shell;
+        const char* path;
+    };
+    for (const Case& c :
+         {Case{"/opt/command", "/bin/bash", "/opt/command"},
+          Case{nullptr, "/bin/bash", "/bin/bash"}, Case{"", "/bin/bash", "/bin/bash"},
+          Case{nullptr, nullptr, "/bin/sh"}, Case{"", "", "/bin/sh"}}) {
+        ScopedEnv comspec{"COMSPEC", c.comspec};
+        ScopedEnv shell{"SHELL", c.shell};
+        EXPECT_EQ(interpreterPath(), c.path);
+    }
+}
+
+TEST_F(CommandShellTest, RunsTheProgramWithoutArgumentsAndIgnoresItsStatus) {
+    const fs::path marker = dir_ / "marker";
+    const fs::path program = script("interp", "echo \"$#:$0\" > '" + marker.string() + "'; exit 3",
+                                    fs::perms::owner_all);
+    ScopedEnv comspec{"COMSPEC", program.c_str()};
+    EXPECT_EQ(runInterpreterProgram(), Err::None);
+    std::string line;
+    std::getline(std::ifstream{marker}, line);
+    EXPECT_EQ(line, "0:" + program.string());
+}
+
+TEST_F(CommandShellTest, TheProgramGetsDefaultSignalHandling) {
+    // The editor ignores or catches these; the interpreter must be stoppable by each.
+    const auto oldTerm = std::signal(SIGTERM, SIG_IGN);
+    const auto oldHup = std::signal(SIGHUP, SIG_IGN);
+    for (const std::string name : {"TERM", "INT", "HUP", "PIPE"}) {
+        const fs::path marker = dir_ / ("survived-" + name);
+        const fs::path program = script(
+            "interp-" + name, "kill -" + name + " $$; echo alive > '" + marker.string() + "'",
+            fs::perms::owner_all);
+        ScopedEnv comspec{"COMSPEC", program.c_str()};
+        EXPECT_EQ(runInterpreterProgram(), Err::None);
+        EXPECT_FALSE(fs::exists(marker)) << "SIG" << name << " did not stop it";
+    }
+    std::signal(SIGTERM, oldTerm);
+    std::signal(SIGHUP, oldHup);
+}
+
+TEST_F(CommandShellTest, AStartFailureGivesItsErrorCode) {
+    const fs::path notExecutable = script("plain", "exit 0", fs::perms::owner_read);
+    struct Case {
+        std::string path;
+        int code;
+    };
+    for (const Case& c : {Case{(dir_ / "missing").string(), Err::FileNotFound},
+                          Case{(dir_ / "missing" / "sh").string(), Err::FileNotFound},
+                          Case{notExecutable.string(), Err::PathFileAccessError},
+                          Case{dir_.string(), Err::PathFileAccessError}}) {
+        ScopedEnv comspec{"COMSPEC", c.path.c_str()};
+        EXPECT_EQ(runInterpreterProgram(), c.code) << c.path;
+    }
+}
+
+} // namespace
+} // namespace gridward

@@ -1,0 +1,164 @@
+#include "console/KeyDecoder.h"
+
+#include "console/Keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gridward {
+namespace {
+
+std::string ext(int scan) {
+    return extendedKey(scan);
+}
+
+const std::string Unknown = extendedKey(UnknownKeyScanCode);
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::string key;
+    std::size_t used;
+};
+
+void expectDecodes(const KeyDecoder& decoder, const std::vector<Case>& cases, bool complete) {
+    for (const Case& c : cases) {
+        const DecodedKey got = decoder.decode(c.input, complete);
+        EXPECT_EQ(got.status, DecodedKey::Status::Key) << c.name;
+        EXPECT_EQ(got.key, c.key) << c.name;
+        EXPECT_EQ(got.used, c.used) << c.name;
+    }
+}
+
+TEST(KeyDecoder, GivesThePcValueOfEachTerminalSequence) {
+    const std::vector<Case> cases = {
+        {"home vt220", "\x1b[1~", ext(Scan::Home), 4},
+        {"home rxvt", "\x1b[7~", ext(Scan::Home), 4},
+        {"home xterm", "\x1b[H", ext(Scan::Home), 3},
+        {"home application", "\x1bOH", ext(Scan::Home), 3},
+        {"end vt220", "\x1b[4~", ext(Scan::End), 4},
+        {"end rxvt", "\x1b[8~", ext(Scan::End), 4},
+        {"end xterm", "\x1b[F", ext(Scan::End), 3},
+        {"end application", "\x1bOF", ext(Scan::End), 3},
+        {"ins", "\x1b[2~", ext(Scan::Ins), 4},
+        {"del", "\x1b[3~", ext(Scan::Del), 4},
+        {"pgup", "\x1b[5~", ext(Scan::PgUp), 4},
+        {"pgdn", "\x1b[6~", ext(Scan::PgDn), 4},
+        {"up", "\x1b[A", ext(Scan::Up), 3},
+        {"down", "\x1b[B", ext(Scan::Down), 3},
+        {"right", "\x1b[C", ext(Scan::Right), 3},
+        {"left", "\x1b[D", ext(Scan::Left), 3},
+        {"up application", "\x1bOA", ext(Scan::Up), 3},
+        {"down application", "\x1bOB", ext(Scan::Down), 3},
+        {"right application", "\x1bOC", ext(Scan::Right), 3},
+        {"left application", "\x1bOD", ext(Scan::Left), 3},
+        {"f1 xterm", "\x1bOP", ext(Scan::F1), 3},
+        {"f1 linux console", "\x1b[[A", ext(Scan::F1), 4},
+        {"f5 linux console", "\x1b[[E", ext(63), 4},
+        {"f5 vt220", "\x1b[15~", ext(63), 5},
+        {"f10", "\x1b[21~", ext(68), 5},
+        {"f11", "\x1b[23~", ext(Scan::F11), 5},
+        {"f12", "\x1b[24~", ext(Scan::F12), 5},
+        {"shift tab", "\x1b[Z", ext(Scan::ShiftTab), 3},
+        {"keypad enter", "\x1bOM", "\r", 3},
+        {"keypad digit", "\x1bOq", "1", 3},
+        {"ctrl home xterm", "\x1b[1;5H", ext(119), 6},
+        {"ctrl end", "\x1b[1;5F", ext(117), 6},
+        {"ctrl pgdn", "\x1b[6;5~", ext(118), 6},
+        {"alt up", "\x1b[1;3A", ext(152), 6},
+        {"shift up is up", "\x1b[1;2A", ext(Scan::Up), 6},
+        {"shift f1", "\x1b[1;2P", ext(84), 6},
+        {"ctrl left rxvt", "\x1bOd", ext(115), 3},
+        {"shift right rxvt", "\x1b[c", ext(Scan::Right), 3},
+        {"ctrl home rxvt", "\x1b[7^", ext(119), 4},
+        {"modified ss3", "\x1bO5C", ext(116), 4},
+        {"only the first key", "\x1b[Ax", ext(Scan::Up), 3},
+    };
+    expectDecodes(KeyDecoder{}, cases, false);
+}
+
+TEST(KeyDecoder, GivesThePcValueOfSingleBytesAndAlt) {
+    const std::vector<Case> cases = {
+        {"letter", "a", "a", 1},
+        {"enter", "\r", "\r", 1},
+        {"delete is backspace", "\x7f", "\b", 1},
+        {"backspace", "\b", "\b", 1},
+        {"tab", "\t", "\t", 1},
+        {"ctrl a", "\x01", "\x01", 1},
+        {"ctrl z", "\x1a", "\x1a", 1},
+        {"ctrl at", std::string(1, '\0'), ext(3), 1},
+        {"alt c",
+         "\x1b"
+         "c",
+         ext(Scan::AltC), 2},
+        {"alt b",
+         "\x1b"
+         "b",
+         ext(Scan::AltB), 2},
+        {"alt shift c",
+         "\x1b"
+         "C",
+         ext(Scan::AltC), 2},
+        {"alt q", "\x1bq", ext(Scan::AltQ), 2},
+        {"alt 1",
+         "\x1b"
+         "1",
+         ext(120), 2},
+        {"alt backspace", "\x1b\x7f", ext(14), 2},
+        {"alt punctuation", "\x1b;", Unknown, 2},
+        {"two byte utf-8", "\xc3\xa9", "\xc3\xa9", 2},
+        {"three byte utf-8", "\xe2\x82\xac!", "\xe2\x82\xac", 3},
+        {"stray continuation byte", "\x80", Unknown, 1},
+        {"overlong utf-8", "\xe0\x80\x80", Unknown, 3},
+        {"broken utf-8", "\xc3x", Unknown, 1},
+    };
+    expectDecodes(KeyDecoder{}, cases, false);
+}
+
+TEST(KeyDecoder, KeysWithoutPcValueAreOneUnknownExtendedKey) {
+    const std::vector<Case> cases = {
+        {"f13", "\x1b[25~", Unknown, 5},
+        {"private csi", "\x1b[?1;2c", Unknown, 7},
+        {"focus", "\x1b[I", Unknown, 3},
+        {"csi with intermediate", "\x1b[1 q", Unknown, 5},
+        {"unknown ss3", "\x1bOz", Unknown, 3},
+        {"alt with a sequence", "\x1b\x1b[A", Unknown, 4},
+        {"alt with utf-8", "\x1b\xc3\xa9", Unknown, 3},
+    };
+    expectDecodes(KeyDecoder{}, cases, false);
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilTheDelayIsOver) {
+    const KeyDecoder decoder;
+    for (const std::string partial : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;", "\x1bO", "\x1b[[",
+                                      "\x1bO5", "\xc3", "\xe2\x82", "\x1b\x1b"}) {
+        EXPECT_EQ(decoder.decode(partial, false).status, DecodedKey::Status::NeedMore)
+            << testing::PrintToString(partial);
+    }
+    const std::vector<Case> decided = {
+        {"esc alone", "\x1b", "\x1b", 1},
+        {"esc esc", "\x1b\x1b", "\x1b", 1},
+        {"alt o", "\x1bO", ext(altLetterScanCode('O')), 2},
+        {"alt bracket", "\x1b[", Unknown, 2},
+        {"cut short", "\x1b[1;", Unknown, 4},
+        {"utf-8 cut short", "\xe2\x82", Unknown, 2},
+    };
+    expectDecodes(decoder, decided, true);
+    EXPECT_EQ(decoder.decode("", false).status, DecodedKey::Status::Empty);
+}
+
+TEST(KeyDecoder, TerminalDescriptionSequencesComeFirst) {
+    KeyDecoder decoder;
+    decoder.addSequence("\x1b[1~", ext(Scan::End)); // a description that says so wins
+    decoder.addSequence("\x1b[99z", ext(Scan::Ins));
+    decoder.addSequence("\x7f", ext(Scan::Del)); // single bytes are not taken
+    EXPECT_EQ(decoder.decode("\x1b[1~", false).key, ext(Scan::End));
+    EXPECT_EQ(decoder.decode("\x1b[99z", false).key, ext(Scan::Ins));
+    EXPECT_EQ(decoder.decode("\x1b[99", false).status, DecodedKey::Status::NeedMore);
+    EXPECT_EQ(decoder.decode("\x7f", false).key, "\b");
+}
+
+} // namespace
+} // namespace gridward

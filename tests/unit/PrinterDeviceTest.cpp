@@ -1,0 +1,117 @@
+#include "console/PrinterDevice.h"
+
+#include "mapfile/ErrorTable.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gridward {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterDeviceTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "gridward-printer-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string contents(const fs::path& path) {
+        std::ifstream in{path, std::ios::binary};
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PrinterDeviceTest, AppendsToAFileAndCreatesAMissingOne) {
+    const fs::path existing = dir_ / "existing.prn";
+    std::ofstream{existing} << "before\n";
+    {
+        PrinterDevice printer{existing.string()};
+        EXPECT_EQ(printer.write("page one\r\n"), Err::None);
+        EXPECT_EQ(printer.write(std::string_view{"\f\0x", 3}), Err::None);
+    }
+    EXPECT_EQ(contents(existing), std::string("before\npage one\r\n\f\0x", 20));
+
+    const fs::path fresh = dir_ / "fresh.prn";
+    PrinterDevice printer{fresh.string()};
+    EXPECT_FALSE(fs::exists(fresh)) << "nothing is opened before the first byte";
+    EXPECT_EQ(printer.write(""), Err::None);
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(printer.write("x"), Err::None);
+    EXPECT_EQ(contents(fresh), "x");
+}
+
+TEST_F(PrinterDeviceTest, StaysOpenFromTheFirstByteToTheEnd) {
+    const fs::path path = dir_ / "out.prn";
+    PrinterDevice printer{path.string()};
+    ASSERT_EQ(printer.write("one "), Err::None);
+    fs::rename(path, dir_ / "moved.prn");
+    ASSERT_EQ(printer.write("two"), Err::None);
+    EXPECT_EQ(contents(dir_ / "moved.prn"), "one two");
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(PrinterDeviceTest, FailuresGiveTheirErrorCodes) {
+    PrinterDevice missingDirectory{(dir_ / "no-such-dir" / "lpt1").string()};
+    EXPECT_EQ(missingDirectory.write("x"), Err::DeviceUnavailable);
+
+    PrinterDevice full{"/dev/full"};
+    EXPECT_EQ(full.write("x"), Err::OutOfPaper);
+
+    // A pipe nobody reads cannot be opened, and opening it does not wait for a reader.
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    PrinterDevice unread{fifo.string()};
+    EXPECT_EQ(unread.write("x"), Err::DeviceUnavailable);
+}
+
+TEST_F(PrinterDeviceTest, APipeWhoseReaderHasGoneGivesADeviceError) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    PrinterDevice printer{fifo.string()};
+    EXPECT_EQ(printer.write("x"), Err::None);
+    ::close(reader);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    EXPECT_EQ(printer.write("y"), Err::DeviceIoError);
+    std::signal(SIGPIPE, previous);
+}
+
+TEST_F(PrinterDeviceTest, TheMissingDefaultDeviceIsNotCreated) {
+    PrinterDevice printer{"/dev/gridward-no-such-printer"};
+    EXPECT_EQ(printer.write("x"), Err::DeviceUnavailable);
+    EXPECT_FALSE(fs::exists("/dev/gridward-no-such-printer"));
+}
+
+TEST(PrinterDevicePath, ComesFromTheEnvironmentElseLp0) {
+    const char* saved = std::getenv("GRIDWARD_PRINTER");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv("GRIDWARD_PRINTER", "/tmp/printer.out", 1);
+    EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/tmp/printer.out");
+    ::setenv("GRIDWARD_PRINTER", "", 1);
+    EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/dev/lp0");
+    ::unsetenv("GRIDWARD_PRINTER");
+    EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/dev/lp0");
+    if (saved != nullptr) {
+        ::setenv("GRIDWARD_PRINTER", savedValue.c_str(), 1);
+    }
+}
+
+} // namespace
+} // namespace gridward
