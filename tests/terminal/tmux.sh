@@ -164,17 +164,24 @@ wait_gone() {
     fail "timed out waiting for this to go: $text"
 }
 
-# Waits until a process has gone; false after SECONDS (may be fractional, in tenths).
+# True when a process has ended (an unreaped zombie counts as ended).
+process_gone() {
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
+}
+
+# Waits until a process has ended; false if it still runs after TENTHS tenths of a second.
 wait_process_gone() {
     local pid=$1 tenths=${2:-10}
     while [ "$tenths" -gt 0 ]; do
-        if ! kill -0 "$pid" 2>/dev/null; then
+        if process_gone "$pid"; then
             return 0
         fi
         sleep 0.1
         tenths=$((tenths - 1))
     done
-    ! kill -0 "$pid" 2>/dev/null
+    process_gone "$pid"
 }
 
 # The look of one cell (1-based row and column) from capture-pane -e, as
