@@ -32,8 +32,15 @@ tmx() {
 }
 
 tmux_cleanup() {
+    local status=$?
     tmx kill-server >/dev/null 2>&1 || true
-    rm -rf "$TEST_TMPDIR"
+    # The pane's shell may still be writing its history there as it ends.
+    local tries=20
+    while ! rm -rf "$TEST_TMPDIR" 2>/dev/null && [ "$tries" -gt 0 ]; do
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    exit "$status"
 }
 trap tmux_cleanup EXIT
 
