@@ -52,14 +52,6 @@ ObjectCatalogue catalogueOf(int scheme) {
     return catalogue;
 }
 
-// Reads a map file without creating it: a missing file is "File not found.".
-int readExistingMap(const std::string& name, ObjectList& list) {
-    if (int code = probeMapFile(name)) {
-        return code;
-    }
-    return readMapFile(name, list);
-}
-
 // The whole of an existing file.
 int readWholeFile(const std::string& name, std::string& text) {
     FileHandle file;
@@ -121,7 +113,7 @@ std::string_view mapToolUsage() {
 
 int listMap(const std::string& mapName, int scheme, std::ostream& out, std::ostream& err) {
     ObjectList list;
-    if (int code = readExistingMap(mapName, list)) {
+    if (int code = readExistingMapFile(mapName, list)) {
         return failWithCode(err, mapName, code);
     }
     out << mapListText(list, catalogueOf(scheme));
@@ -130,7 +122,7 @@ int listMap(const std::string& mapName, int scheme, std::ostream& out, std::ostr
 
 int exportMap(const std::string& mapName, int scheme, std::ostream& out, std::ostream& err) {
     ObjectList list;
-    if (int code = readExistingMap(mapName, list)) {
+    if (int code = readExistingMapFile(mapName, list)) {
         return failWithCode(err, mapName, code);
     }
     out << mapCsvText(list, catalogueOf(scheme));
@@ -165,7 +157,7 @@ int importMap(const std::string& csvName, const std::string& mapName, int scheme
 int renderMap(const std::string& mapName, int scheme, const std::string& outName, std::ostream& out,
               std::ostream& err) {
     ObjectList list;
-    if (int code = readExistingMap(mapName, list)) {
+    if (int code = readExistingMapFile(mapName, list)) {
         return failWithCode(err, mapName, code);
     }
     std::string svg = renderSvgPlan(list, catalogueOf(scheme), mapName, displayScheme(scheme).tag);
