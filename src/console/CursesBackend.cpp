@@ -2,6 +2,7 @@
 
 #include "console/CommandShell.h"
 #include "console/CursesSignals.h"
+#include "console/CursesTerminfo.h"
 #include "console/KeyDecoder.h"
 #include "console/Keys.h"
 #include "console/PrinterDevice.h"
@@ -146,9 +147,10 @@ struct CursesBackend::State {
     CursesSignals signals;
     int inFd = STDIN_FILENO;
     int outFd = STDOUT_FILENO;
-    bool colour = false;       // colour pairs, else reverse video and bold
-    bool sixteen = false;      // bright colours are colours 8-15, else bold
-    bool linuxConsole = false; // the console's tone pitch can be set
+    bool colour = false;           // colour pairs, else reverse video and bold
+    bool sixteen = false;          // bright colours are colours 8-15, else bold
+    bool terminalDefaults = false; // 7 on 0 is the terminal\'s default colours (pair 0)
+    bool linuxConsole = false;     // the console's tone pitch can be set
     bool pitchChanged = false;
     int escDelayMs = DefaultEscDelayMs;
     KeyDecoder decoder;
@@ -217,6 +219,9 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
 }
 
 short CursesBackend::State::pairFor(short fg, short bg) {
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK && terminalDefaults) {
+        return 0;
+    }
     short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
     if (pair == 0 && nextPair < COLOR_PAIRS) {
         if (init_pair(nextPair, fg, bg) == OK) {
@@ -508,6 +513,10 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         error = "the terminal type \"dumb\" cannot show a full screen";
         return nullptr;
     }
+    if (std::string problem = terminalTypeProblem(termName, STDOUT_FILENO); !problem.empty()) {
+        error = std::move(problem);
+        return nullptr;
+    }
     std::setlocale(LC_CTYPE, "");
 
     auto state = std::make_unique<State>();
@@ -525,12 +534,6 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         return nullptr;
     }
     set_term(state->screen);
-    if (capability("cup") == nullptr) {
-        error = "the terminal type \"" + termName + "\" cannot move the cursor";
-        state->haveModel = false;
-        state->end();
-        return nullptr;
-    }
     raw();
     noecho();
     nonl();
@@ -546,9 +549,14 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     }
     state->sixteen = state->colour && COLORS >= 16;
     if (state->colour) {
-        // Normal text is light grey on black like every other colour, not the terminal's
-        // own colours, so that blanks and text look the same wherever they were drawn.
-        bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(state->pairFor(COLOR_WHITE, COLOR_BLACK)));
+        // Normal text (7 on 0) takes the terminal's own colours, as the screen left behind
+        // after the run does: every blank and normal cell looks the same, and an update
+        // needs no colour changes for it. Without that, it is light grey on black.
+        state->terminalDefaults = use_default_colors() == OK;
+        if (!state->terminalDefaults) {
+            bkgdset(static_cast<chtype>(' ') |
+                    COLOR_PAIR(state->pairFor(COLOR_WHITE, COLOR_BLACK)));
+        }
     }
     state->linuxConsole = termName.starts_with("linux");
     addTerminfoKeys(state->decoder);
