@@ -604,7 +604,7 @@ void CursesBackend::tone(int frequency, int ticks) {
             std::chrono::duration<double, std::milli>(ToneClock::ticks(ticks)).count()));
         const std::string pitch =
             "\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" + std::to_string(ms) + "]";
-        putp(pitch.c_str());
+        writeAll(state_->outFd, pitch); // curses has sent all it had: each update ends flushed
         state_->pitchChanged = true;
     }
     beep();
@@ -613,7 +613,7 @@ void CursesBackend::tone(int frequency, int ticks) {
 void CursesBackend::bell() {
     state_->toneClock.waitForSilence();
     if (state_->pitchChanged) {
-        putp("\x1b[10]\x1b[11]");
+        writeAll(state_->outFd, "\x1b[10]\x1b[11]");
         state_->pitchChanged = false;
     }
     beep();

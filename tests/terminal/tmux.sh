@@ -43,7 +43,8 @@ tmux_cleanup() {
     for socket in "${TMUX_SOCKETS[@]}"; do
         "$TMUX_PROGRAM" -L "$socket" -f /dev/null kill-server >/dev/null 2>&1 || true
     done
-    rm -rf "$TEST_TMPDIR"
+    # A pipe-pane or hook command of a server just killed may still write here for a moment.
+    rm -rf "$TEST_TMPDIR" 2>/dev/null || { sleep 0.2; rm -rf "$TEST_TMPDIR"; } || true
 }
 trap tmux_cleanup EXIT
 
