@@ -527,6 +527,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         error = "cannot set up signal handling";
         return nullptr;
     }
+    use_tioctl(TRUE); // the size the terminal reports wins over LINES and COLUMNS
     state->screen = newterm(termName.c_str(), stdout, stdin);
     if (state->screen == nullptr) {
         state->signals.uninstall();
