@@ -149,7 +149,7 @@ struct CursesBackend::State {
     int outFd = STDOUT_FILENO;
     bool colour = false;           // colour pairs, else reverse video and bold
     bool sixteen = false;          // bright colours are colours 8-15, else bold
-    bool terminalDefaults = false; // 7 on 0 is the terminal\'s default colours (pair 0)
+    bool terminalDefaults = false; // 7 on 0 is the terminal's default colours (pair 0)
     bool linuxConsole = false;     // the console's tone pitch can be set
     bool pitchChanged = false;
     int escDelayMs = DefaultEscDelayMs;
@@ -441,7 +441,7 @@ bool CursesBackend::State::readInput() {
 KeyEvent CursesBackend::State::nextKey(bool block) {
     bool inputComplete = false; // the escape delay is over: decide a cut-short sequence
     for (;;) {
-        if (closed) {
+        if (closed || screen == nullptr) {
             return {{}, true};
         }
         if (const int sig = signals.stopSignal(); sig != 0) {
@@ -600,6 +600,9 @@ KeyEvent CursesBackend::pollKey() {
 
 void CursesBackend::tone(int frequency, int ticks) {
     state_->toneClock.startTone(ticks);
+    if (state_->screen == nullptr) {
+        return;
+    }
     if (state_->linuxConsole) {
         const auto ms = static_cast<long>(std::lround(
             std::chrono::duration<double, std::milli>(ToneClock::ticks(ticks)).count()));
@@ -613,6 +616,9 @@ void CursesBackend::tone(int frequency, int ticks) {
 
 void CursesBackend::bell() {
     state_->toneClock.waitForSilence();
+    if (state_->screen == nullptr) {
+        return;
+    }
     if (state_->pitchChanged) {
         writeAll(state_->outFd, "\x1b[10]\x1b[11]");
         state_->pitchChanged = false;
@@ -626,6 +632,9 @@ int CursesBackend::printerWrite(std::string_view bytes) {
 
 int CursesBackend::runInterpreter(const TextScreen& screen) {
     State& s = *state_;
+    if (s.screen == nullptr) {
+        return runInterpreterProgram();
+    }
     s.shown = screen;
     s.haveModel = true;
     endwin();

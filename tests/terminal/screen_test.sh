@@ -64,6 +64,15 @@ tmux_keys C-x
 wait_for "EXIT=0"
 tmux_stop
 
+# A locale without UTF-8: characters it cannot show become question marks, one cell each.
+tmux_start 80 24
+start_probe LC_ALL=C
+expect_row 9 "    UTF8 ???"
+expect_row 24 "LAST ROW 24$(printf '%68s' '')Z"
+tmux_keys C-x
+wait_for "EXIT=0"
+tmux_stop
+
 # No colour wanted: the bars are reverse video, the error line reverse bold.
 tmux_start 80 24
 start_probe NO_COLOR=1

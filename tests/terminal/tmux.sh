@@ -24,6 +24,10 @@ if [ -z "$TMUX_PROGRAM" ] || ! [ -x "$TMUX_PROGRAM" ]; then
     exit 77
 fi
 unset TMUX TMUX_PANE
+# Terminal and programs in a UTF-8 locale, whatever the caller's is.
+if locale -a 2>/dev/null | grep -qixE 'c\.utf-?8'; then
+    export LC_ALL=C.UTF-8 LANG=C.UTF-8
+fi
 
 TMUX_SOCKET=""
 TMUX_SOCKETS=()
