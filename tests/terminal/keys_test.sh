@@ -89,4 +89,15 @@ expect_row 13 "COUNT $count"
 
 tmux_keys C-x
 wait_for "EXIT=0"
+
+# ESCDELAY sets how long Esc waits for the rest of a sequence: with a long one, Esc and a
+# letter sent separately still make Alt and the letter.
+tmux_run clear
+start_probe ESCDELAY=2000
+tmux_keys Escape
+tmux_keys c
+wait_for_row 13 "COUNT 1"
+expect_row 12 "KEY 0 46"
+tmux_keys C-x
+wait_for "EXIT=0"
 echo "PASS"
