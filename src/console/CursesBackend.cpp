@@ -2,6 +2,7 @@
 
 #include "console/CommandShell.h"
 #include "console/CursesSignals.h"
+#include "console/CursesTerminfo.h"
 #include "console/KeyDecoder.h"
 #include "console/Keys.h"
 #include "console/PrinterDevice.h"
@@ -146,9 +147,10 @@ struct CursesBackend::State {
     CursesSignals signals;
     int inFd = STDIN_FILENO;
     int outFd = STDOUT_FILENO;
-    bool colour = false;       // colour pairs, else reverse video and bold
-    bool sixteen = false;      // bright colours are colours 8-15, else bold
-    bool linuxConsole = false; // the console's tone pitch can be set
+    bool colour = false;           // colour pairs, else reverse video and bold
+    bool sixteen = false;          // bright colours are colours 8-15, else bold
+    bool terminalDefaults = false; // 7 on 0 is the terminal's default colours (pair 0)
+    bool linuxConsole = false;     // the console's tone pitch can be set
     bool pitchChanged = false;
     int escDelayMs = DefaultEscDelayMs;
     KeyDecoder decoder;
@@ -217,6 +219,9 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
 }
 
 short CursesBackend::State::pairFor(short fg, short bg) {
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK && terminalDefaults) {
+        return 0;
+    }
     short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
     if (pair == 0 && nextPair < COLOR_PAIRS) {
         if (init_pair(nextPair, fg, bg) == OK) {
@@ -436,7 +441,7 @@ bool CursesBackend::State::readInput() {
 KeyEvent CursesBackend::State::nextKey(bool block) {
     bool inputComplete = false; // the escape delay is over: decide a cut-short sequence
     for (;;) {
-        if (closed) {
+        if (closed || screen == nullptr) {
             return {{}, true};
         }
         if (const int sig = signals.stopSignal(); sig != 0) {
@@ -508,6 +513,10 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         error = "the terminal type \"dumb\" cannot show a full screen";
         return nullptr;
     }
+    if (std::string problem = terminalTypeProblem(termName, STDOUT_FILENO); !problem.empty()) {
+        error = std::move(problem);
+        return nullptr;
+    }
     std::setlocale(LC_CTYPE, "");
 
     auto state = std::make_unique<State>();
@@ -518,6 +527,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         error = "cannot set up signal handling";
         return nullptr;
     }
+    use_tioctl(TRUE); // the size the terminal reports wins over LINES and COLUMNS
     state->screen = newterm(termName.c_str(), stdout, stdin);
     if (state->screen == nullptr) {
         state->signals.uninstall();
@@ -525,12 +535,6 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         return nullptr;
     }
     set_term(state->screen);
-    if (capability("cup") == nullptr) {
-        error = "the terminal type \"" + termName + "\" cannot move the cursor";
-        state->haveModel = false;
-        state->end();
-        return nullptr;
-    }
     raw();
     noecho();
     nonl();
@@ -546,9 +550,14 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     }
     state->sixteen = state->colour && COLORS >= 16;
     if (state->colour) {
-        // Normal text is light grey on black like every other colour, not the terminal's
-        // own colours, so that blanks and text look the same wherever they were drawn.
-        bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(state->pairFor(COLOR_WHITE, COLOR_BLACK)));
+        // Normal text (7 on 0) takes the terminal's own colours, as the screen left behind
+        // after the run does: every blank and normal cell looks the same, and an update
+        // needs no colour changes for it. Without that, it is light grey on black.
+        state->terminalDefaults = use_default_colors() == OK;
+        if (!state->terminalDefaults) {
+            bkgdset(static_cast<chtype>(' ') |
+                    COLOR_PAIR(state->pairFor(COLOR_WHITE, COLOR_BLACK)));
+        }
     }
     state->linuxConsole = termName.starts_with("linux");
     addTerminfoKeys(state->decoder);
@@ -591,12 +600,15 @@ KeyEvent CursesBackend::pollKey() {
 
 void CursesBackend::tone(int frequency, int ticks) {
     state_->toneClock.startTone(ticks);
+    if (state_->screen == nullptr) {
+        return;
+    }
     if (state_->linuxConsole) {
         const auto ms = static_cast<long>(std::lround(
             std::chrono::duration<double, std::milli>(ToneClock::ticks(ticks)).count()));
         const std::string pitch =
             "\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" + std::to_string(ms) + "]";
-        putp(pitch.c_str());
+        writeAll(state_->outFd, pitch); // curses has sent all it had: each update ends flushed
         state_->pitchChanged = true;
     }
     beep();
@@ -604,8 +616,11 @@ void CursesBackend::tone(int frequency, int ticks) {
 
 void CursesBackend::bell() {
     state_->toneClock.waitForSilence();
+    if (state_->screen == nullptr) {
+        return;
+    }
     if (state_->pitchChanged) {
-        putp("\x1b[10]\x1b[11]");
+        writeAll(state_->outFd, "\x1b[10]\x1b[11]");
         state_->pitchChanged = false;
     }
     beep();
@@ -617,6 +632,9 @@ int CursesBackend::printerWrite(std::string_view bytes) {
 
 int CursesBackend::runInterpreter(const TextScreen& screen) {
     State& s = *state_;
+    if (s.screen == nullptr) {
+        return runInterpreterProgram();
+    }
     s.shown = screen;
     s.haveModel = true;
     endwin();

@@ -36,9 +36,9 @@ class CursesBackend : public ConsoleBackend {
     // The stop signal (SIGTERM, SIGHUP or SIGINT) that ended the run, or 0.
     int stopSignal() const;
 
+  private:
     struct State; // curses details, kept out of this header
 
-  private:
     explicit CursesBackend(std::unique_ptr<State> state);
 
     std::unique_ptr<State> state_;

@@ -81,6 +81,23 @@ tmux_hex 1b 5b 41 1b 5b 42
 wait_for_row 13 "COUNT $count"
 expect_row 12 "KEY 0 80"
 
+# pollKey: the keys that came meanwhile, then nothing, without waiting.
+count=$((count + 1))
+tmux_keys C-w x Home Escape
+wait_for_row 14 "POLLED / 120 / 0 71 / 27"
+expect_row 13 "COUNT $count"
+
+tmux_keys C-x
+wait_for "EXIT=0"
+
+# ESCDELAY sets how long Esc waits for the rest of a sequence: with a long one, Esc and a
+# letter sent separately still make Alt and the letter.
+tmux_run clear
+start_probe ESCDELAY=2000
+tmux_keys Escape
+tmux_keys c
+wait_for_row 13 "COUNT 1"
+expect_row 12 "KEY 0 46"
 tmux_keys C-x
 wait_for "EXIT=0"
 echo "PASS"

@@ -42,6 +42,21 @@ expect_row 14 "PRINT 0"
 tmux_keys C-x
 wait_for "EXIT=0"
 
+# The Linux console: each tone sets the bell's pitch and length first; the bell itself
+# gets the console's own pitch back.
+tmux_run clear
+start_probe TERM=linux
+tmx pipe-pane -O -t main "cat > $TEST_TMPDIR/output"
+tmux_keys C-t C-g
+wait_for_row 13 "COUNT 2"
+tmux_keys C-x
+wait_for "EXIT=0"
+tmx pipe-pane -t main
+for sound in '\033[10;1000]\033[11;55]\a\033[10;600]\033[11;55]\a' '\033[10]\033[11]\a'; do
+    grep -qF "$(printf "$sound")" "$TEST_TMPDIR/output" ||
+        fail "not sent: $sound; sent: $(od -c "$TEST_TMPDIR/output" | head -20)"
+done
+
 tmux_run clear
 start_probe "GRIDWARD_PRINTER=/dev/full"
 tmux_keys C-p

@@ -2,9 +2,10 @@
 // text at known places and shows the PC key value of every key it receives.
 //
 // Keys with a job: Ctrl+X ends, Ctrl+O runs the command interpreter, Ctrl+T sounds the
-// two-tone alert, Ctrl+G the bell, Ctrl+P prints a line, Ctrl+V shows the cursor on
-// row 12, Down and Up move a cursor bar over rows 15 to 20. Every key is shown on row 12
-// as "KEY" and its bytes in decimal, and counted on row 13.
+// two-tone alert, Ctrl+G the bell, Ctrl+P prints a line, Ctrl+V shows the cursor on row 12,
+// Ctrl+W shows on row 14 the keys that pollKey finds after a pause, Down and Up move a
+// cursor bar over rows 15 to 20. Every key is shown on row 12 as "KEY" and its bytes in
+// decimal, and counted on row 13.
 #include "console/Console.h"
 #include "console/CursesBackend.h"
 #include "console/Keys.h"
@@ -120,6 +121,14 @@ int main() {
             console.beep();
         } else if (key == "\x10") {
             showLine(console, ResultRow, "PRINT " + std::to_string(console.printerLine("PROBE")));
+        } else if (key == "\x17") {
+            // Keys typed meanwhile are there for pollKey, which never waits for more.
+            ::usleep(300000);
+            std::string polled = "POLLED";
+            for (std::string next = console.pollKey(); !next.empty(); next = console.pollKey()) {
+                polled += " /" + describe(next).substr(3);
+            }
+            showLine(console, ResultRow, polled);
         } else if (key == "\x16") {
             console.setCursorVisible(true);
         } else if (key == gridward::extendedKey(80) || key == gridward::extendedKey(72)) {

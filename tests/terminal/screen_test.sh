@@ -22,7 +22,7 @@ expect_probe_text() {
 expect_sixteen_colours() {
     expect_style 1 2 "fg=0 bg=6"      # 0 on 3: black on cyan
     expect_style 1 79 "fg=0 bg=6"     # the bar is 79 wide
-    expect_style 3 1 "fg=7 bg=0"      # 7 on 0
+    expect_style 3 1 "fg=d bg=d"      # 7 on 0: the terminal's own colours
     expect_style 4 5 "fg=15 bg=1"     # 15 on 4: bright white on red
     expect_style 5 5 "fg=0 bg=2 blink" # 16 on 2
     expect_style 6 5 "fg=0 bg=7"      # 0 on 7
@@ -50,7 +50,7 @@ for rows in 25 24; do
     expect_style 4 5 "fg=15 bg=1"
     expect_style 3 1 "fg=d bg=d"
     expect_row 22 "EXIT=0"
-    tmx kill-server
+    tmux_stop
 done
 
 # Eight colours: bright foregrounds become bold.
@@ -62,7 +62,16 @@ expect_style 7 5 "fg=3 bg=4 bold"
 expect_style 1 2 "fg=0 bg=6"
 tmux_keys C-x
 wait_for "EXIT=0"
-tmx kill-server
+tmux_stop
+
+# A locale without UTF-8: characters it cannot show become question marks, one cell each.
+tmux_start 80 24
+start_probe LC_ALL=C
+expect_row 9 "    UTF8 ???"
+expect_row 24 "LAST ROW 24$(printf '%68s' '')Z"
+tmux_keys C-x
+wait_for "EXIT=0"
+tmux_stop
 
 # No colour wanted: the bars are reverse video, the error line reverse bold.
 tmux_start 80 24

@@ -9,7 +9,7 @@ tmux_start 80 25
 check_refusal() {
     local setting=$1 redirect=$2 message=$3
     tmux_run "clear; env $setting '$PROBE_BIN' $redirect; echo EXIT=\${PIPESTATUS[0]}"
-    wait_for "EXIT="
+    wait_for "EXIT=1"
     expect_row 1 "probe: $message"
     expect_row 2 "EXIT=1"
 }

@@ -1,6 +1,7 @@
 # A private tmux server for terminal tests. Source it, then:
 #
-#   tmux_start COLS ROWS        a session "main" with a plain shell (prompt "$ ") in its pane
+#   tmux_start COLS ROWS        a new server and session "main" with a plain shell (prompt
+#                               "$ ") in its pane; tmux_stop ends it
 #   tmux_run COMMAND...         types a command line into the pane's shell and presses Enter
 #   tmux_keys KEY...            send-keys with tmux key names (Home, NPage, M-c, Escape, ...)
 #   tmux_literal TEXT           the text as typed
@@ -9,13 +10,13 @@
 #   wait_for_row ROW TEXT [S]   the same for one screen row (1-based), matched as a substring
 #   wait_gone TEXT [SECONDS]    polls until the pane no longer shows TEXT
 #   screen_text / screen_row N  the pane as text, or one row of it
-#   screen_colours / colour_row N   the same with colour escapes (capture-pane -e)
+#   screen_colours / colour_row N   the same with colour escapes (capture-pane -e -N)
 #   tmux_resize COLS ROWS
 #   fail MESSAGE                prints the message and the pane, exits 1
 #   skip MESSAGE                exits 77 (the test counts as skipped)
 #
-# The server has its own socket name, no configuration file, escape-time 0, and is killed
-# when the test exits.
+# Each server has its own socket name, no configuration file and escape-time 0; all are
+# killed when the test exits.
 
 TMUX_PROGRAM=${TMUX_PROGRAM:-$(command -v tmux || true)}
 if [ -z "$TMUX_PROGRAM" ] || ! [ -x "$TMUX_PROGRAM" ]; then
@@ -23,18 +24,31 @@ if [ -z "$TMUX_PROGRAM" ] || ! [ -x "$TMUX_PROGRAM" ]; then
     exit 77
 fi
 unset TMUX TMUX_PANE
+# Terminal and programs in a UTF-8 locale, whatever the caller's is.
+if locale -a 2>/dev/null | grep -qixE 'c\.utf-?8'; then
+    export LC_ALL=C.UTF-8 LANG=C.UTF-8
+fi
 
-TMUX_SOCKET="gridward-test-$$-${RANDOM}"
+TMUX_SOCKET=""
+TMUX_SOCKETS=()
 TEST_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/gridward-terminal.XXXXXX")
 
 tmx() {
     "$TMUX_PROGRAM" -L "$TMUX_SOCKET" -f /dev/null "$@"
 }
 
+# Ends the current server (a test may start several, each on a socket of its own).
+tmux_stop() {
+    [ -n "$TMUX_SOCKET" ] && tmx kill-server >/dev/null 2>&1 || true
+}
+
 tmux_cleanup() {
     local status=$?
-    tmx kill-server >/dev/null 2>&1 || true
-    # The pane's shell may still be writing its history there as it ends.
+    local socket
+    for socket in "${TMUX_SOCKETS[@]}"; do
+        "$TMUX_PROGRAM" -L "$socket" -f /dev/null kill-server >/dev/null 2>&1 || true
+    done
+    # A pipe-pane or hook command of a server just killed may still write here for a moment.
     local tries=20
     while ! rm -rf "$TEST_TMPDIR" 2>/dev/null && [ "$tries" -gt 0 ]; do
         sleep 0.05
@@ -65,14 +79,16 @@ tmux_start() {
     local cols=${1:-80} rows=${2:-25}
     local term
     term=${TMUX_TERM:-$(tmux_term)}
-    tmx -f /dev/null new-session -d -s main -x "$cols" -y "$rows" \
+    TMUX_SOCKET="gridward-test-$$-${RANDOM}-${#TMUX_SOCKETS[@]}"
+    TMUX_SOCKETS+=("$TMUX_SOCKET")
+    tmx new-session -d -s main -x "$cols" -y "$rows" \
         "env PS1='\$ ' HOME='$TEST_TMPDIR' bash --norc --noprofile -i" \; \
         set-option -g escape-time 0 \; \
         set-option -g status off \; \
         set-option -g default-terminal "$term" \; \
         set-option -g history-limit 0 \; \
         set-window-option -g aggressive-resize off ||
-        fail "cannot start tmux"
+        fail "cannot start tmux ($("$TMUX_PROGRAM" -V 2>&1))"
     # The first pane started before default-terminal was set: start a fresh one.
     tmx respawn-pane -k -t main "env PS1='\$ ' HOME='$TEST_TMPDIR' bash --norc --noprofile -i"
     wait_for '$' 5
@@ -108,7 +124,7 @@ screen_row() {
 }
 
 screen_colours() {
-    tmx capture-pane -p -e -t main
+    tmx capture-pane -p -e -N -t main
 }
 
 colour_row() {
