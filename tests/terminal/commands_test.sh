@@ -42,7 +42,7 @@ wait_for "Listed colors are for CGA/EGA Display with RGB setting."
 expect_row 3 "CODE OBJ DESCRIPTION                    CODE OBJ DESCRIPTION"
 expect_row 4 "[03]   1 Building, Red House w/Roof     [23]  17 River,    N/S,   Blue/White"
 expect_style 3 1 "fg=0 bg=2"
-expect_style 3 40 "fg=7 bg=0"
+expect_style 3 40 "fg=d bg=d" # column 40 stays as cleared (normal text)
 expect_row 24 "Press any key to continue..."
 tmux_keys Left
 wait_for "Type H for Help."

@@ -22,7 +22,7 @@ expect_row 23 " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]"
 expect_style 1 1 "fg=0 bg=2"   # header black on green
 expect_style 2 1 "fg=0 bg=7"   # the bar black on light grey
 expect_style 2 70 "fg=0 bg=7"
-expect_style 3 1 "fg=7 bg=0"
+expect_style 3 1 "fg=d bg=d"
 expect_style 23 79 "fg=0 bg=2" # the status title across 79 columns
 
 tmux_keys Down
@@ -36,7 +36,7 @@ wait_until_style() { # ROW COL STYLE: polls, as the screen follows the keys
     fail "cell $1,$2 never looked \"$3\" (it looks \"$(cell_style "$1" "$2")\")"
 }
 wait_until_style 3 1 "fg=0 bg=7"
-expect_style 2 1 "fg=7 bg=0"
+expect_style 2 1 "fg=d bg=d"
 tmux_keys End
 wait_until_style 4 1 "fg=0 bg=7"
 tmux_keys Home
