@@ -516,6 +516,15 @@ std::string checkMapFileInput(FuzzInput input) {
     if (std::string failure = compareRead(list, recordsOf(prefix)); !failure.empty()) {
         return failure;
     }
+    // The tools' reading, which opens for reading only, gives the same list.
+    ObjectList looked;
+    looked.entries.fill(Untouched);
+    if (const int code = readExistingMapFile(path, looked); code != 0) {
+        return "reading an existing file for reading only failed with code " + std::to_string(code);
+    }
+    if (std::string failure = compareRead(looked, recordsOf(prefix)); !failure.empty()) {
+        return "reading for reading only: " + failure;
+    }
     if (probeMapFile(path) != 0) {
         return "the existence test failed on a regular file";
     }
