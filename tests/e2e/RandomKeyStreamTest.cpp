@@ -1,0 +1,189 @@
+// A long random stream of keys, with answers to every question, over maps of every size;
+// the session checks every invariant after every key and every save.
+#include "console/Keys.h"
+#include "support/SessionChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace gridward {
+namespace {
+
+constexpr long StreamKeys = 100000; // keys of the key loop, answers not counted
+constexpr int KeysPerMap = 2500;
+
+class KeyStream {
+  public:
+    explicit KeyStream(std::uint32_t seed) : random_(seed) {}
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    // A map of count records with random codes and coordinates; sometimes a closing
+    // record and bytes after it, sometimes a short last record.
+    ByteString map(int count) {
+        ByteString bytes;
+        for (int i = 0; i < count; ++i) {
+            bytes.push_back(static_cast<unsigned char>(1 + below(255)));
+            bytes.push_back(static_cast<unsigned char>(below(256)));
+            bytes.push_back(static_cast<unsigned char>(below(256)));
+        }
+        switch (below(4)) {
+        case 0: // a closing record, then whatever follows
+            bytes.push_back(0);
+            for (int i = below(300); i > 0; --i) {
+                bytes.push_back(static_cast<unsigned char>(below(256)));
+            }
+            break;
+        case 1: // the last record cut short
+            if (count > 1 && bytes.size() % 3 == 0) {
+                bytes.resize(bytes.size() - static_cast<std::size_t>(1 + below(2)));
+            }
+            break;
+        default:
+            break;
+        }
+        return bytes;
+    }
+
+    // One key of the key loop with the answers its command asks for. pasteBias tips the
+    // balance of cuts and pastes, so the list wanders between 1 and 190 entries.
+    KeyScript next(int pasteBias) {
+        const int roll = below(1000);
+        if (roll < 420) {
+            static constexpr int Moves[] = {Scan::PgDn, Scan::PgUp, Scan::Home,
+                                            Scan::End,  Scan::Up,   Scan::Down};
+            const int move = roll < 300 ? (below(2) == 0 ? Scan::Up : Scan::Down) : Moves[below(6)];
+            return {extendedKey(move)};
+        }
+        if (roll < 520 + pasteBias) {
+            return {below(4) == 0 ? extendedKey(Scan::AltB) : extendedKey(Scan::Ins)};
+        }
+        if (roll < 620) {
+            return {below(4) == 0 ? extendedKey(Scan::AltC) : extendedKey(Scan::Del)};
+        }
+        if (roll < 720) {
+            KeyScript script{below(2) == 0 ? "E" : "e"};
+            appendAnswer(script, objectAnswer());
+            appendAnswer(script, coordinateAnswer());
+            appendAnswer(script, coordinateAnswer());
+            return script;
+        }
+        if (roll < 760) {
+            return {below(2) == 0 ? "S" : "s"};
+        }
+        if (roll < 770) {
+            return {"Q", " "}; // and the key that ends the pause
+        }
+        if (roll < 800) {
+            return {std::string(1, EscChar), below(2) == 0 ? "Y" : "n"};
+        }
+        if (roll < 830) {
+            return {"D"};
+        }
+        if (roll < 845) {
+            return {below(2) == 0 ? "O" : "H", "x"};
+        }
+        if (roll < 848) {
+            return {"P"};
+        }
+        if (roll < 855) {
+            return {"C"};
+        }
+        return {otherKey()};
+    }
+
+  private:
+    // A typed line: its characters, sometimes with an edit in the middle, then Enter.
+    void appendAnswer(KeyScript& script, const std::string& text) {
+        for (char c : text) {
+            script.emplace_back(1, c);
+        }
+        if (!text.empty() && below(8) == 0) {
+            script.emplace_back(1, 'Z');
+            script.emplace_back(1, BackspaceChar);
+        }
+        script.emplace_back(1, EnterChar);
+    }
+
+    std::string objectAnswer() {
+        switch (below(6)) {
+        case 0:
+            return ""; // keeps the object
+        case 1:        // refused (out of range, or reads as 0), then a good one
+            return std::to_string(40 + below(100)) + "\r" + std::to_string(1 + below(31));
+        case 2:
+            return std::to_string(below(31)) + ".5";
+        default:
+            return std::to_string(1 + below(31));
+        }
+    }
+
+    std::string coordinateAnswer() {
+        switch (below(8)) {
+        case 0:
+            return "";
+        case 1:
+            return std::to_string(below(255)) + ".5";
+        case 2:
+            return "&H" + std::string(1, "0123456789ABCDEF"[below(16)]) + "F";
+        case 3:
+            return "300\r" + std::to_string(below(256)); // out of range, asked again
+        case 4:
+            return "2.547e2";
+        default:
+            return std::to_string(below(256));
+        }
+    }
+
+    std::string otherKey() {
+        switch (below(5)) {
+        case 0:
+            return extendedKey(below(256));
+        case 1:
+            return std::string(1, static_cast<char>(1 + below(31))); // control characters
+        case 2:
+            return "\xC3\xA9"; // a key that is not ASCII
+        default:
+            return std::string(1, static_cast<char>(32 + below(95)));
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+TEST(RandomKeyStream, EveryKeyKeepsTheWindowTheScreenAndTheFileRight) {
+    KeyStream stream(20240611);
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    long keys = 0;
+    int maps = 0;
+    // The first maps are the extremes: one entry, and a full list.
+    for (int count : {1, ListCapacity}) {
+        CheckedSession session(dir.path());
+        ASSERT_EQ(session.open(stream.map(count)), "");
+        for (int i = 0; i < KeysPerMap; ++i) {
+            session.addKeys(stream.next(count == 1 ? -80 : 80));
+        }
+        ASSERT_EQ(session.runKeys(), "") << "map of " << count << " entries";
+        keys += session.keysRun();
+        ++maps;
+    }
+    while (keys < StreamKeys) {
+        const int count = 1 + stream.below(ListCapacity);
+        CheckedSession session(dir.path());
+        ASSERT_EQ(session.open(stream.map(count)), "");
+        const int pasteBias = stream.below(161) - 80;
+        for (int i = 0; i < KeysPerMap; ++i) {
+            session.addKeys(stream.next(pasteBias));
+        }
+        ASSERT_EQ(session.runKeys(), "") << "map " << maps + 1 << " of " << count << " entries";
+        keys += session.keysRun();
+        ++maps;
+    }
+    EXPECT_GE(keys, StreamKeys);
+    std::printf("%ld keys over %d maps\n", keys, maps);
+}
+
+} // namespace
+} // namespace gridward

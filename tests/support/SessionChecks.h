@@ -1,0 +1,112 @@
+#pragma once
+
+// Checks of the whole editor on the headless platform, shared by the fuzzers, the
+// random key-stream test and the replay of kept fuzz inputs. Nothing here uses
+// GoogleTest: a check gives "" when every invariant held, else what broke.
+
+#include "app/App.h"
+#include "console/Console.h"
+#include "console/HeadlessBackend.h"
+#include "mapfile/FileAccess.h"
+
+#include <string>
+#include <vector>
+
+namespace gridward {
+
+using ByteString = std::vector<unsigned char>;
+
+// A fresh directory (on /dev/shm when there is one, for speed), removed with what it
+// holds when the object goes.
+class ScratchDir {
+  public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Removes everything inside, keeping the directory.
+    void empty() const;
+
+  private:
+    std::string path_;
+};
+
+bool readWholeFile(const std::string& path, ByteString& bytes);
+bool writeWholeFile(const std::string& path, const ByteString& bytes);
+// Descriptors this process has open, to catch a file left open.
+std::size_t countOpenDescriptors();
+
+// File calls held inside one directory: a relative name is taken inside it; an
+// absolute name elsewhere or a name with ".." is refused with EACCES. Typed names
+// of a fuzzed run can then never reach another file.
+class SandboxFileCalls : public FileCalls {
+  public:
+    explicit SandboxFileCalls(std::string directory) : directory_(std::move(directory)) {}
+
+    int open(const char* path, int flags, mode_t mode) override;
+    int stat(const char* path, struct stat* info) override;
+
+  private:
+    // The path to use, or "" when the name is refused.
+    std::string inside(const char* path) const;
+
+    std::string directory_;
+};
+
+// The entries that a map file of these bytes holds, as reading must give them: the
+// records up to the first code 0 or the end, a short last record padded with zeros,
+// at most 190.
+std::vector<MapObject> recordsOf(const ByteString& bytes);
+// The 256 bytes a save of this list writes: the first 85 entries rounded ties to
+// even, then zeros up to offset 255.
+ByteString savedBlock(const ObjectList& list);
+// "" when a save over a file of before gave after: its first 256 bytes are
+// savedBlock(list) and the bytes past offset 255 are as they were.
+std::string checkSavedFile(const ByteString& before, const ByteString& after,
+                           const ObjectList& list);
+
+// The key loop of the real program over one map file, driven by the keys of a script
+// (the answers to its questions included), with the invariants checked after every key:
+// the window position, the rows and the bar on the screen, the effect of each command on
+// the list, the file after every save, and at every screen shown the untouched column 80
+// of rows 1 and 23. Leaving the file loads it again, as the file loop would.
+class CheckedSession {
+  public:
+    explicit CheckedSession(const std::string& directory);
+    CheckedSession(const CheckedSession&) = delete;
+    CheckedSession& operator=(const CheckedSession&) = delete;
+
+    // Writes the map file MAP.DAT and shows its list as the file loop does.
+    std::string open(const ByteString& mapBytes);
+    void addKeys(const KeyScript& keys) { backend.addKeys(keys); }
+    // Runs keys of the key loop until the script is used up or the input closes.
+    std::string runKeys();
+    // Keys the key loop has taken (answers to questions not counted).
+    long keysRun() const { return keysRun_; }
+    const std::string& mapPath() const { return mapPath_; }
+
+    HeadlessBackend backend;
+    Console console; // after backend, which it uses
+    SandboxFileCalls calls;
+    App app;
+
+  private:
+    struct Before {
+        ObjectList list;
+        Clipboard clipboard;
+        ByteString file; // read only before a save
+    };
+
+    std::string checkKey(const Before& before, int keyCode);
+    std::string checkScreen() const;
+    std::string showList();
+
+    std::string mapPath_;
+    long keysRun_ = 0;
+    std::string showFailure_; // the first broken invariant seen at a show
+};
+
+} // namespace gridward

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The editor's life on a real terminal, with a map open: SIGTERM, SIGHUP and SIGINT while
+# the list is edited, while a number is typed and while a yes/no question waits end it
+# with the terminal back in its normal mode and the map file untouched; closing the pane
+# ends it within a second, and while it waits for a key it uses no CPU; a shrink to
+# 60 x 20 and back loses nothing and performs no key.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/tmux.sh"
+
+GRIDWARD_BIN=${GRIDWARD_BIN:?GRIDWARD_BIN must name the built editor}
+map=$TEST_TMPDIR/MAP01.DAT
+pidfile=$TEST_TMPDIR/gridward.pid
+
+# 30 records of the catalogue's first codes, then zeros to 256 bytes.
+make_map() {
+    : >"$map"
+    for i in $(seq 30); do
+        printf "\\x03\\x$(printf %02x "$i")\\x$(printf %02x $((2 * i)))" >>"$map"
+    done
+    truncate -s 256 "$map"
+}
+
+map_sum() {
+    sha256sum "$map" | cut -d' ' -f1
+}
+
+# CPU clock ticks (user + system) a process has used so far.
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+
+# The editor from a non-interactive shell (which, unlike an interactive one, does not put
+# the terminal modes back after a program ends), its pid in the pid file; "EXIT=status"
+# follows when it ends.
+start_editor() {
+    rm -f "$pidfile"
+    tmux_run "clear; bash -c \"cd '$TEST_TMPDIR' && bash -c 'echo \\\$\\\$ > $pidfile; exec \\\"$GRIDWARD_BIN\\\" map01.dat'; echo EXIT=\\\$?\" 2>/dev/null"
+    wait_for "Type H for Help."
+    editor_pid=$(cat "$pidfile")
+}
+
+expect_normal_terminal() {
+    local marker=$1
+    tmux_run "clear; stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' '; echo"
+    wait_for "icrnl"
+    local modes
+    modes=$(screen_text | grep -E 'icanon' | head -1)
+    for mode in isig icanon icrnl opost echo; do
+        case " $modes " in
+        *" $mode "*) ;;
+        *) fail "after $marker terminal mode $mode is not back: $modes" ;;
+        esac
+    done
+    tmux_run "echo $marker-\$((40 + 2))"
+    wait_for "$marker-42"
+}
+
+make_map
+original=$(map_sum)
+tmux_start 80 25
+
+# Signals: the editing state is reached by keys, then the signal comes.
+for state in editing typing question; do
+    for case in "TERM 143" "HUP 129" "INT 130"; do
+        set -- $case
+        start_editor
+        tmux_keys Down e
+        wait_for_row 23 "Object >"
+        if [ "$state" != typing ]; then
+            tmux_literal 7
+            tmux_keys Enter
+            wait_for_row 23 "X Coordinate >"
+            tmux_literal 99
+            tmux_keys Enter
+            wait_for_row 23 "Y Coordinate >"
+            tmux_keys Enter
+            wait_for_row 3 "  99 "
+        fi
+        if [ "$state" = question ]; then
+            tmux_keys Escape
+            wait_for_row 23 "Exit without saving changes? (Y/N) >"
+        fi
+        kill -s "$1" "$editor_pid"
+        wait_for "EXIT=$2"
+        wait_process_gone "$editor_pid" 10 || fail "the editor still runs after SIG$1 ($state)"
+        [ "$(map_sum)" = "$original" ] || fail "SIG$1 while $state changed the map file"
+        expect_normal_terminal "SIG$1-$state"
+    done
+done
+
+# Closing the pane, with the list shown and with a question waiting.
+for state in list question; do
+    rm -f "$pidfile"
+    tmx new-window -d -n victim \
+        "cd '$TEST_TMPDIR' && bash -c 'echo \$\$ > $pidfile; exec \"$GRIDWARD_BIN\" map01.dat'"
+    for _ in $(seq 100); do
+        [ -s "$pidfile" ] && break
+        sleep 0.05
+    done
+    [ -s "$pidfile" ] || fail "the editor did not start in the second window"
+    pid=$(cat "$pidfile")
+    sleep 0.3
+    if [ "$state" = question ]; then
+        tmx send-keys -t victim Delete Escape
+        sleep 0.3
+    fi
+    before=$(cpu_ticks "$pid")
+    sleep 1
+    after=$(cpu_ticks "$pid")
+    [ $((after - before)) -le 2 ] || fail "the waiting editor used $((after - before)) CPU ticks in a second"
+    tmx kill-window -t victim
+    wait_process_gone "$pid" 10 || fail "the editor still runs a second after its pane closed ($state)"
+    [ "$(map_sum)" = "$original" ] || fail "closing the pane ($state) changed the map file"
+done
+
+# A shrink below the size needed and back: the same screen, no key performed.
+start_editor
+tmux_keys Down Down Down
+wait_for_row 5 "   4    1"
+sleep 0.3
+before_screen=$(screen_text)
+tmux_resize 60 20
+wait_for "this one is 60 x 20."
+tmux_resize 80 25
+wait_for "Type H for Help."
+sleep 0.3
+[ "$(screen_text)" = "$before_screen" ] || {
+    echo "before the shrink:"
+    echo "$before_screen"
+    fail "the screen after the shrink and back is not the one before it"
+}
+# No key was taken: Esc leaves at once (nothing changed), and the map is untouched.
+tmux_keys Escape
+wait_for "EXIT=0"
+[ "$(map_sum)" = "$original" ] || fail "the resize changed the map file"
+echo "PASS"
