@@ -72,11 +72,11 @@ void putBack(FileHandle& file, const EarlierContents& earlier) {
 
 } // namespace
 
-int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
-    FileHandle file;
-    if (int code = openForUpdate(name, calls, file)) {
-        return code;
-    }
+namespace {
+
+// Reads the records of an opened file into the list; the list is filled only
+// when the read and the close succeeded.
+int readRecords(FileHandle& file, ObjectList& list) {
     std::array<unsigned char, ReadLimit> bytes{};
     std::size_t got = 0;
     if (int code = file.readAt(0, bytes, got)) {
@@ -87,6 +87,28 @@ int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
     }
     storeRecords(std::span(bytes.data(), got), list);
     return Err::None;
+}
+
+} // namespace
+
+int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
+    FileHandle file;
+    if (int code = openForUpdate(name, calls, file)) {
+        return code;
+    }
+    return readRecords(file, list);
+}
+
+int readExistingMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
+    FileHandle file;
+    if (int code = openForReading(name, calls, file)) {
+        return code;
+    }
+    return readRecords(file, list);
+}
+
+int readExistingMapFile(const std::string& name, ObjectList& list) {
+    return readExistingMapFile(name, list, systemFileCalls());
 }
 
 int readMapFile(const std::string& name, ObjectList& list) {

@@ -20,6 +20,11 @@ struct WriteResult {
 int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls);
 int readMapFile(const std::string& name, ObjectList& list);
 
+// The same records from an existing file opened for reading only: nothing is
+// created or opened for writing (53 for a missing file). For tools that only look.
+int readExistingMapFile(const std::string& name, ObjectList& list, FileCalls& calls);
+int readExistingMapFile(const std::string& name, ObjectList& list);
+
 // Writes the first min(count, 85) entries and zeros up to offset 255 in place,
 // syncs, and puts the earlier bytes back when a write or the sync fails.
 WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls);

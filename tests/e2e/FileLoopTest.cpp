@@ -184,6 +184,21 @@ TEST_F(FileLoop, SecondFileReplacesTheList) {
     EXPECT_EQ(log.screens[std::size_t(second)].rowText(4).substr(0, 10), "          ");
 }
 
+TEST_F(FileLoop, DisplaySchemeCarriesOverToTheNextFile) {
+    writeMapEntries("A.DAT", {{5, 1, 1}}, 256);
+    writeMapEntries("B.DAT", {{5, 2, 2}}, 256);
+    EditorRun editor{keys("a.dat\r", "D", Key::Esc, "b.dat\r", Key::Esc, "\r")};
+    ScreenLog log(editor);
+    editor.run();
+    const int second = log.findLast(1, " IDX  OBJ");
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(log.screens[std::size_t(second)].rowText(2).substr(0, 37),
+              "   1    2  Building, Green Blockhouse");
+    EXPECT_TRUE(log.screens[std::size_t(second)].rowText(23).starts_with(
+        editor.app.catalogue.statusTitle));
+    EXPECT_EQ(editor.app.catalogue.currentScheme, 2);
+}
+
 TEST_F(FileLoop, TheInputClosingEndsTheRunWithoutWriting) {
     writeMapEntries("MAP.DAT", sampleEntries(3), 256);
     const Bytes before = readFileBytes("MAP.DAT");

@@ -1,0 +1,650 @@
+#include "console/CursesBackend.h"
+
+#include "console/CommandShell.h"
+#include "console/CursesSignals.h"
+#include "console/CursesTerminfo.h"
+#include "console/KeyDecoder.h"
+#include "console/Keys.h"
+#include "console/PrinterDevice.h"
+#include "console/TextScreen.h"
+#include "console/ToneClock.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utility>
+
+// Last, and without its function-like macros (clear, erase, move...), which would
+// otherwise rewrite calls on the screen model.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace gridward {
+
+namespace {
+
+constexpr int DefaultEscDelayMs = 25; // Esc answers at once; Alt+letter still arrives whole
+constexpr int NeededColumns = ScreenColumns;
+constexpr int NeededRows = TextRows; // row 25 is never drawn on
+
+// Curses colour numbers of the PC text colours 0-7 (black, blue, green, cyan, red,
+// magenta, brown, light grey); 8-15 are the same colours bright.
+constexpr std::array<short, 8> CursesColourOfPc{COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+// How a cell looks on the terminal.
+struct Look {
+    short fg = COLOR_WHITE; // curses colour numbers; 8-15 bright on a 16-colour terminal
+    short bg = COLOR_BLACK;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+
+    bool operator==(const Look&) const = default;
+    bool defaultColours() const { return fg == COLOR_WHITE && bg == COLOR_BLACK; }
+};
+
+// A string capability of the terminal, or nullptr when it has none.
+const char* capability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+void appendCapability(std::string& out, const char* name) {
+    if (const char* value = capability(name)) {
+        out += value;
+    }
+}
+
+void appendParameterised(std::string& out, const char* name, int a, int b = 0) {
+    if (const char* value = capability(name)) {
+        if (const char* expanded = tiparm(value, a, b)) {
+            out += expanded;
+        }
+    }
+}
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return; // the terminal has gone; nothing more to do with it
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+int escDelayFromEnvironment() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0') {
+        return DefaultEscDelayMs;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 0 && value <= 10000 ? static_cast<int>(value)
+                                                        : DefaultEscDelayMs;
+}
+
+bool noColourWanted() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
+// The terminal description's key sequences, which take precedence over the built-in ones.
+void addTerminfoKeys(KeyDecoder& decoder) {
+    struct Entry {
+        const char* cap;
+        NamedKey key;
+    };
+    constexpr std::array<Entry, 24> Entries{{
+        {"khome", NamedKey::Home}, {"kend", NamedKey::End},      {"kpp", NamedKey::PgUp},
+        {"knp", NamedKey::PgDn},   {"kcuu1", NamedKey::Up},      {"kcud1", NamedKey::Down},
+        {"kcub1", NamedKey::Left}, {"kcuf1", NamedKey::Right},   {"kich1", NamedKey::Ins},
+        {"kdch1", NamedKey::Del},  {"kcbt", NamedKey::ShiftTab}, {"kb2", NamedKey::Center},
+        {"kf1", NamedKey::F1},     {"kf2", NamedKey::F2},        {"kf3", NamedKey::F3},
+        {"kf4", NamedKey::F4},     {"kf5", NamedKey::F5},        {"kf6", NamedKey::F6},
+        {"kf7", NamedKey::F7},     {"kf8", NamedKey::F8},        {"kf9", NamedKey::F9},
+        {"kf10", NamedKey::F10},   {"kf11", NamedKey::F11},      {"kf12", NamedKey::F12},
+    }};
+    for (const Entry& entry : Entries) {
+        if (const char* sequence = capability(entry.cap)) {
+            decoder.addSequence(sequence, namedKeyValue(entry.key));
+        }
+    }
+    if (const char* sequence = capability("kent")) {
+        decoder.addSequence(sequence, std::string{EnterChar});
+    }
+}
+
+// What a crash writes to give the terminal back: normal attributes, cursor, keypad, screen.
+std::string crashResetBytes() {
+    std::string bytes;
+    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+        appendCapability(bytes, cap);
+    }
+    bytes += "\r\n";
+    return bytes;
+}
+
+enum class Wait { Input, Woken, Timeout, Closed };
+
+} // namespace
+
+struct CursesBackend::State {
+    SCREEN* screen = nullptr;
+    CursesSignals signals;
+    int inFd = STDIN_FILENO;
+    int outFd = STDOUT_FILENO;
+    bool colour = false;           // colour pairs, else reverse video and bold
+    bool sixteen = false;          // bright colours are colours 8-15, else bold
+    bool terminalDefaults = false; // 7 on 0 is the terminal's default colours (pair 0)
+    bool linuxConsole = false;     // the console's tone pitch can be set
+    bool pitchChanged = false;
+    int escDelayMs = DefaultEscDelayMs;
+    KeyDecoder decoder;
+    ToneClock toneClock;
+    PrinterDevice printer{PrinterDevice::pathFromEnvironment()};
+
+    std::string input; // bytes read from the terminal, not yet a key
+    bool closed = false;
+    int stopSignal = 0;
+
+    TextScreen shown;          // the model as last shown
+    bool haveModel = false;    // shown holds a model
+    bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
+    bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
+    int cursorVisibility = -1; // as last set with curs_set, -1 unknown
+    std::array<std::array<short, 8>, 16> pairs{}; // colour pair of (fg, bg); 0 not made yet
+    short nextPair = 1;
+
+    ~State() { end(); }
+
+    // Lifecycle.
+    void end();
+    void updateSize();
+    void applyResize();
+
+    // Screen.
+    Look lookOf(const Cell& cell) const;
+    short pairFor(short fg, short bg);
+    void drawCell(int row, int col, const Cell& cell);
+    void placeCursor(const TextScreen& model);
+    void render(const TextScreen& model);
+    void redrawAll();
+    void drawSizeNotice();
+    std::string normalScreenBytes(const TextScreen& model) const;
+    void appendLook(std::string& out, const Look& look) const;
+
+    // Keys.
+    Wait waitForInput(int timeoutMs);
+    bool readInput();
+    KeyEvent nextKey(bool block);
+};
+
+// ---- Screen ----
+
+Look CursesBackend::State::lookOf(const Cell& cell) const {
+    const int fg = cell.fg & 15;
+    const int bg = cell.bg & 7;
+    Look look;
+    look.blink = (cell.fg & 16) != 0;
+    if (!colour) {
+        // Every coloured bar still stands out: reverse video, bright text bold.
+        look.reverse = bg != 0;
+        look.bold = fg >= 8;
+        return look;
+    }
+    look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
+    look.bg = CursesColourOfPc[static_cast<std::size_t>(bg)];
+    if (fg >= 8) {
+        if (sixteen) {
+            look.fg = static_cast<short>(look.fg + 8);
+        } else {
+            look.bold = true;
+        }
+    }
+    return look;
+}
+
+short CursesBackend::State::pairFor(short fg, short bg) {
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK && terminalDefaults) {
+        return 0;
+    }
+    short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
+    if (pair == 0 && nextPair < COLOR_PAIRS) {
+        if (init_pair(nextPair, fg, bg) == OK) {
+            pair = nextPair++;
+        }
+    }
+    return pair;
+}
+
+void CursesBackend::State::drawCell(int row, int col, const Cell& cell) {
+    const Look look = lookOf(cell);
+    attr_t attrs = A_NORMAL;
+    attrs |= look.bold ? A_BOLD : A_NORMAL;
+    attrs |= look.blink ? A_BLINK : A_NORMAL;
+    attrs |= look.reverse ? A_REVERSE : A_NORMAL;
+    const short pair = colour ? pairFor(look.fg, look.bg) : 0;
+    const auto ch = static_cast<wchar_t>(cell.ch);
+    // One cell, one column: anything else would push the rest of the row out of place.
+    const wchar_t text[2] = {ch >= 32 && ::wcwidth(ch) == 1 ? ch : L'?', L'\0'};
+    cchar_t shape;
+    setcchar(&shape, text, attrs, pair, nullptr);
+    mvadd_wch(row - 1, col - 1, &shape); // the bottom-right cell reports ERR but is drawn
+}
+
+void CursesBackend::State::placeCursor(const TextScreen& model) {
+    const int visibility = model.cursorVisible() ? 1 : 0;
+    if (visibility != cursorVisibility) {
+        curs_set(visibility);
+        cursorVisibility = visibility;
+    }
+    // A hidden cursor is left wherever the last update put it: no bytes to move it.
+    leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
+    if (visibility != 0) {
+        move(std::min(model.cursorRow(), LINES) - 1, std::min(model.cursorColumn(), COLS) - 1);
+    }
+}
+
+void CursesBackend::State::render(const TextScreen& model) {
+    haveModel = true;
+    if (tooSmall) {
+        if (&model != &shown) {
+            shown = model;
+        }
+        return; // the notice stays until the terminal is large enough
+    }
+    if (!shownValid) {
+        erase();
+    }
+    // Only cells that changed since the last update are touched.
+    for (int row = 1; row <= NeededRows; ++row) {
+        for (int col = 1; col <= NeededColumns; ++col) {
+            const Cell& cell = model.cell(row, col);
+            if (!shownValid || shown.cell(row, col) != cell) {
+                drawCell(row, col, cell);
+            }
+        }
+    }
+    if (&model != &shown) {
+        shown = model;
+    }
+    shownValid = true;
+    placeCursor(shown);
+    refresh();
+}
+
+void CursesBackend::State::redrawAll() {
+    clearok(curscr, TRUE);
+    shownValid = false;
+    if (tooSmall) {
+        drawSizeNotice();
+    } else if (haveModel) {
+        render(shown);
+    } else {
+        erase();
+        refresh();
+    }
+}
+
+void CursesBackend::State::drawSizeNotice() {
+    erase();
+    const std::string lines[] = {"GRIDWARD needs a terminal of " + std::to_string(NeededColumns) +
+                                     " x " + std::to_string(NeededRows) + ";",
+                                 "this one is " + std::to_string(COLS) + " x " +
+                                     std::to_string(LINES) + "."};
+    for (int i = 0; i < 2 && i < LINES; ++i) {
+        mvaddnstr(i, 0, lines[i].c_str(), COLS);
+    }
+    if (cursorVisibility != 0) {
+        curs_set(0);
+        cursorVisibility = 0;
+    }
+    leaveok(stdscr, TRUE);
+    shownValid = false;
+    refresh();
+}
+
+void CursesBackend::State::appendLook(std::string& out, const Look& look) const {
+    appendCapability(out, "sgr0");
+    if (look.bold) {
+        appendCapability(out, "bold");
+    }
+    if (look.blink) {
+        appendCapability(out, "blink");
+    }
+    if (look.reverse) {
+        appendCapability(out, "rev");
+    }
+    if (colour && !look.defaultColours()) {
+        appendParameterised(out, "setaf", look.fg);
+        appendParameterised(out, "setab", look.bg);
+    }
+}
+
+// The model as plain terminal output for the normal screen: what the user sees while the
+// interpreter runs and after the program has ended. Normal text keeps the terminal's own
+// colours, as it has on the curses screen.
+std::string CursesBackend::State::normalScreenBytes(const TextScreen& model) const {
+    std::string out;
+    appendCapability(out, "sgr0");
+    appendCapability(out, "clear");
+    const int rows = std::min(NeededRows, LINES);
+    const int cols = std::min(NeededColumns, COLS);
+    const Look plain;
+    std::mbstate_t state{};
+    for (int row = 1; row <= rows; ++row) {
+        int last = cols;
+        // The terminal's last cell is never written: on some terminals it scrolls.
+        if (row == LINES && cols == COLS) {
+            --last;
+        }
+        while (last >= 1 && model.cell(row, last).ch == U' ' &&
+               lookOf(model.cell(row, last)) == plain) {
+            --last;
+        }
+        if (last < 1) {
+            continue;
+        }
+        appendParameterised(out, "cup", row - 1, 0);
+        Look current = plain;
+        for (int col = 1; col <= last; ++col) {
+            const Cell& cell = model.cell(row, col);
+            const Look look = lookOf(cell);
+            if (look != current) {
+                appendLook(out, look);
+                current = look;
+            }
+            const auto ch = static_cast<wchar_t>(cell.ch);
+            char bytes[MB_LEN_MAX];
+            const std::size_t length =
+                ch >= 32 && ::wcwidth(ch) == 1 ? std::wcrtomb(bytes, ch, &state) : 0;
+            if (length == 0 || length == static_cast<std::size_t>(-1)) {
+                out += '?';
+                state = std::mbstate_t{};
+            } else {
+                out.append(bytes, length);
+            }
+        }
+        if (current != plain) {
+            appendCapability(out, "sgr0");
+        }
+    }
+    appendParameterised(out, "cup", std::min(model.cursorRow(), LINES) - 1,
+                        std::min(model.cursorColumn(), COLS) - 1);
+    appendCapability(out, "cnorm");
+    return out;
+}
+
+// ---- Size ----
+
+void CursesBackend::State::updateSize() {
+    tooSmall = COLS < NeededColumns || LINES < NeededRows;
+}
+
+void CursesBackend::State::applyResize() {
+    winsize size{};
+    if (::ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    updateSize();
+    redrawAll();
+}
+
+// ---- Keys ----
+
+Wait CursesBackend::State::waitForInput(int timeoutMs) {
+    pollfd fds[2] = {{inFd, POLLIN, 0}, {signals.wakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeoutMs);
+    if (ready < 0) {
+        return errno == EINTR ? Wait::Woken : Wait::Closed;
+    }
+    if (ready == 0) {
+        return Wait::Timeout;
+    }
+    if (fds[1].revents != 0) {
+        signals.drainWake();
+    }
+    if ((fds[0].revents & POLLIN) != 0) {
+        return readInput() ? Wait::Input : Wait::Closed;
+    }
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        return Wait::Closed;
+    }
+    return Wait::Woken;
+}
+
+bool CursesBackend::State::readInput() {
+    char buffer[4096];
+    const ssize_t got = ::read(inFd, buffer, sizeof buffer);
+    if (got > 0) {
+        input.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+    // End of file or a read error: the terminal has gone.
+    return got < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+KeyEvent CursesBackend::State::nextKey(bool block) {
+    bool inputComplete = false; // the escape delay is over: decide a cut-short sequence
+    for (;;) {
+        if (closed || screen == nullptr) {
+            return {{}, true};
+        }
+        if (const int sig = signals.stopSignal(); sig != 0) {
+            stopSignal = sig;
+            closed = true;
+            continue;
+        }
+        if (signals.takeResize()) {
+            applyResize();
+            continue;
+        }
+        const DecodedKey decoded = decoder.decode(input, inputComplete);
+        if (decoded.status == DecodedKey::Status::Key) {
+            input.erase(0, decoded.used);
+            inputComplete = false;
+            if (tooSmall) {
+                continue; // nothing is done blind
+            }
+            return {decoded.key, false};
+        }
+        Wait wait = Wait::Woken;
+        if (decoded.status == DecodedKey::Status::NeedMore) {
+            wait = waitForInput(escDelayMs);
+            inputComplete = wait == Wait::Timeout;
+        } else {
+            wait = waitForInput(block ? -1 : 0);
+            if (wait == Wait::Timeout) {
+                return {};
+            }
+        }
+        if (wait == Wait::Closed) {
+            closed = true;
+        }
+    }
+}
+
+// ---- Lifecycle ----
+
+void CursesBackend::State::end() {
+    if (screen == nullptr) {
+        return;
+    }
+    endwin();
+    std::string out;
+    if (pitchChanged) {
+        out += "\x1b[10]\x1b[11]"; // the console's own bell pitch and length again
+    }
+    if (haveModel) {
+        out += normalScreenBytes(shown);
+    }
+    writeAll(outFd, out);
+    delscreen(screen);
+    screen = nullptr;
+    signals.uninstall();
+}
+
+std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        error = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        error = "TERM is not set, so the terminal type is unknown";
+        return nullptr;
+    }
+    const std::string termName{term};
+    if (termName == "dumb") {
+        error = "the terminal type \"dumb\" cannot show a full screen";
+        return nullptr;
+    }
+    if (std::string problem = terminalTypeProblem(termName, STDOUT_FILENO); !problem.empty()) {
+        error = std::move(problem);
+        return nullptr;
+    }
+    std::setlocale(LC_CTYPE, "");
+
+    auto state = std::make_unique<State>();
+    termios shellMode{};
+    ::tcgetattr(STDIN_FILENO, &shellMode);
+    // Handlers first, so that curses keeps its own off these signals.
+    if (!state->signals.install()) {
+        error = "cannot set up signal handling";
+        return nullptr;
+    }
+    use_tioctl(TRUE); // the size the terminal reports wins over LINES and COLUMNS
+    state->screen = newterm(termName.c_str(), stdout, stdin);
+    if (state->screen == nullptr) {
+        state->signals.uninstall();
+        error = "unknown terminal type \"" + termName + "\"";
+        return nullptr;
+    }
+    set_term(state->screen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    typeahead(-1); // every update is finished, even with keys waiting
+    state->escDelayMs = escDelayFromEnvironment();
+    set_escdelay(state->escDelayMs);
+    state->colour = has_colors() && !noColourWanted();
+    if (state->colour && start_color() != OK) {
+        state->colour = false;
+    }
+    state->sixteen = state->colour && COLORS >= 16;
+    if (state->colour) {
+        // Normal text (7 on 0) takes the terminal's own colours, as the screen left behind
+        // after the run does: every blank and normal cell looks the same, and an update
+        // needs no colour changes for it. Without that, it is light grey on black.
+        state->terminalDefaults = use_default_colors() == OK;
+        if (!state->terminalDefaults) {
+            bkgdset(static_cast<chtype>(' ') |
+                    COLOR_PAIR(state->pairFor(COLOR_WHITE, COLOR_BLACK)));
+        }
+    }
+    state->linuxConsole = termName.starts_with("linux");
+    addTerminfoKeys(state->decoder);
+    state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);
+    state->updateSize();
+    state->redrawAll();
+    return std::unique_ptr<CursesBackend>(new CursesBackend(std::move(state)));
+}
+
+CursesBackend::CursesBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+CursesBackend::~CursesBackend() {
+    close();
+}
+
+void CursesBackend::close() {
+    state_->end();
+}
+
+int CursesBackend::stopSignal() const {
+    return state_->stopSignal != 0 ? state_->stopSignal : state_->signals.stopSignal();
+}
+
+// ---- Operations ----
+
+void CursesBackend::show(const TextScreen& screen) {
+    if (state_->screen != nullptr) {
+        state_->render(screen);
+    }
+}
+
+KeyEvent CursesBackend::waitKey(const TextScreen& screen) {
+    show(screen);
+    return state_->nextKey(true);
+}
+
+KeyEvent CursesBackend::pollKey() {
+    return state_->nextKey(false);
+}
+
+void CursesBackend::tone(int frequency, int ticks) {
+    state_->toneClock.startTone(ticks);
+    if (state_->screen == nullptr) {
+        return;
+    }
+    if (state_->linuxConsole) {
+        const auto ms = static_cast<long>(std::lround(
+            std::chrono::duration<double, std::milli>(ToneClock::ticks(ticks)).count()));
+        const std::string pitch =
+            "\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" + std::to_string(ms) + "]";
+        writeAll(state_->outFd, pitch); // curses has sent all it had: each update ends flushed
+        state_->pitchChanged = true;
+    }
+    beep();
+}
+
+void CursesBackend::bell() {
+    state_->toneClock.waitForSilence();
+    if (state_->screen == nullptr) {
+        return;
+    }
+    if (state_->pitchChanged) {
+        writeAll(state_->outFd, "\x1b[10]\x1b[11]");
+        state_->pitchChanged = false;
+    }
+    beep();
+}
+
+int CursesBackend::printerWrite(std::string_view bytes) {
+    return state_->printer.write(bytes);
+}
+
+int CursesBackend::runInterpreter(const TextScreen& screen) {
+    State& s = *state_;
+    if (s.screen == nullptr) {
+        return runInterpreterProgram();
+    }
+    s.shown = screen;
+    s.haveModel = true;
+    endwin();
+    writeAll(s.outFd, s.normalScreenBytes(screen));
+    const int code = runInterpreterProgram();
+    // Take the terminal back: its size may have changed meanwhile, and the interpreter may
+    // have drawn anything anywhere.
+    s.cursorVisibility = -1;
+    s.applyResize();
+    return code;
+}
+
+} // namespace gridward

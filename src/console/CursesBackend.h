@@ -1,0 +1,47 @@
+#pragma once
+
+#include "console/ConsoleBackend.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace gridward {
+
+// The real terminal, through ncurses: shows the screen model, turns the terminal's keys
+// into PC key values, sounds tones with the bell, writes the printer device and hands
+// the terminal to the command interpreter.
+class CursesBackend : public ConsoleBackend {
+  public:
+    // Takes over the terminal on standard input and output. On failure: nullptr, and
+    // error holds a one-line reason (not a terminal, unknown or dumb terminal type).
+    static std::unique_ptr<CursesBackend> open(std::string& error);
+
+    ~CursesBackend() override; // close()
+    CursesBackend(const CursesBackend&) = delete;
+    CursesBackend& operator=(const CursesBackend&) = delete;
+
+    void show(const TextScreen& screen) override;
+    KeyEvent waitKey(const TextScreen& screen) override;
+    KeyEvent pollKey() override;
+    void tone(int frequency, int ticks) override;
+    void bell() override;
+    int printerWrite(std::string_view bytes) override;
+    int runInterpreter(const TextScreen& screen) override;
+
+    // Gives the terminal back in its normal mode, leaving on it what the screen last
+    // showed, with the cursor visible where the model had it. Later calls do nothing.
+    void close();
+
+    // The stop signal (SIGTERM, SIGHUP or SIGINT) that ended the run, or 0.
+    int stopSignal() const;
+
+  private:
+    struct State; // curses details, kept out of this header
+
+    explicit CursesBackend(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> state_;
+};
+
+} // namespace gridward

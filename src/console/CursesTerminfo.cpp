@@ -1,0 +1,25 @@
+#include "console/CursesTerminfo.h"
+
+// term.h names every capability as a macro; it is kept to this file.
+#include <curses.h>
+#include <term.h>
+
+namespace gridward {
+
+std::string terminalTypeProblem(const std::string& term, int fd) {
+    int status = 0;
+    if (setupterm(term.c_str(), fd, &status) != OK) {
+        return status == -1 ? "the terminal database cannot be found"
+                            : "unknown terminal type \"" + term + "\"";
+    }
+    const char* cup = tigetstr("cup");
+    const bool canMove =
+        cup != nullptr && cup != reinterpret_cast<const char*>(-1) && tigetflag("hc") <= 0;
+    del_curterm(cur_term);
+    if (!canMove) {
+        return "the terminal type \"" + term + "\" cannot move the cursor";
+    }
+    return {};
+}
+
+} // namespace gridward

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace gridward {
+
+// Why the terminal type cannot carry a full-screen editor (unknown to the terminal
+// database, or unable to move the cursor), or an empty string when it can.
+std::string terminalTypeProblem(const std::string& term, int fd);
+
+} // namespace gridward

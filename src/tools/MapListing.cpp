@@ -1,0 +1,34 @@
+#include "tools/MapListing.h"
+
+#include "console/FieldTemplate.h"
+#include "console/PrintMapList.h"
+#include "editor/ListWindow.h"
+#include "editor/Rounding.h"
+#include "tools/Csv.h"
+
+namespace gridward {
+
+std::string mapListText(const ObjectList& list, const ObjectCatalogue& catalogue) {
+    std::string out;
+    out.append(PrintColumnHeader).append("\n");
+    out.append(PrintRuleLine).append("\n");
+    for (int i = 1; i <= list.count; ++i) {
+        out.append(formatObjectRow(catalogue, list.entry(i), i, PrintRowTemplate)).append("\n");
+    }
+    return out;
+}
+
+std::string mapCsvText(const ObjectList& list, const ObjectCatalogue& catalogue) {
+    std::string out;
+    out.append(CsvHeader).append("\r\n");
+    for (int i = 1; i <= list.count; ++i) {
+        const MapObject& entry = list.entry(i);
+        out += csvRecord(
+            {std::to_string(i), std::to_string(objectNumberOf(catalogue, entry.code)),
+             std::to_string(roundHalfEven(entry.code)), std::to_string(roundHalfEven(entry.x)),
+             std::to_string(roundHalfEven(entry.y)), descriptionOf(catalogue, entry.code)});
+    }
+    return out;
+}
+
+} // namespace gridward

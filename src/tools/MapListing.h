@@ -1,0 +1,21 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+#include "editor/ObjectList.h"
+
+#include <string>
+#include <string_view>
+
+namespace gridward {
+
+// Header of the exported CSV.
+inline constexpr std::string_view CsvHeader = "index,object,code,x,y,description";
+
+// The column headings of the printout and one printed row for each entry, every
+// line ended by LF.
+std::string mapListText(const ObjectList& list, const ObjectCatalogue& catalogue);
+
+// The header and one CSV record for each entry, values as whole numbers.
+std::string mapCsvText(const ObjectList& list, const ObjectCatalogue& catalogue);
+
+} // namespace gridward

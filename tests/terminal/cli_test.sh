@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The editor's command line without a terminal: --help and --version print to standard
+# output and exit 0; any other text is a map file name, which needs a terminal.
+set -euo pipefail
+
+out=$("$GRIDWARD_BIN" --help </dev/null)
+grep -q "^usage: gridward \[MAPFILE\]" <<<"$out" || { echo "FAIL: --help printed: $out"; exit 1; }
+
+out=$("$GRIDWARD_BIN" --version </dev/null)
+[[ $out =~ ^gridward\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL: --version printed: $out"; exit 1; }
+
+# "--help" with another word is a file name: without a terminal the editor refuses to start.
+status=0
+err=$("$GRIDWARD_BIN" --help extra </dev/null 2>&1 >/dev/null) || status=$?
+[ "$status" = 1 ] || { echo "FAIL: exit status $status for a name without a terminal"; exit 1; }
+[[ $err == gridward:* ]] || { echo "FAIL: no message on standard error: $err"; exit 1; }
+[ ! -e extra ] || { echo "FAIL: a file was created"; exit 1; }
+echo PASS

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Without a usable terminal the probe does not start: one line on standard error, exit 1.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/tmux.sh"
+source "$here/probe.sh"
+
+tmux_start 80 25
+check_refusal() {
+    local setting=$1 redirect=$2 message=$3
+    tmux_run "clear; env $setting '$PROBE_BIN' $redirect; echo EXIT=\${PIPESTATUS[0]}"
+    wait_for "EXIT=1"
+    expect_row 1 "probe: $message"
+    expect_row 2 "EXIT=1"
+}
+check_refusal "" "</dev/null" "standard input and output must be a terminal"
+check_refusal "" "| cat" "standard input and output must be a terminal"
+check_refusal "-u TERM" "" "TERM is not set, so the terminal type is unknown"
+check_refusal "TERM=dumb" "" 'the terminal type "dumb" cannot show a full screen'
+check_refusal "TERM=gridward-no-such-terminal" "" 'unknown terminal type "gridward-no-such-terminal"'
+echo "PASS"

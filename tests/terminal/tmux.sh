@@ -1,0 +1,293 @@
+# A private tmux server for terminal tests. Source it, then:
+#
+#   tmux_start COLS ROWS        a new server and session "main" with a plain shell (prompt
+#                               "$ ") in its pane; tmux_stop ends it
+#   tmux_run COMMAND...         types a command line into the pane's shell and presses Enter
+#   tmux_keys KEY...            send-keys with tmux key names (Home, NPage, M-c, Escape, ...)
+#   tmux_literal TEXT           the text as typed
+#   tmux_hex XX...              raw bytes in hexadecimal (escape sequences as a terminal sends)
+#   wait_for TEXT [SECONDS]     polls the pane until it shows TEXT; on timeout prints the pane
+#   wait_for_row ROW TEXT [S]   the same for one screen row (1-based), matched as a substring
+#   wait_gone TEXT [SECONDS]    polls until the pane no longer shows TEXT
+#   screen_text / screen_row N  the pane as text, or one row of it
+#   screen_colours / colour_row N   the same with colour escapes (capture-pane -e -N)
+#   tmux_resize COLS ROWS
+#   fail MESSAGE                prints the message and the pane, exits 1
+#   skip MESSAGE                exits 77 (the test counts as skipped)
+#
+# Each server has its own socket name, no configuration file and escape-time 0; all are
+# killed when the test exits.
+
+TMUX_PROGRAM=${TMUX_PROGRAM:-$(command -v tmux || true)}
+if [ -z "$TMUX_PROGRAM" ] || ! [ -x "$TMUX_PROGRAM" ]; then
+    echo "SKIP: tmux is not installed"
+    exit 77
+fi
+unset TMUX TMUX_PANE
+# Terminal and programs in a UTF-8 locale, whatever the caller's is.
+if locale -a 2>/dev/null | grep -qixE 'c\.utf-?8'; then
+    export LC_ALL=C.UTF-8 LANG=C.UTF-8
+fi
+
+TMUX_SOCKET=""
+TMUX_SOCKETS=()
+TEST_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/gridward-terminal.XXXXXX")
+
+tmx() {
+    "$TMUX_PROGRAM" -L "$TMUX_SOCKET" -f /dev/null "$@"
+}
+
+# Ends the current server (a test may start several, each on a socket of its own).
+tmux_stop() {
+    [ -n "$TMUX_SOCKET" ] && tmx kill-server >/dev/null 2>&1 || true
+}
+
+tmux_cleanup() {
+    local status=$?
+    local socket
+    for socket in "${TMUX_SOCKETS[@]}"; do
+        "$TMUX_PROGRAM" -L "$socket" -f /dev/null kill-server >/dev/null 2>&1 || true
+    done
+    # A pipe-pane or hook command of a server just killed may still write here for a moment.
+    local tries=20
+    while ! rm -rf "$TEST_TMPDIR" 2>/dev/null && [ "$tries" -gt 0 ]; do
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    exit "$status"
+}
+trap tmux_cleanup EXIT
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# The terminal type in the pane: one with colours that this machine describes.
+tmux_term() {
+    local t
+    for t in tmux-256color screen-256color screen; do
+        if infocmp "$t" >/dev/null 2>&1; then
+            echo "$t"
+            return
+        fi
+    done
+    echo screen
+}
+
+tmux_start() {
+    local cols=${1:-80} rows=${2:-25}
+    local term
+    term=${TMUX_TERM:-$(tmux_term)}
+    TMUX_SOCKET="gridward-test-$$-${RANDOM}-${#TMUX_SOCKETS[@]}"
+    TMUX_SOCKETS+=("$TMUX_SOCKET")
+    tmx new-session -d -s main -x "$cols" -y "$rows" \
+        "env PS1='\$ ' HOME='$TEST_TMPDIR' bash --norc --noprofile -i" \; \
+        set-option -g escape-time 0 \; \
+        set-option -g status off \; \
+        set-option -g default-terminal "$term" \; \
+        set-option -g history-limit 0 \; \
+        set-window-option -g aggressive-resize off ||
+        fail "cannot start tmux ($("$TMUX_PROGRAM" -V 2>&1))"
+    # The first pane started before default-terminal was set: start a fresh one.
+    tmx respawn-pane -k -t main "env PS1='\$ ' HOME='$TEST_TMPDIR' bash --norc --noprofile -i"
+    wait_for '$' 5
+}
+
+tmux_run() {
+    tmx send-keys -t main -l "$*"
+    tmx send-keys -t main Enter
+}
+
+tmux_keys() {
+    tmx send-keys -t main "$@"
+}
+
+tmux_literal() {
+    tmx send-keys -t main -l "$1"
+}
+
+tmux_hex() {
+    tmx send-keys -t main -H "$@"
+}
+
+tmux_resize() {
+    tmx resize-window -t main -x "$1" -y "$2"
+}
+
+screen_text() {
+    tmx capture-pane -p -t main
+}
+
+screen_row() {
+    screen_text | sed -n "${1}p"
+}
+
+screen_colours() {
+    tmx capture-pane -p -e -N -t main
+}
+
+colour_row() {
+    screen_colours | sed -n "${1}p"
+}
+
+pane_pid() {
+    tmx display-message -p -t main '#{pane_pid}'
+}
+
+show_pane() {
+    echo "---- pane ----"
+    screen_text 2>/dev/null | cat -A | sed 's/\$$//'
+    echo "--------------"
+}
+
+fail() {
+    echo "FAIL: $*"
+    show_pane
+    exit 1
+}
+
+# Polls every 50 ms; gives up after SECONDS (default 5).
+wait_for() {
+    local text=$1 seconds=${2:-5}
+    local tries=$((seconds * 20))
+    while [ "$tries" -gt 0 ]; do
+        if screen_text | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "timed out waiting for: $text"
+}
+
+wait_for_row() {
+    local row=$1 text=$2 seconds=${3:-5}
+    local tries=$((seconds * 20))
+    while [ "$tries" -gt 0 ]; do
+        if screen_row "$row" | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "timed out waiting for row $row to show: $text"
+}
+
+wait_gone() {
+    local text=$1 seconds=${2:-5}
+    local tries=$((seconds * 20))
+    while [ "$tries" -gt 0 ]; do
+        if ! screen_text | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "timed out waiting for this to go: $text"
+}
+
+# True when a process has ended (an unreaped zombie counts as ended).
+process_gone() {
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
+}
+
+# Waits until a process has ended; false if it still runs after TENTHS tenths of a second.
+wait_process_gone() {
+    local pid=$1 tenths=${2:-10}
+    while [ "$tenths" -gt 0 ]; do
+        if process_gone "$pid"; then
+            return 0
+        fi
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    process_gone "$pid"
+}
+
+# The look of one cell (1-based row and column) from capture-pane -e, as
+# "fg=F bg=B" plus " bold", " blink", " reverse" when set. F and B are ANSI colour numbers
+# (0-7, 8-15 bright) or "d" for the terminal's default.
+cell_style() {
+    local row=$1 col=$2 line r=0
+    local LC_ALL=C.UTF-8
+    local fg=d bg=d bold="" blink="" reverse="" column i n params
+    local esc=$'\e'
+    # The capture carries attributes from one line to the next: read from the top.
+    while IFS= read -r line; do
+        r=$((r + 1))
+        column=0 i=0 n=${#line}
+        while [ "$i" -lt "$n" ]; do
+            if [ "${line:i:1}" = "$esc" ]; then
+                if [[ ${line:i} =~ ^$esc\[([0-9\;]*)m ]]; then
+                    params=${BASH_REMATCH[1]}
+                    i=$((i + ${#BASH_REMATCH[0]}))
+                    _apply_sgr "$params"
+                else
+                    i=$((i + 1))
+                fi
+                continue
+            fi
+            column=$((column + 1))
+            if [ "$r" -eq "$row" ] && [ "$column" -eq "$col" ]; then
+                echo "fg=$fg bg=$bg$bold$blink$reverse"
+                return 0
+            fi
+            i=$((i + 1))
+        done
+        if [ "$r" -eq "$row" ]; then
+            break
+        fi
+    done < <(screen_colours)
+    echo "none"
+}
+
+# Updates cell_style's state from the parameters of one SGR sequence.
+_apply_sgr() {
+    local IFS=';' p
+    local -a list
+    read -r -a list <<<"${1:-0}"
+    [ "${#list[@]}" -eq 0 ] && list=(0)
+    local k=0
+    while [ "$k" -lt "${#list[@]}" ]; do
+        p=${list[k]:-0}
+        case $p in
+        0) fg=d bg=d bold="" blink="" reverse="" ;;
+        1) bold=" bold" ;;
+        5) blink=" blink" ;;
+        7) reverse=" reverse" ;;
+        22) bold="" ;;
+        25) blink="" ;;
+        27) reverse="" ;;
+        3[0-7]) fg=$((p - 30)) ;;
+        39) fg=d ;;
+        4[0-7]) bg=$((p - 40)) ;;
+        49) bg=d ;;
+        9[0-7]) fg=$((p - 90 + 8)) ;;
+        10[0-7]) bg=$((p - 100 + 8)) ;;
+        38 | 48)
+            if [ "${list[k + 1]:-}" = 5 ]; then
+                [ "$p" = 38 ] && fg=${list[k + 2]} || bg=${list[k + 2]}
+                k=$((k + 2))
+            fi
+            ;;
+        esac
+        k=$((k + 1))
+    done
+}
+
+# Fails unless the cell at ROW, COL looks as given (see cell_style).
+expect_style() {
+    local row=$1 col=$2 want=$3 got
+    got=$(cell_style "$row" "$col")
+    [ "$got" = "$want" ] || fail "cell $row,$col looks \"$got\", expected \"$want\""
+}
+
+# Fails unless screen row ROW reads TEXT exactly (trailing blanks are not captured).
+expect_row() {
+    local row=$1 want=$2 got
+    got=$(screen_row "$row")
+    [ "$got" = "$want" ] || fail "row $row reads \"$got\", expected \"$want\""
+}
