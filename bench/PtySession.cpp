@@ -53,10 +53,16 @@ PtySession::PtySession(int master, pid_t pid, BenchClock::time_point started)
 std::unique_ptr<PtySession> PtySession::spawn(const SpawnSpec& spec, std::string& error,
                                               bool& noPty) {
     noPty = false;
-    if (access(spec.program.c_str(), X_OK) != 0) {
+    // The child changes directory before it starts the program: the path must not depend on it.
+    char* absolute = realpath(spec.program.c_str(), nullptr);
+    if (absolute == nullptr || access(absolute, X_OK) != 0) {
         error = spec.program + ": " + std::strerror(errno);
+        std::free(absolute);
         return nullptr;
     }
+    SpawnSpec resolved = spec;
+    resolved.program = absolute;
+    std::free(absolute);
     winsize size{};
     size.ws_row = TermRows;
     size.ws_col = TermColumns;
@@ -69,7 +75,7 @@ std::unique_ptr<PtySession> PtySession::spawn(const SpawnSpec& spec, std::string
         return nullptr;
     }
     if (pid == 0) {
-        execChild(spec);
+        execChild(resolved);
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     return std::unique_ptr<PtySession>(new PtySession(master, pid, started));
@@ -124,6 +130,9 @@ bool PtySession::readOnce(int timeoutMs, std::size_t& bytes, BenchClock::time_po
     bytes += std::size_t(n);
     totalBytes_ += std::size_t(n);
     terminal_.feed(std::string_view(buffer, std::size_t(n)));
+    if (capture_ != nullptr) {
+        capture_->append(buffer, std::size_t(n));
+    }
     const std::string replies = terminal_.takeReplies();
     if (!replies.empty()) {
         send(replies);

@@ -57,6 +57,9 @@ class PtySession {
     // Reads until nothing has come for quietSeconds (or maxSeconds have passed).
     Burst readQuiet(BenchClock::time_point mark, double quietSeconds, double maxSeconds);
 
+    // Everything read from now on is also appended to sink (nullptr: stop).
+    void captureInto(std::string* sink) { capture_ = sink; }
+
     // CPU ticks (user + system) the program has used so far; -1 when unreadable.
     long cpuTicks() const;
     // Peak resident set of the program's own memory in KiB (VmHWM); -1 when unreadable.
@@ -77,6 +80,7 @@ class PtySession {
     BenchClock::time_point started_;
     TermEmulator terminal_;
     std::size_t totalBytes_ = 0;
+    std::string* capture_ = nullptr;
 };
 
 double secondsBetween(BenchClock::time_point from, BenchClock::time_point to);

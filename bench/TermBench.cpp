@@ -42,6 +42,7 @@ struct Options {
     double quietSeconds = 0.03; // no output for this long ends a response
     bool compare = true;
     bool verbose = false;
+    std::string dumpPath; // the bytes of every key of gridward's first run go here
 };
 
 // A key as the terminal sends it, and as the PC keyboard of the headless model gives it.
@@ -131,7 +132,26 @@ struct RunResult {
     int exitStatus = -1;
     std::string error;
     std::string firstMismatch; // the first key after which the terminal differed from the model
+    std::string dump;          // each key and the bytes it brought, escaped
 };
+
+// Bytes as C-style escapes, for reading what a terminal was sent.
+std::string escaped(std::string_view bytes) {
+    std::string out;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == 0x1b) {
+            out += "\\e";
+        } else if (b < 0x20 || b == 0x7f) {
+            char text[8];
+            std::snprintf(text, sizeof text, "\\x%02x", b);
+            out += text;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
 
 // A program measured: how to start it, its keys, how it leaves, how its screens are known.
 struct Subject {
@@ -164,6 +184,8 @@ RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
         return result;
     }
     const bool modelled = !subject.modelScreens.empty();
+    std::string captured;
+    session->captureInto(&captured);
     std::size_t wait = 0; // the model screen the terminal should show next
     const auto showsModel = [&] {
         return terminalShows(session->terminal(), subject.modelScreens[wait]);
@@ -183,6 +205,8 @@ RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
         return result;
     }
     result.started = true;
+    result.dump += "first screen: " + escaped(captured) + "\n";
+    captured.clear();
     result.firstScreenSeconds = first.lastByteSeconds;
     result.firstScreenBytes = first.bytes;
 
@@ -202,6 +226,9 @@ RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
             const Burst burst =
                 modelled ? session->readUntil(mark, showsModel, options.quietSeconds, KeyLimit)
                          : session->readQuiet(mark, options.quietSeconds, KeyLimit);
+            result.dump += step.name + " " + std::to_string(samples.size() + 1) + ": " +
+                           escaped(captured) + "\n";
+            captured.clear();
             samples.push_back({burst.bytes, burst.bytes > 0 ? burst.lastByteSeconds : -1,
                                !modelled || burst.predicateMet});
             if (modelled && !burst.predicateMet && result.firstMismatch.empty()) {
@@ -211,6 +238,7 @@ RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
             }
         }
     }
+    session->captureInto(nullptr);
     result.peakKiB = session->peakResidentKiB();
 
     const auto mark = session->send(subject.quitKeys);
@@ -563,6 +591,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.quietSeconds = std::max(1.0, std::atof(value().c_str())) / 1000;
         } else if (arg == "--no-compare") {
             options.compare = false;
+        } else if (arg == "--dump") {
+            options.dumpPath = value();
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else {
@@ -672,6 +702,13 @@ int run(const Options& options) {
         }
     }
 
+    if (!options.dumpPath.empty()) {
+        std::FILE* out = std::fopen(options.dumpPath.c_str(), "w");
+        if (out != nullptr) {
+            std::fputs(ours.runs.front().dump.c_str(), out);
+            std::fclose(out);
+        }
+    }
     if (options.verbose) {
         printRunDetails(ours);
         for (const Measured& m : measured) {
@@ -695,7 +732,7 @@ int main(int argc, char** argv) {
     gridward::Options options;
     if (!gridward::parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: gridward_termbench --gridward PATH [--runs N] [--idle SECONDS]"
-                             " [--quiet-ms MS] [--no-compare] [--verbose]\n");
+                             " [--quiet-ms MS] [--no-compare] [--verbose] [--dump FILE]\n");
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
