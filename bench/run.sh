@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds GRIDWARD in Release (in build-bench/) and prints the benchmark tables: the
+# micro-benchmarks of the hot paths, then the editor in a pseudo-terminal against hexedit
+# and nano (each measured only when installed). Options go to the terminal benchmark,
+# e.g. --runs 9 --idle 5 --verbose --dump keys.txt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRIDWARD_BENCH=ON -DGRIDWARD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target gridward gridward_termbench gridward_bench >/dev/null
+
+echo "== Micro-benchmarks (Google Benchmark)"
+"$build/bench/gridward_bench" --benchmark_min_time=0.2 2>/dev/null
+echo
+echo "== Terminal benchmark"
+"$build/bench/gridward_termbench" --gridward "$build/gridward" --runs 5 --idle 5 "$@"
