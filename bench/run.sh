@@ -7,8 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRIDWARD_BENCH=ON -DGRIDWARD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target gridward gridward_termbench gridward_bench >/dev/null
+log="$build/bench-build.log"
+mkdir -p "$build"
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRIDWARD_BENCH=ON -DGRIDWARD_TESTS=OFF &&
+    cmake --build "$build" -j"$(nproc)" --target gridward gridward_termbench gridward_bench; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "bench/run.sh: the Release build failed (Google Benchmark is the Debian package libbenchmark-dev)" >&2
+    exit 1
+fi
 
 echo "== Micro-benchmarks (Google Benchmark)"
 "$build/bench/gridward_bench" --benchmark_min_time=0.2 2>/dev/null
