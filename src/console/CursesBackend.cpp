@@ -179,7 +179,7 @@ struct CursesBackend::State {
     // Screen.
     Look lookOf(const Cell& cell) const;
     short pairFor(short fg, short bg);
-    void drawCell(int row, int col, const Cell& cell);
+    cchar_t shapeOf(const Cell& cell);
     void placeCursor(const TextScreen& model);
     void render(const TextScreen& model);
     void redrawAll();
@@ -231,7 +231,7 @@ short CursesBackend::State::pairFor(short fg, short bg) {
     return pair;
 }
 
-void CursesBackend::State::drawCell(int row, int col, const Cell& cell) {
+cchar_t CursesBackend::State::shapeOf(const Cell& cell) {
     const Look look = lookOf(cell);
     attr_t attrs = A_NORMAL;
     attrs |= look.bold ? A_BOLD : A_NORMAL;
@@ -240,10 +240,12 @@ void CursesBackend::State::drawCell(int row, int col, const Cell& cell) {
     const short pair = colour ? pairFor(look.fg, look.bg) : 0;
     const auto ch = static_cast<wchar_t>(cell.ch);
     // One cell, one column: anything else would push the rest of the row out of place.
-    const wchar_t text[2] = {ch >= 32 && ::wcwidth(ch) == 1 ? ch : L'?', L'\0'};
+    // Printable ASCII always is; only other characters need the locale's word.
+    const bool oneColumn = (ch >= 32 && ch < 127) || (ch >= 32 && ::wcwidth(ch) == 1);
+    const wchar_t text[2] = {oneColumn ? ch : L'?', L'\0'};
     cchar_t shape;
     setcchar(&shape, text, attrs, pair, nullptr);
-    mvadd_wch(row - 1, col - 1, &shape); // the bottom-right cell reports ERR but is drawn
+    return shape;
 }
 
 void CursesBackend::State::placeCursor(const TextScreen& model) {
@@ -270,12 +272,21 @@ void CursesBackend::State::render(const TextScreen& model) {
     if (!shownValid) {
         erase();
     }
-    // Only cells that changed since the last update are touched.
+    // Only cells that changed since the last update are touched, each run of them in one call
+    // that stores the cells as they are (no wrapping, no cursor to move).
+    const auto changed = [&](int row, int col) {
+        return !shownValid || shown.cell(row, col) != model.cell(row, col);
+    };
+    std::array<cchar_t, NeededColumns> run{};
     for (int row = 1; row <= NeededRows; ++row) {
         for (int col = 1; col <= NeededColumns; ++col) {
-            const Cell& cell = model.cell(row, col);
-            if (!shownValid || shown.cell(row, col) != cell) {
-                drawCell(row, col, cell);
+            const int first = col;
+            int length = 0;
+            while (col <= NeededColumns && changed(row, col)) {
+                run[static_cast<std::size_t>(length++)] = shapeOf(model.cell(row, col++));
+            }
+            if (length > 0) {
+                mvadd_wchnstr(row - 1, first - 1, run.data(), length);
             }
         }
     }

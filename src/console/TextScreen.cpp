@@ -69,10 +69,6 @@ void TextScreen::scrollUp() {
     cells_[TextRows - 1].fill(blank);
 }
 
-const Cell& TextScreen::cell(int row, int col) const {
-    return cells_[std::clamp(row, 1, ScreenRows) - 1][std::clamp(col, 1, ScreenColumns) - 1];
-}
-
 std::string TextScreen::rowText(int row) const {
     std::string out;
     for (int c = 1; c <= ScreenColumns; ++c) {

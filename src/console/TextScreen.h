@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +35,11 @@ public:
     void putChar(char32_t ch);
     void lineEnd(); // column 1 of the next row; on row 24 or 25 rows 1-24 scroll up instead
 
-    const Cell& cell(int row, int col) const;
+    // Inline: screen comparisons call it for every cell of every update.
+    const Cell& cell(int row, int col) const {
+        return cells_[std::size_t(std::clamp(row, 1, ScreenRows) - 1)]
+                     [std::size_t(std::clamp(col, 1, ScreenColumns) - 1)];
+    }
     int cursorRow() const { return row_; }
     int cursorColumn() const { return col_; }
     bool cursorVisible() const { return cursorVisible_; }

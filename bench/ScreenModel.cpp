@@ -1,0 +1,278 @@
+#include "ScreenModel.h"
+
+#include "app/App.h"
+#include "app/Program.h"
+#include "console/Console.h"
+#include "console/Utf8.h"
+#include "mapfile/FileAccess.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace gridward {
+
+namespace {
+
+// Keeps the screen of every wait for a key.
+class RecordingBackend : public HeadlessBackend {
+  public:
+    explicit RecordingBackend(KeyScript keys) : HeadlessBackend(std::move(keys)) {}
+
+    KeyEvent waitKey(const TextScreen& screen) override {
+        screens.push_back(screen);
+        return HeadlessBackend::waitKey(screen);
+    }
+
+    std::vector<TextScreen> screens;
+};
+
+int digits(int n) {
+    int count = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++count;
+    }
+    return count;
+}
+
+int utf8Bytes(char32_t ch) {
+    std::string out;
+    appendUtf8(out, ch);
+    return int(out.size());
+}
+
+// The colours a terminal has in force: PC colours, foreground 16 + n blinking.
+struct Pen {
+    int fg = 7;
+    int bg = 0;
+
+    bool operator==(const Pen&) const = default;
+};
+
+Pen penOf(const Cell& cell) {
+    return Pen{cell.fg, cell.bg};
+}
+
+// CSI parameters, "m": a colour is two digits (3x/9x, 4x), blinking 5 or 25.
+int penChangeBytes(Pen from, Pen to) {
+    int params = 0;
+    int length = 0;
+    if ((from.fg & 15) != (to.fg & 15)) {
+        ++params;
+        length += 2;
+    }
+    if (from.bg != to.bg) {
+        ++params;
+        length += 2;
+    }
+    if ((from.fg >= 16) != (to.fg >= 16)) {
+        ++params;
+        length += to.fg >= 16 ? 1 : 2;
+    }
+    return params == 0 ? 0 : 3 + length + (params - 1);
+}
+
+// The shortest way from (row, col) to (toRow, toCol); rows and columns from 1, row 0 for
+// a position the terminal does not know yet. Rewriting the cells in between counts when
+// they already show what the pen would write.
+int moveBytes(const TextScreen& after, Pen pen, int row, int col, int toRow, int toCol) {
+    if (row == toRow && col == toCol) {
+        return 0;
+    }
+    int best =
+        toCol == 1 ? 3 + (toRow == 1 ? 0 : digits(toRow)) : 4 + digits(toRow) + digits(toCol);
+    if (row == 0) {
+        return best;
+    }
+    if (row == toRow) {
+        best = std::min(best, toCol == 1 ? 1 : 3 + digits(toCol)); // CR, or HPA
+        if (toCol > col) {
+            const int gap = toCol - col;
+            best = std::min(best, gap == 1 ? 3 : 3 + digits(gap)); // CUF
+            bool samePen = col + gap <= ScreenColumns;
+            for (int c = col; samePen && c < toCol; ++c) {
+                const Cell& cell = after.cell(row, c);
+                samePen = penOf(cell) == pen && cell.ch < 128;
+            }
+            if (samePen) {
+                best = std::min(best, gap);
+            }
+        } else {
+            const int gap = col - toCol;
+            best = std::min(best, gap == 1 ? 1 : 3 + digits(gap)); // BS, or CUB
+        }
+    } else {
+        const int down = toRow - row;
+        if (toCol == col) {
+            best = std::min(best, 3 + digits(toRow)); // VPA
+            if (down > 0) {
+                best = std::min(best, down); // line feeds
+            }
+        }
+        if (toCol == 1 && down > 0) {
+            best = std::min(best, 1 + down); // CR and line feeds
+        }
+        const int rows = std::abs(down);
+        if (toCol == col) {
+            best = std::min(best, rows == 1 ? 3 : 3 + digits(rows)); // CUD or CUU
+        }
+    }
+    return best;
+}
+
+// The row from column col on shows only blanks in the pen: erase-to-end writes them.
+bool blankToEnd(const TextScreen& after, int row, int col, Pen pen) {
+    for (int c = col; c <= ScreenColumns; ++c) {
+        const Cell& cell = after.cell(row, c);
+        if (cell.ch != U' ' || penOf(cell) != pen) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<TextScreen> screensAtEachKey(const std::string& directory,
+                                         const std::vector<std::string>& args,
+                                         const KeyScript& keys) {
+    char here[PATH_MAX];
+    const bool haveHere = getcwd(here, sizeof here) != nullptr;
+    if (chdir(directory.c_str()) != 0) {
+        return {};
+    }
+    RecordingBackend backend(keys);
+    Console console(backend, args);
+    App app{console, systemFileCalls()};
+    runProgram(app);
+    if (haveHere && chdir(here) != 0) {
+        return {};
+    }
+    return std::move(backend.screens);
+}
+
+ScreenChange screenChange(const TextScreen& before, const TextScreen& after) {
+    ScreenChange change;
+    Pen pen{};
+    // Where the terminal's cursor stands: known when it was shown, else 0.
+    int row = before.cursorVisible() ? before.cursorRow() : 0;
+    int col = before.cursorVisible() ? before.cursorColumn() : 0;
+    for (int r = 1; r <= ScreenRows; ++r) {
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            const Cell& cell = after.cell(r, c);
+            if (cell == before.cell(r, c)) {
+                continue;
+            }
+            int run = 1; // identical changed cells that follow, for the repeat sequence
+            while (c + run <= ScreenColumns && after.cell(r, c + run) == cell &&
+                   before.cell(r, c + run) != cell) {
+                ++run;
+            }
+            change.cells += run;
+            change.bytes += moveBytes(after, pen, row, col, r, c);
+            change.bytes += penChangeBytes(pen, penOf(cell));
+            pen = penOf(cell);
+            if (blankToEnd(after, r, c, pen)) {
+                // Count the remaining changed cells of the row; erase-to-end writes them all.
+                for (int k = c + run; k <= ScreenColumns; ++k) {
+                    change.cells += after.cell(r, k) != before.cell(r, k) ? 1 : 0;
+                }
+                change.bytes += 3;
+                row = r;
+                col = c;
+                break;
+            }
+            const int each = utf8Bytes(cell.ch);
+            change.bytes +=
+                std::min(each * run, each + (run == 1 ? INT_MAX / 2 : 3 + digits(run - 1)));
+            row = r;
+            col = std::min(c + run, ScreenColumns); // a write into column 80 leaves it there
+            c += run - 1;
+        }
+    }
+    if (before.cursorVisible() != after.cursorVisible()) {
+        change.bytes += 6;
+    }
+    if (after.cursorVisible()) {
+        change.bytes += moveBytes(after, pen, row, col, after.cursorRow(), after.cursorColumn());
+    }
+    return change;
+}
+
+namespace {
+
+// What a terminal cell looks like: colours after reverse video, bold and blink.
+int lookOf(const TermCell& cell, bool backgroundOnly) {
+    const int fg = cell.reverse ? cell.bg : cell.fg;
+    const int bg = cell.reverse ? cell.fg : cell.bg;
+    if (backgroundOnly) {
+        return bg + 1;
+    }
+    return ((fg + 1) * 512 + (bg + 1)) * 4 + (cell.bold ? 2 : 0) + (cell.blink ? 1 : 0);
+}
+
+// Pairs model values with terminal values; false when one of either side meets two.
+class OneToOne {
+  public:
+    bool pair(int model, int terminal) {
+        const auto [m, newModel] = toTerminal_.try_emplace(model, terminal);
+        const auto [t, newTerminal] = toModel_.try_emplace(terminal, model);
+        return m->second == terminal && t->second == model;
+    }
+
+  private:
+    std::map<int, int> toTerminal_;
+    std::map<int, int> toModel_;
+};
+
+// The first cell whose look breaks the pairing, as row * 100 + column; 0 when none does.
+int firstColourDifference(const TermEmulator& terminal, const TextScreen& screen) {
+    OneToOne looks;       // characters: foreground and background
+    OneToOne backgrounds; // every cell, blanks included
+    for (int r = 1; r <= ScreenRows; ++r) {
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            const Cell& cell = screen.cell(r, c);
+            const TermCell& shown = terminal.cell(r, c);
+            if (!backgrounds.pair(cell.bg, lookOf(shown, true))) {
+                return r * 100 + c;
+            }
+            if (cell.ch != U' ' && !looks.pair(cell.fg * 8 + cell.bg, lookOf(shown, false))) {
+                return r * 100 + c;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool terminalShows(const TermEmulator& terminal, const TextScreen& screen) {
+    for (int r = 1; r <= ScreenRows; ++r) {
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            if (terminal.cell(r, c).ch != screen.cell(r, c).ch) {
+                return false;
+            }
+        }
+    }
+    return firstColourDifference(terminal, screen) == 0;
+}
+
+std::string firstDifference(const TermEmulator& terminal, const TextScreen& screen) {
+    for (int r = 1; r <= ScreenRows; ++r) {
+        if (terminal.rowText(r) != screen.rowText(r)) {
+            return "row " + std::to_string(r) + ": terminal \"" + terminal.rowText(r) +
+                   "\", model \"" + screen.rowText(r) + "\"";
+        }
+    }
+    const int at = firstColourDifference(terminal, screen);
+    if (at != 0) {
+        return "the colours of row " + std::to_string(at / 100) + ", column " +
+               std::to_string(at % 100);
+    }
+    return {};
+}
+
+} // namespace gridward

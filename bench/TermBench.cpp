@@ -1,0 +1,740 @@
+// The editor as a user meets it: the built binary in an 80 x 25 pseudo-terminal, keys sent
+// as an xterm sends them. Measures the time to the first full list screen, the bytes and
+// the response time of each key, CPU use while idle and the peak resident memory, as
+// medians over repeated runs, and the same for hexedit and nano when they are installed.
+// Each key's bytes are set against the least the terminal must be sent for the cells that
+// key changes on the headless model of the same program.
+#include "BenchFiles.h"
+#include "PtySession.h"
+#include "ScreenModel.h"
+
+#include "console/Keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace gridward {
+
+namespace {
+
+constexpr int SkipExitCode = 77; // CTest's SKIP_RETURN_CODE: no pseudo-terminal here
+constexpr int MapRecords = 190;
+constexpr const char* MapName = "BENCH190.DAT";
+constexpr const char* TextName = "BENCH.TXT";
+constexpr double FirstScreenLimit = 10.0; // seconds before a start counts as failed
+constexpr double KeyLimit = 2.0;          // seconds a key may take before it counts as failed
+
+struct Options {
+    std::string gridward;
+    int runs = 5;
+    double idleSeconds = 5.0;
+    double quietSeconds = 0.03; // no output for this long ends a response
+    bool compare = true;
+    bool verbose = false;
+    std::string dumpPath; // the bytes of every key of gridward's first run go here
+};
+
+// A key as the terminal sends it, and as the PC keyboard of the headless model gives it.
+struct BenchKey {
+    std::string terminal; // bytes, unless cursorFinal is set
+    char cursorFinal = 0; // A (Up) or B (Down): CSI or SS3 by the cursor mode in force
+    std::string pcKey;
+};
+
+BenchKey cursorKey(char final, int scanCode) {
+    return BenchKey{{}, final, extendedKey(scanCode)};
+}
+
+BenchKey keyOf(std::string terminal, std::string pcKey) {
+    return BenchKey{std::move(terminal), 0, std::move(pcKey)};
+}
+
+// One line of the table: keys that belong together.
+struct Step {
+    std::string name;
+    std::vector<BenchKey> keys;
+};
+
+std::vector<BenchKey> repeated(const BenchKey& key, int times) {
+    return std::vector<BenchKey>(std::size_t(times), key);
+}
+
+std::vector<BenchKey> typed(std::string_view text) {
+    std::vector<BenchKey> keys;
+    for (const char ch : text) {
+        keys.push_back(ch == '\r' ? keyOf("\r", std::string(1, EnterChar))
+                                  : keyOf(std::string(1, ch), std::string(1, ch)));
+    }
+    return keys;
+}
+
+const BenchKey Down = cursorKey('B', Scan::Down);
+const BenchKey Up = cursorKey('A', Scan::Up);
+const BenchKey PgDn = keyOf("\x1b[6~", extendedKey(Scan::PgDn));
+const BenchKey PgUp = keyOf("\x1b[5~", extendedKey(Scan::PgUp));
+const BenchKey Del = keyOf("\x1b[3~", extendedKey(Scan::Del));
+const BenchKey Ins = keyOf("\x1b[2~", extendedKey(Scan::Ins));
+
+// Over a 190-entry list with the window at entry 1: 19 bar moves, then 21 moves that
+// scroll the window one entry; the same back up; a key that changes nothing; a page
+// each way; an edit with its three answers; a cut and a paste.
+std::vector<Step> editorSteps() {
+    std::vector<BenchKey> edit = typed("e5\r100\r200\r");
+    return {
+        {"Down, bar moves", repeated(Down, 19)},
+        {"Down, window scrolls", repeated(Down, 21)},
+        {"Up, bar moves", repeated(Up, 19)},
+        {"Up, window scrolls", repeated(Up, 21)},
+        {"Up on entry 1 (no change)", {Up}},
+        {"PgDn", {PgDn}},
+        {"PgUp", {PgUp}},
+        {"E 5 100 200, each key", edit},
+        {"Del", {Del}},
+        {"Ins", {Ins}},
+    };
+}
+
+// On the 16 lines of the text file.
+std::vector<Step> otherSteps() {
+    return {
+        {"Down", repeated(Down, 10)},
+        {"Up", repeated(Up, 10)},
+        {"PgDn", {PgDn}},
+        {"PgUp", {PgUp}},
+    };
+}
+
+struct KeySample {
+    std::size_t bytes = 0;
+    double responseSeconds = -1; // to the byte that completed the screen; -1 when none came
+    bool matched = true;         // the terminal showed the model's screen afterwards
+};
+
+struct RunResult {
+    bool started = false;
+    double firstScreenSeconds = -1;
+    std::size_t firstScreenBytes = 0;
+    long idleTicks = -1;
+    std::size_t idleBytes = 0;
+    long peakKiB = -1;
+    std::vector<std::vector<KeySample>> steps;
+    int exitStatus = -1;
+    std::string error;
+    std::string firstMismatch; // the first key after which the terminal differed from the model
+    std::string dump;          // each key and the bytes it brought, escaped
+};
+
+// Bytes as C-style escapes, for reading what a terminal was sent.
+std::string escaped(std::string_view bytes) {
+    std::string out;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == 0x1b) {
+            out += "\\e";
+        } else if (b < 0x20 || b == 0x7f) {
+            char text[8];
+            std::snprintf(text, sizeof text, "\\x%02x", b);
+            out += text;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// A program measured: how to start it, its keys, how it leaves, how its screens are known.
+struct Subject {
+    std::string name;
+    std::string program;
+    std::string fileName;
+    std::vector<Step> steps;
+    std::string quitKeys;                 // sent after the measured keys
+    bool answersYes = false;              // gridward asks before leaving a modified list
+    std::vector<TextScreen> modelScreens; // gridward: the screen at each wait for a key
+};
+
+bool prepareFile(const Subject& subject, const BenchDirectory& directory) {
+    const std::string path = directory.file(subject.fileName);
+    return subject.modelScreens.empty() ? writeBenchText(path) : writeBenchMap(path, MapRecords);
+}
+
+RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
+    RunResult result;
+    BenchDirectory directory;
+    if (!directory.ok() || !prepareFile(subject, directory)) {
+        result.error = "cannot make the map file in a temporary directory";
+        return result;
+    }
+    std::string error;
+    auto session =
+        PtySession::spawn({subject.program, {subject.fileName}, directory.path()}, error, noPty);
+    if (!session) {
+        result.error = error;
+        return result;
+    }
+    const bool modelled = !subject.modelScreens.empty();
+    std::string captured;
+    session->captureInto(&captured);
+    std::size_t wait = 0; // the model screen the terminal should show next
+    const auto showsModel = [&] {
+        return terminalShows(session->terminal(), subject.modelScreens[wait]);
+    };
+
+    const Burst first =
+        modelled ? session->readUntil(session->started(), showsModel, options.quietSeconds,
+                                      FirstScreenLimit)
+                 : session->readQuiet(session->started(), std::max(options.quietSeconds, 0.1),
+                                      FirstScreenLimit);
+    if ((modelled && !first.predicateMet) || first.bytes == 0) {
+        result.error = "the first screen never appeared";
+        if (modelled) {
+            result.error += "; first difference at " +
+                            firstDifference(session->terminal(), subject.modelScreens[0]);
+        }
+        return result;
+    }
+    result.started = true;
+    result.dump += "first screen: " + escaped(captured) + "\n";
+    captured.clear();
+    result.firstScreenSeconds = first.lastByteSeconds;
+    result.firstScreenBytes = first.bytes;
+
+    const long ticksBefore = session->cpuTicks();
+    const Burst idle = session->readUntil(
+        BenchClock::now(), [] { return false; }, 0, options.idleSeconds);
+    const long ticksAfter = session->cpuTicks();
+    result.idleTicks = ticksBefore < 0 || ticksAfter < 0 ? -1 : ticksAfter - ticksBefore;
+    result.idleBytes = idle.bytes;
+
+    for (const Step& step : subject.steps) {
+        std::vector<KeySample>& samples = result.steps.emplace_back();
+        for (const BenchKey& key : step.keys) {
+            ++wait;
+            const auto mark = key.cursorFinal != 0 ? session->sendCursorKey(key.cursorFinal)
+                                                   : session->send(key.terminal);
+            const Burst burst =
+                modelled ? session->readUntil(mark, showsModel, options.quietSeconds, KeyLimit)
+                         : session->readQuiet(mark, options.quietSeconds, KeyLimit);
+            result.dump += step.name + " " + std::to_string(samples.size() + 1) + ": " +
+                           escaped(captured) + "\n";
+            captured.clear();
+            samples.push_back({burst.bytes, burst.bytes > 0 ? burst.lastByteSeconds : -1,
+                               !modelled || burst.predicateMet});
+            if (modelled && !burst.predicateMet && result.firstMismatch.empty()) {
+                result.firstMismatch =
+                    step.name + ", key " + std::to_string(samples.size()) + ": " +
+                    firstDifference(session->terminal(), subject.modelScreens[wait]);
+            }
+        }
+    }
+    session->captureInto(nullptr);
+    result.peakKiB = session->peakResidentKiB();
+
+    const auto mark = session->send(subject.quitKeys);
+    if (subject.answersYes) {
+        session->readQuiet(mark, 0.1, 1.0);
+        session->send("y");
+    }
+    result.exitStatus = session->finish(3.0);
+    return result;
+}
+
+// --- Figures ---------------------------------------------------------------------------
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return NAN;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+template <class Get> double medianOfRuns(const std::vector<RunResult>& runs, Get get) {
+    std::vector<double> values;
+    for (const RunResult& run : runs) {
+        if (run.started) {
+            values.push_back(double(get(run)));
+        }
+    }
+    return median(values);
+}
+
+// Every key sample of some steps across all runs.
+std::vector<KeySample> samplesOf(const std::vector<RunResult>& runs,
+                                 const std::vector<std::size_t>& steps) {
+    std::vector<KeySample> out;
+    for (const RunResult& run : runs) {
+        for (const std::size_t step : steps) {
+            if (step < run.steps.size()) {
+                out.insert(out.end(), run.steps[step].begin(), run.steps[step].end());
+            }
+        }
+    }
+    return out;
+}
+
+double medianBytes(const std::vector<KeySample>& samples) {
+    std::vector<double> values;
+    for (const KeySample& s : samples) {
+        values.push_back(double(s.bytes));
+    }
+    return median(values);
+}
+
+double medianResponseMs(const std::vector<KeySample>& samples) {
+    std::vector<double> values;
+    for (const KeySample& s : samples) {
+        if (s.responseSeconds >= 0) {
+            values.push_back(s.responseSeconds * 1000);
+        }
+    }
+    return median(values);
+}
+
+// The bytes a step sends in one run, as the median over the runs.
+double medianStepTotal(const std::vector<RunResult>& runs, std::size_t step) {
+    return medianOfRuns(runs, [step](const RunResult& run) {
+        std::size_t total = 0;
+        for (const KeySample& s : run.steps[step]) {
+            total += s.bytes;
+        }
+        return total;
+    });
+}
+
+std::string figure(double value, int decimals) {
+    if (std::isnan(value)) {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string ratio(double ours, double theirs) {
+    if (std::isnan(ours) || std::isnan(theirs)) {
+        return "-";
+    }
+    if (theirs == 0) {
+        return ours == 0 ? "1.00" : "-";
+    }
+    return figure(ours / theirs, 2);
+}
+
+// The floor of each key of the editor's steps, from the model screens.
+struct Floor {
+    std::vector<std::vector<ScreenChange>> steps;
+};
+
+Floor floorOf(const std::vector<TextScreen>& screens, const std::vector<Step>& steps) {
+    Floor floor;
+    std::size_t wait = 0;
+    for (const Step& step : steps) {
+        auto& changes = floor.steps.emplace_back();
+        for (std::size_t k = 0; k < step.keys.size(); ++k, ++wait) {
+            changes.push_back(screenChange(screens[wait], screens[wait + 1]));
+        }
+    }
+    return floor;
+}
+
+struct Measured {
+    Subject subject;
+    std::vector<RunResult> runs;
+    bool available = false;
+    std::string note; // why it was not measured
+};
+
+int countMismatches(const Measured& m) {
+    int count = 0;
+    for (const RunResult& run : m.runs) {
+        for (const auto& step : run.steps) {
+            for (const KeySample& s : step) {
+                count += s.matched ? 0 : 1;
+            }
+        }
+    }
+    return count;
+}
+
+void printKeyTable(const Measured& ours, const Floor& floor) {
+    std::printf("\ngridward, %d-entry map: bytes and response per key (medians over all keys "
+                "of %zu runs)\n",
+                MapRecords, ours.runs.size());
+    std::printf("%-28s %4s %9s %7s %7s %6s %9s %9s %9s\n", "step", "keys", "bytes/key", "cells",
+                "floor", "ratio", "step sum", "floor sum", "resp ms");
+    for (std::size_t s = 0; s < ours.subject.steps.size(); ++s) {
+        const Step& step = ours.subject.steps[s];
+        const std::vector<KeySample> samples = samplesOf(ours.runs, {s});
+        std::vector<double> cells;
+        std::vector<double> floorBytes;
+        double floorSum = 0;
+        for (const ScreenChange& c : floor.steps[s]) {
+            cells.push_back(c.cells);
+            floorBytes.push_back(c.bytes);
+            floorSum += c.bytes;
+        }
+        const double bytes = medianBytes(samples);
+        const double total = medianStepTotal(ours.runs, s);
+        std::printf("%-28s %4zu %9s %7s %7s %6s %9s %9s %9s\n", step.name.c_str(), step.keys.size(),
+                    figure(bytes, 0).c_str(), figure(median(cells), 0).c_str(),
+                    figure(median(floorBytes), 0).c_str(), ratio(total, floorSum).c_str(),
+                    figure(total, 0).c_str(), figure(floorSum, 0).c_str(),
+                    figure(medianResponseMs(samples), 3).c_str());
+    }
+    std::printf("cells: screen cells whose character or colour change on the headless model; "
+                "floor: the least bytes\nan xterm must be sent to change just those cells "
+                "(characters, cursor moves, colours);\nratio: bytes sent / floor, over the "
+                "step's keys.\n");
+}
+
+void printComparison(const Measured& ours, const std::vector<Measured>& others) {
+    std::printf("\nThe same run, side by side (medians of %zu runs)\n", ours.runs.size());
+    std::printf("%-34s %10s", "", "gridward");
+    for (const Measured& m : others) {
+        std::printf(" %10s", m.subject.name.c_str());
+    }
+    for (const Measured& m : others) {
+        std::printf(" %10s", ("gw/" + m.subject.name).c_str());
+    }
+    std::printf("\n");
+
+    struct Line {
+        std::string label;
+        int decimals;
+        std::function<double(const Measured&)> value;
+    };
+    // gridward's cursor moves are its bar moves; the others' are Down and Up on the file.
+    const auto cursorSteps = [](const Measured& m) {
+        return m.subject.modelScreens.empty() ? std::vector<std::size_t>{0, 1}
+                                              : std::vector<std::size_t>{0, 2};
+    };
+    const auto pgDnStep = [](const Measured& m) {
+        return m.subject.modelScreens.empty() ? std::size_t(2) : std::size_t(5);
+    };
+    const std::vector<Line> lines = {
+        {"first full screen, ms", 2,
+         [](const Measured& m) {
+             return medianOfRuns(m.runs,
+                                 [](const RunResult& r) { return r.firstScreenSeconds * 1000; });
+         }},
+        {"first screen, bytes", 0,
+         [](const Measured& m) {
+             return medianOfRuns(m.runs, [](const RunResult& r) { return r.firstScreenBytes; });
+         }},
+        {"cursor move, bytes", 0,
+         [&](const Measured& m) { return medianBytes(samplesOf(m.runs, cursorSteps(m))); }},
+        {"cursor move, response ms", 3,
+         [&](const Measured& m) { return medianResponseMs(samplesOf(m.runs, cursorSteps(m))); }},
+        {"PgDn, bytes", 0,
+         [&](const Measured& m) { return medianBytes(samplesOf(m.runs, {pgDnStep(m)})); }},
+        {"idle CPU ticks, per idle period", 0,
+         [](const Measured& m) {
+             return medianOfRuns(m.runs, [](const RunResult& r) { return r.idleTicks; });
+         }},
+        {"bytes sent while idle", 0,
+         [](const Measured& m) {
+             return medianOfRuns(m.runs, [](const RunResult& r) { return r.idleBytes; });
+         }},
+        {"peak RSS, KiB", 0,
+         [](const Measured& m) {
+             return medianOfRuns(m.runs, [](const RunResult& r) { return r.peakKiB; });
+         }},
+    };
+    for (const Line& line : lines) {
+        const double mine = line.value(ours);
+        std::printf("%-34s %10s", line.label.c_str(), figure(mine, line.decimals).c_str());
+        for (const Measured& m : others) {
+            std::printf(" %10s", figure(line.value(m), line.decimals).c_str());
+        }
+        for (const Measured& m : others) {
+            std::printf(" %10s", ratio(mine, line.value(m)).c_str());
+        }
+        std::printf("\n");
+    }
+}
+
+struct Target {
+    std::string text;
+    std::string figures;
+    std::optional<bool> met; // empty: not measured
+};
+
+void printTargets(const Measured& ours, const Floor& floor, const std::vector<Measured>& others,
+                  double idleSeconds) {
+    std::vector<Target> targets;
+    const auto floorMedian = [&](const std::vector<std::size_t>& steps) {
+        std::vector<double> bytes;
+        for (const std::size_t s : steps) {
+            for (const ScreenChange& c : floor.steps[s]) {
+                bytes.push_back(c.bytes);
+            }
+        }
+        return median(bytes);
+    };
+    {
+        const double bytes = medianBytes(samplesOf(ours.runs, {0, 2}));
+        const double least = floorMedian({0, 2});
+        targets.push_back(
+            {"bar move bytes within 1.25x of the floor",
+             figure(bytes, 0) + " / " + figure(least, 0) + " = " + ratio(bytes, least),
+             bytes <= 1.25 * least});
+    }
+    {
+        const double bytes = medianBytes(samplesOf(ours.runs, {5}));
+        const double least = floorMedian({5});
+        targets.push_back(
+            {"PgDn bytes within 1.25x of the floor",
+             figure(bytes, 0) + " / " + figure(least, 0) + " = " + ratio(bytes, least),
+             bytes <= 1.25 * least});
+    }
+    {
+        double most = 0;
+        for (const KeySample& s : samplesOf(ours.runs, {4})) {
+            most = std::max(most, double(s.bytes));
+        }
+        targets.push_back({"a key that changes nothing sends nothing",
+                           figure(most, 0) + " bytes at most", most == 0});
+    }
+    const auto firstScreen = [](const Measured& m) {
+        return medianOfRuns(m.runs, [](const RunResult& r) { return r.firstScreenSeconds; });
+    };
+    const auto peak = [](const Measured& m) {
+        return medianOfRuns(m.runs, [](const RunResult& r) { return r.peakKiB; });
+    };
+    const Measured* hexedit = nullptr;
+    const Measured* nano = nullptr;
+    for (const Measured& m : others) {
+        (m.subject.name == "hexedit" ? hexedit : nano) = &m;
+    }
+    if (hexedit != nullptr) {
+        const double r = firstScreen(ours) / firstScreen(*hexedit);
+        targets.push_back(
+            {"first full screen no later than hexedit's", "ratio " + figure(r, 2), r <= 1.0});
+    } else {
+        targets.push_back(
+            {"first full screen no later than hexedit's", "hexedit not measured", {}});
+    }
+    {
+        const double ticks =
+            medianOfRuns(ours.runs, [](const RunResult& r) { return r.idleTicks; });
+        targets.push_back({"no CPU ticks while idle for " + figure(idleSeconds, 1) + " s",
+                           figure(ticks, 0) + " ticks", ticks == 0});
+    }
+    if (nano != nullptr) {
+        const double r = peak(ours) / peak(*nano);
+        targets.push_back({"peak RSS no more than nano's", "ratio " + figure(r, 2), r <= 1.0});
+    } else {
+        targets.push_back({"peak RSS no more than nano's", "nano not measured", {}});
+    }
+    if (hexedit != nullptr) {
+        const double r = peak(ours) / peak(*hexedit);
+        targets.push_back(
+            {"(aim) peak RSS no more than hexedit's", "ratio " + figure(r, 2), r <= 1.0});
+    }
+    {
+        std::vector<std::size_t> all;
+        for (std::size_t s = 0; s < ours.subject.steps.size(); ++s) {
+            all.push_back(s);
+        }
+        const double ms = medianResponseMs(samplesOf(ours.runs, all));
+        targets.push_back(
+            {"response per key below 1 ms (median)", figure(ms, 3) + " ms", ms < 1.0});
+    }
+    std::printf("\nTargets\n");
+    for (const Target& t : targets) {
+        const char* verdict = !t.met ? "n/a " : *t.met ? "met " : "MISS";
+        std::printf("  %s  %-44s %s\n", verdict, t.text.c_str(), t.figures.c_str());
+    }
+}
+
+// --- Running ---------------------------------------------------------------------------
+
+std::string findOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--gridward") {
+            options.gridward = value();
+        } else if (arg == "--runs") {
+            options.runs = std::max(1, std::atoi(value().c_str()));
+        } else if (arg == "--idle") {
+            options.idleSeconds = std::max(0.0, std::atof(value().c_str()));
+        } else if (arg == "--quiet-ms") {
+            options.quietSeconds = std::max(1.0, std::atof(value().c_str())) / 1000;
+        } else if (arg == "--no-compare") {
+            options.compare = false;
+        } else if (arg == "--dump") {
+            options.dumpPath = value();
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else {
+            return false;
+        }
+    }
+    return !options.gridward.empty();
+}
+
+void printRunDetails(const Measured& m) {
+    for (std::size_t i = 0; i < m.runs.size(); ++i) {
+        const RunResult& r = m.runs[i];
+        std::printf("  %s run %zu: first screen %.2f ms, %zu bytes; idle %ld ticks; peak %ld KiB; "
+                    "exit status %d\n",
+                    m.subject.name.c_str(), i + 1, r.firstScreenSeconds * 1000, r.firstScreenBytes,
+                    r.idleTicks, r.peakKiB, r.exitStatus);
+        if (!r.firstMismatch.empty()) {
+            std::printf("    differed from the model after %s\n", r.firstMismatch.c_str());
+        }
+    }
+}
+
+int run(const Options& options) {
+    Measured ours;
+    ours.subject = {"gridward", options.gridward, MapName, editorSteps(), "\x1b", true, {}};
+    ours.available = true;
+
+    // The model screens: the same program, keys and file on the headless platform.
+    BenchDirectory modelDirectory;
+    if (!modelDirectory.ok() || !writeBenchMap(modelDirectory.file(MapName), MapRecords)) {
+        std::fprintf(stderr, "gridward_termbench: cannot write the map file\n");
+        return 1;
+    }
+    KeyScript script;
+    for (const Step& step : ours.subject.steps) {
+        for (const BenchKey& key : step.keys) {
+            script.push_back(key.pcKey);
+        }
+    }
+    script.push_back(std::string(1, EscChar));
+    script.push_back("y");
+    const std::vector<TextScreen> screens =
+        screensAtEachKey(modelDirectory.path(), {MapName}, script);
+    if (screens.size() < script.size()) {
+        std::fprintf(stderr, "gridward_termbench: the headless run stopped early\n");
+        return 1;
+    }
+    ours.subject.modelScreens = screens;
+    const Floor floor = floorOf(screens, ours.subject.steps);
+
+    std::vector<Measured> others;
+    if (options.compare) {
+        for (const auto& [name, quit] : {std::pair<std::string, std::string>{"hexedit", "\x03"},
+                                         std::pair<std::string, std::string>{"nano", "\x18"}}) {
+            Measured m;
+            m.subject = {name, findOnPath(name), TextName, otherSteps(), quit, false, {}};
+            m.available = !m.subject.program.empty();
+            if (!m.available) {
+                m.note = name + " is not installed (Debian package " + name + "): skipped";
+            }
+            others.push_back(std::move(m));
+        }
+    }
+
+    std::printf("gridward_termbench: %d runs, 80 x 25 pseudo-terminal, TERM=xterm-256color, "
+                "idle period %.1f s\n",
+                options.runs, options.idleSeconds);
+    for (const Measured& m : others) {
+        if (!m.available) {
+            std::printf("  %s\n", m.note.c_str());
+        }
+    }
+    std::fflush(stdout);
+
+    // Runs take turns, so a change in the machine's load falls on every program alike.
+    for (int r = 0; r < options.runs; ++r) {
+        std::vector<Measured*> order{&ours};
+        for (Measured& m : others) {
+            if (m.available) {
+                order.push_back(&m);
+            }
+        }
+        for (Measured* m : order) {
+            bool noPty = false;
+            RunResult result = runOnce(m->subject, options, noPty);
+            if (noPty) {
+                std::printf("SKIP: %s\n", result.error.c_str());
+                return SkipExitCode;
+            }
+            if (!result.started) {
+                std::fprintf(stderr, "gridward_termbench: %s: %s\n", m->subject.name.c_str(),
+                             result.error.c_str());
+                if (m == &ours) {
+                    return 1;
+                }
+                m->available = false;
+                m->note = m->subject.name + ": " + result.error;
+                continue;
+            }
+            m->runs.push_back(std::move(result));
+        }
+    }
+    std::vector<Measured> measured;
+    for (Measured& m : others) {
+        if (m.available && !m.runs.empty()) {
+            measured.push_back(m);
+        }
+    }
+
+    if (!options.dumpPath.empty()) {
+        std::FILE* out = std::fopen(options.dumpPath.c_str(), "w");
+        if (out != nullptr) {
+            std::fputs(ours.runs.front().dump.c_str(), out);
+            std::fclose(out);
+        }
+    }
+    if (options.verbose) {
+        printRunDetails(ours);
+        for (const Measured& m : measured) {
+            printRunDetails(m);
+        }
+    }
+    printKeyTable(ours, floor);
+    printComparison(ours, measured);
+    const int mismatches = countMismatches(ours);
+    std::printf("\nThe terminal showed the model's screen after every key: %s\n",
+                mismatches == 0 ? "yes" : (std::to_string(mismatches) + " keys did not").c_str());
+    printTargets(ours, floor, measured, options.idleSeconds);
+    return 0;
+}
+
+} // namespace
+
+} // namespace gridward
+
+int main(int argc, char** argv) {
+    gridward::Options options;
+    if (!gridward::parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: gridward_termbench --gridward PATH [--runs N] [--idle SECONDS]"
+                             " [--quiet-ms MS] [--no-compare] [--verbose] [--dump FILE]\n");
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    return gridward::run(options);
+}
