@@ -273,9 +273,12 @@ void CursesBackend::State::render(const TextScreen& model) {
         erase();
     }
     // Only cells that changed since the last update are touched, each run of them in one call
-    // that stores the cells as they are (no wrapping, no cursor to move).
+    // that stores the cells as they are (no wrapping, no cursor to move). After the erase of a
+    // full repaint the blank normal cells are already right.
+    const Cell blank{};
     const auto changed = [&](int row, int col) {
-        return !shownValid || shown.cell(row, col) != model.cell(row, col);
+        return shownValid ? shown.cell(row, col) != model.cell(row, col)
+                          : model.cell(row, col) != blank;
     };
     std::array<cchar_t, NeededColumns> run{};
     for (int row = 1; row <= NeededRows; ++row) {
@@ -524,10 +527,6 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         error = "the terminal type \"dumb\" cannot show a full screen";
         return nullptr;
     }
-    if (std::string problem = terminalTypeProblem(termName, STDOUT_FILENO); !problem.empty()) {
-        error = std::move(problem);
-        return nullptr;
-    }
     std::setlocale(LC_CTYPE, "");
 
     auto state = std::make_unique<State>();
@@ -539,13 +538,26 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         return nullptr;
     }
     use_tioctl(TRUE); // the size the terminal reports wins over LINES and COLUMNS
+    // The terminal description is read once, by newterm; its failures are looked into
+    // only when they happen.
     state->screen = newterm(termName.c_str(), stdout, stdin);
     if (state->screen == nullptr) {
         state->signals.uninstall();
-        error = "unknown terminal type \"" + termName + "\"";
+        error = terminalTypeProblem(termName, STDOUT_FILENO);
+        if (error.empty()) {
+            error = "unknown terminal type \"" + termName + "\"";
+        }
         return nullptr;
     }
     set_term(state->screen);
+    if (!canMoveCursor()) {
+        endwin();
+        delscreen(state->screen);
+        state->screen = nullptr;
+        state->signals.uninstall();
+        error = "the terminal type \"" + termName + "\" cannot move the cursor";
+        return nullptr;
+    }
     raw();
     noecho();
     nonl();
@@ -574,7 +586,13 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     addTerminfoKeys(state->decoder);
     state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);
     state->updateSize();
-    state->redrawAll();
+    if (state->tooSmall) {
+        state->redrawAll();
+    } else {
+        // The first show paints the whole screen; nothing is sent before it.
+        clearok(curscr, TRUE);
+        state->shownValid = false;
+    }
     return std::unique_ptr<CursesBackend>(new CursesBackend(std::move(state)));
 }
 

@@ -6,15 +6,18 @@
 
 namespace gridward {
 
+bool canMoveCursor() {
+    const char* cup = tigetstr("cup");
+    return cup != nullptr && cup != reinterpret_cast<const char*>(-1) && tigetflag("hc") <= 0;
+}
+
 std::string terminalTypeProblem(const std::string& term, int fd) {
     int status = 0;
     if (setupterm(term.c_str(), fd, &status) != OK) {
         return status == -1 ? "the terminal database cannot be found"
                             : "unknown terminal type \"" + term + "\"";
     }
-    const char* cup = tigetstr("cup");
-    const bool canMove =
-        cup != nullptr && cup != reinterpret_cast<const char*>(-1) && tigetflag("hc") <= 0;
+    const bool canMove = canMoveCursor();
     del_curterm(cur_term);
     if (!canMove) {
         return "the terminal type \"" + term + "\" cannot move the cursor";
