@@ -6,12 +6,15 @@ source "$here/tmux.sh"
 source "$here/probe.sh"
 
 tmux_start 80 25
+check=0
 check_refusal() {
     local setting=$1 redirect=$2 message=$3
-    tmux_run "clear; env $setting '$PROBE_BIN' $redirect; echo EXIT=\${PIPESTATUS[0]}"
-    wait_for "EXIT=1"
+    # A mark of its own per check, so the wait cannot match the previous check's screen.
+    check=$((check + 1))
+    tmux_run "clear; env $setting '$PROBE_BIN' $redirect; echo EXIT=\${PIPESTATUS[0]} CHECK=$check"
+    wait_for "EXIT=1 CHECK=$check"
     expect_row 1 "probe: $message"
-    expect_row 2 "EXIT=1"
+    expect_row 2 "EXIT=1 CHECK=$check"
 }
 check_refusal "" "</dev/null" "standard input and output must be a terminal"
 check_refusal "" "| cat" "standard input and output must be a terminal"
