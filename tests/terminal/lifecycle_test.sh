@@ -36,16 +36,24 @@ cpu_ticks() {
 start_editor() {
     rm -f "$pidfile"
     tmux_run "clear; bash -c \"cd '$TEST_TMPDIR' && bash -c 'echo \\\$\\\$ > $pidfile; exec \\\"$GRIDWARD_BIN\\\" map01.dat'; echo EXIT=\\\$?\" 2>/dev/null"
+    # The pid file comes after the clear, so the title waited for is the new editor's.
+    local tries=100
+    while [ ! -s "$pidfile" ] && [ "$tries" -gt 0 ]; do
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    [ -s "$pidfile" ] || fail "the editor did not start"
     wait_for "Type H for Help."
     editor_pid=$(cat "$pidfile")
 }
 
 expect_normal_terminal() {
     local marker=$1
-    tmux_run "clear; stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' '; echo"
-    wait_for "icrnl"
+    # The output ends in a mark that the typed command line does not hold (it has the sum).
+    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$((40 + 2))\""
+    wait_for "END-42"
     local modes
-    modes=$(screen_text | grep -E 'icanon' | head -1)
+    modes=$(screen_text | grep -F 'END-42' | head -1)
     for mode in isig icanon icrnl opost echo; do
         case " $modes " in
         *" $mode "*) ;;

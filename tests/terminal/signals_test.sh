@@ -11,10 +11,11 @@ pidfile=$TEST_TMPDIR/probe.pid
 
 expect_usable_terminal() {
     local marker=$1
-    tmux_run "clear; stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' '; echo"
-    wait_for "icrnl"
+    # The output ends in a mark that the typed command line does not hold (it has the sum).
+    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$((40 + 2))\""
+    wait_for "END-42"
     local modes
-    modes=$(screen_text | grep -E 'icanon' | head -1)
+    modes=$(screen_text | grep -F 'END-42' | head -1)
     for mode in isig icanon icrnl opost echo; do
         case " $modes " in
         *" $mode "*) ;;

@@ -57,6 +57,9 @@ tmux_cleanup() {
     exit "$status"
 }
 trap tmux_cleanup EXIT
+# A command that fails under set -e says which it was before the test ends.
+set -o errtrace
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)"' ERR
 
 skip() {
     echo "SKIP: $*"
