@@ -14,7 +14,9 @@ void showHelp(App& app) {
     drawTitleBar(console);
     console.setColour(0, 2);
     for (std::string_view line : HelpText) {
-        console.putLine(fittedText(" " + std::string(line), StatusWidth));
+        std::string row(1, ' '); // each line starts one column in
+        row += line;
+        console.putLine(fittedText(row, StatusWidth));
     }
     console.setColour(7, 0);
     waitAnyKey(console);

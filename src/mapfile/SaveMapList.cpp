@@ -14,8 +14,10 @@ void saveMapList(App& app, int keyCode) {
         showError(app.console, "Unable to write to file!", result.error);
         return;
     }
-    const std::string message =
-        " " + std::to_string(result.written) + " objects saved to " + app.loop.fileName;
+    std::string message(1, ' ');
+    message += std::to_string(result.written);
+    message += " objects saved to ";
+    message += app.loop.fileName;
     showStatus(app.console, message, 7, 0);
     app.list.modified = false;
     if (keyCode == QuitKeyCode) {

@@ -102,7 +102,10 @@ std::string_view cell(const CsvRecord& record, const ColumnPlaces& places, Colum
 }
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string out(1, '"');
+    out += text;
+    out += '"';
+    return out;
 }
 
 // A whole number from a cell, or the reason it is not one. Values far out of any

@@ -247,7 +247,12 @@ std::string hexagon(double radius) {
     constexpr std::array<std::array<double, 2>, 6> Unit = {
         {{0, -1}, {0.866, -0.5}, {0.866, 0.5}, {0, 1}, {-0.866, 0.5}, {-0.866, -0.5}}};
     for (const auto& p : Unit) {
-        points += (points.empty() ? "" : " ") + num(p[0] * radius) + "," + num(p[1] * radius);
+        if (!points.empty()) {
+            points += ' ';
+        }
+        points += num(p[0] * radius);
+        points += ',';
+        points += num(p[1] * radius);
     }
     return points;
 }

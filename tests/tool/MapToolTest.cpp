@@ -65,11 +65,11 @@ TEST_F(MapToolTest, ImportRewritesInPlaceAndReadsStandardInput) {
     writeFileBytes(map, Bytes(300, 0xAB));
     ToolRun imported = run({"import", "-", map}, "x,y,code\n12.5,13.5,3\n");
     ASSERT_EQ(imported.status, 0) << imported.err;
-    Bytes expected(256, 0);
+    Bytes expected(300, 0xAB); // bytes past the map are kept
+    std::fill_n(expected.begin(), 256, 0);
     expected[0] = 3;
     expected[1] = 12; // halves round to the even neighbour, as a save does
     expected[2] = 14;
-    expected.resize(300, 0xAB); // bytes past the map are kept
     EXPECT_EQ(readFileBytes(map), expected);
 
     // A header alone is an empty map: 256 zeros.
