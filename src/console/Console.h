@@ -13,7 +13,7 @@ namespace gridward {
 // The screen, keyboard, sound, printer, command line and interpreter services.
 // All semantics live here, on the model; the backend only shows and delivers.
 class Console {
-public:
+  public:
     // args: the command-line words after the program name.
     Console(ConsoleBackend& backend, std::vector<std::string> args);
 
@@ -48,7 +48,7 @@ public:
 
     const TextScreen& screen() const { return screen_; }
 
-private:
+  private:
     // Draws the visible part of a typed line, from character start, and puts the cursor at pos.
     void drawLineField(int row, int firstColumn, const std::vector<std::string>& chars,
                        std::size_t start, std::size_t pos);

@@ -15,7 +15,7 @@ struct KeyEvent {
 
 // What the console needs from the terminal, or from a test double.
 class ConsoleBackend {
-public:
+  public:
     virtual ~ConsoleBackend() = default;
 
     // Brings the display up to date with the model.
@@ -28,7 +28,8 @@ public:
     virtual void tone(int frequency, int ticks) = 0;
     // The console bell, after any tone still sounding.
     virtual void bell() = 0;
-    // Sends printer bytes; 0, or the error code of the first failing byte (nothing after it is sent).
+    // Sends printer bytes; 0, or the error code of the first failing byte (nothing after it is
+    // sent).
     virtual int printerWrite(std::string_view bytes) = 0;
     // Runs the command interpreter with the terminal handed over; 0 or an error code.
     virtual int runInterpreter(const TextScreen& screen) = 0;

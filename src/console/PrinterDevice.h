@@ -8,7 +8,7 @@ namespace gridward {
 // The printer: the path in GRIDWARD_PRINTER, else /dev/lp0. Opened for appending
 // by the first byte (a regular file is created when missing), kept open to the end.
 class PrinterDevice {
-public:
+  public:
     explicit PrinterDevice(std::string path);
     ~PrinterDevice();
     PrinterDevice(const PrinterDevice&) = delete;
@@ -19,7 +19,7 @@ public:
     // 0, or 68 (cannot open), 27 (ENOSPC), 24 (ETIMEDOUT/EAGAIN), 25 (EIO), 57 (other).
     int write(std::string_view bytes);
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
 };

@@ -9,9 +9,9 @@
 
 namespace gridward {
 
-inline constexpr int ScreenRows = 25;    // rows of the model; row 25 is never drawn on
+inline constexpr int ScreenRows = 25; // rows of the model; row 25 is never drawn on
 inline constexpr int ScreenColumns = 80;
-inline constexpr int TextRows = 24;      // rows that clear and scroll touch
+inline constexpr int TextRows = 24; // rows that clear and scroll touch
 
 // One character cell. Colours are PC text colours: foreground 0-15, +16 blinks; background 0-7.
 struct Cell {
@@ -24,10 +24,10 @@ struct Cell {
 
 // The 80 x 25 text screen as pure memory. Rows and columns count from 1.
 class TextScreen {
-public:
+  public:
     TextScreen();
 
-    void clear();                    // rows 1-24 blank in the current colours; cursor to 1,1
+    void clear();                     // rows 1-24 blank in the current colours; cursor to 1,1
     void setCursor(int row, int col); // clamped to the screen; clears a pending line end
     void setCursorVisible(bool on) { cursorVisible_ = on; }
     void setColour(int fg, int bg);
@@ -43,14 +43,16 @@ public:
     int cursorRow() const { return row_; }
     int cursorColumn() const { return col_; }
     bool cursorVisible() const { return cursorVisible_; }
-    bool lineEndPending() const { return pendingLineEnd_; } // the cursor is logically past column 80
+    bool lineEndPending() const {
+        return pendingLineEnd_;
+    } // the cursor is logically past column 80
     int foreground() const { return fg_; }
     int background() const { return bg_; }
 
     std::string rowText(int row) const; // the 80 characters of a row, UTF-8
     std::string text() const;           // all 25 rows, each ended by '\n'
 
-private:
+  private:
     void scrollUp();
 
     std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_{};

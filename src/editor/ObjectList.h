@@ -25,9 +25,9 @@ inline constexpr MapObject EmptyEntry{EmptyCode, 0, 0};
 struct ObjectList {
     std::array<MapObject, ListCapacity + 1> entries{}; // numbered 1 to 190; slot 0 unused
     int count = 0;                                     // entries 1..count are in use
-    int top = 1;           // entry shown on the first list row
-    int cursor = 1;        // entry under the cursor bar
-    bool modified = false; // changed since loaded or last saved
+    int top = 1;                                       // entry shown on the first list row
+    int cursor = 1;                                    // entry under the cursor bar
+    bool modified = false;                             // changed since loaded or last saved
 
     MapObject& entry(int number) { return entries[static_cast<std::size_t>(number)]; }
     const MapObject& entry(int number) const { return entries[static_cast<std::size_t>(number)]; }

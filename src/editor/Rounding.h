@@ -5,10 +5,14 @@
 namespace gridward {
 
 // To a byte, a table index or a hex display: nearest whole number, ties to even.
-inline long roundHalfEven(double value) { return std::lrint(value); }
+inline long roundHalfEven(double value) {
+    return std::lrint(value);
+}
 
 // In a number field of a template: nearest whole number, ties away from zero.
-inline double roundHalfAway(double value) { return std::round(value); }
+inline double roundHalfAway(double value) {
+    return std::round(value);
+}
 
 // A map value as the byte a file holds. Values outside 0..255 wrap like a byte.
 inline unsigned char toByte(double value) {

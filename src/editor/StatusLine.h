@@ -7,10 +7,12 @@ namespace gridward {
 
 class Console;
 
-inline constexpr int StatusRow = 23;   // the status line
-inline constexpr int StatusWidth = 79; // status texts, header and title bar are padded or cut to this
+inline constexpr int StatusRow = 23; // the status line
+inline constexpr int StatusWidth =
+    79; // status texts, header and title bar are padded or cut to this
 inline constexpr int PressKeyRow = 24; // row of the press-any-key text
-inline constexpr std::string_view TitleBarText = "GRIDWARD - WR-WPA Mapfile Scenery Editor - A.00.00";
+inline constexpr std::string_view TitleBarText =
+    "GRIDWARD - WR-WPA Mapfile Scenery Editor - A.00.00";
 inline constexpr std::string_view PressKeyText = "Press any key to continue...";
 
 // The first width characters of text, padded with blanks to width (a UTF-8 sequence is one).

@@ -194,8 +194,8 @@ TEST_F(FileLoop, DisplaySchemeCarriesOverToTheNextFile) {
     ASSERT_GE(second, 0);
     EXPECT_EQ(log.screens[std::size_t(second)].rowText(2).substr(0, 37),
               "   1    2  Building, Green Blockhouse");
-    EXPECT_TRUE(log.screens[std::size_t(second)].rowText(23).starts_with(
-        editor.app.catalogue.statusTitle));
+    EXPECT_TRUE(
+        log.screens[std::size_t(second)].rowText(23).starts_with(editor.app.catalogue.statusTitle));
     EXPECT_EQ(editor.app.catalogue.currentScheme, 2);
 }
 
