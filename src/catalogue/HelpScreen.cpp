@@ -21,8 +21,7 @@ void showHelp(App& app) {
     console.setColour(7, 0);
     waitAnyKey(console);
 
-    drawListWindow(app, app.list.top);
-    moveCursorBar(app, app.list.top, app.list.cursor);
+    redrawListScreen(app);
 }
 
 } // namespace gridward

@@ -9,8 +9,7 @@ void nextDisplayScheme(App& app) {
     ObjectCatalogue& catalogue = app.catalogue;
     catalogue.currentScheme = catalogue.currentScheme % catalogue.schemeCount + 1;
     loadCatalogue(catalogue, catalogue.currentScheme);
-    drawListWindow(app, app.list.top);
-    moveCursorBar(app, app.list.top, app.list.cursor);
+    redrawListScreen(app);
 }
 
 } // namespace gridward

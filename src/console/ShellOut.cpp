@@ -12,8 +12,7 @@ void shellOut(App& app) {
     drawTitleBar(console);
     console.putLine(ShellMessage);
     const int error = console.runCommandShell();
-    drawListWindow(app, app.list.top);
-    moveCursorBar(app, app.list.top, app.list.cursor);
+    redrawListScreen(app);
     if (error != 0) {
         // After the redraw, so the error line stays until the next key.
         showError(console, ShellFailureMessage, error);

@@ -9,15 +9,6 @@
 
 namespace gridward {
 
-namespace {
-
-void redrawAll(App& app) {
-    drawListWindow(app, app.list.top);
-    moveCursorBar(app, app.list.top, app.list.cursor);
-}
-
-} // namespace
-
 void editEntry(App& app) {
     ObjectList& list = app.list;
     const ObjectCatalogue& catalogue = app.catalogue;
@@ -61,7 +52,7 @@ void cutEntry(App& app) {
         }
     }
     --list.count;
-    redrawAll(app);
+    redrawListScreen(app);
     list.modified = true;
 }
 
@@ -76,7 +67,7 @@ void pasteEntry(App& app) {
     }
     list.entry(list.cursor) = app.clipboard;
     ++list.count;
-    redrawAll(app);
+    redrawListScreen(app);
     list.modified = true;
 }
 

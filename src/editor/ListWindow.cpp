@@ -57,4 +57,9 @@ void moveCursorBar(App& app, int top, int cursor) {
     bar.barShown = true;
 }
 
+void redrawListScreen(App& app) {
+    drawListWindow(app, app.list.top);
+    moveCursorBar(app, app.list.top, app.list.cursor);
+}
+
 } // namespace gridward

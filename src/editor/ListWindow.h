@@ -26,4 +26,7 @@ void drawListWindow(App& app, int top);
 // Restores the previous bar row and draws the bar on the row of entry cursor.
 void moveCursorBar(App& app, int top, int cursor);
 
+// The whole list screen again at the list's top, with the bar on its cursor.
+void redrawListScreen(App& app);
+
 } // namespace gridward

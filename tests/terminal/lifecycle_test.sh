@@ -47,23 +47,6 @@ start_editor() {
     editor_pid=$(cat "$pidfile")
 }
 
-expect_normal_terminal() {
-    local marker=$1
-    # The output ends in a mark that the typed command line does not hold (it has the sum).
-    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$((40 + 2))\""
-    wait_for "END-42"
-    local modes
-    modes=$(screen_text | grep -F 'END-42' | head -1)
-    for mode in isig icanon icrnl opost echo; do
-        case " $modes " in
-        *" $mode "*) ;;
-        *) fail "after $marker terminal mode $mode is not back: $modes" ;;
-        esac
-    done
-    tmux_run "echo $marker-\$((40 + 2))"
-    wait_for "$marker-42"
-}
-
 make_map
 original=$(map_sum)
 tmux_start 80 25
@@ -93,7 +76,7 @@ for state in editing typing question; do
         wait_for "EXIT=$2"
         wait_process_gone "$editor_pid" 10 || fail "the editor still runs after SIG$1 ($state)"
         [ "$(map_sum)" = "$original" ] || fail "SIG$1 while $state changed the map file"
-        expect_normal_terminal "SIG$1-$state"
+        expect_usable_terminal "SIG$1-$state"
     done
 done
 

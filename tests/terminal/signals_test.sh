@@ -9,25 +9,6 @@ source "$here/probe.sh"
 
 pidfile=$TEST_TMPDIR/probe.pid
 
-expect_usable_terminal() {
-    local marker=$1
-    # The output ends in a mark that the typed command line does not hold (it has the sum).
-    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$((40 + 2))\""
-    wait_for "END-42"
-    local modes
-    modes=$(screen_text | grep -F 'END-42' | head -1)
-    for mode in isig icanon icrnl opost echo; do
-        case " $modes " in
-        *" $mode "*) ;;
-        *) fail "terminal mode $mode is not back: $modes" ;;
-        esac
-    done
-    # Typed text is echoed and the shell runs it.
-    tmux_run "echo $marker-\$((40 + 2))"
-    wait_for "\$ echo $marker-\$((40 + 2))"
-    wait_for "$marker-42"
-}
-
 tmux_start 80 25
 tmux_run "ulimit -c 0"
 for case in "TERM 143" "HUP 129" "INT 130" "SEGV 139" "ABRT 134"; do

@@ -12,6 +12,7 @@
 #   screen_text / screen_row N  the pane as text, or one row of it
 #   screen_colours / colour_row N   the same with colour escapes (capture-pane -e -N)
 #   tmux_resize COLS ROWS
+#   expect_usable_terminal MARKER   the pane's terminal back in its normal modes, its shell working
 #   fail MESSAGE                prints the message and the pane, exits 1
 #   skip MESSAGE                exits 77 (the test counts as skipped)
 #
@@ -293,4 +294,23 @@ expect_row() {
     local row=$1 want=$2 got
     got=$(screen_row "$row")
     [ "$got" = "$want" ] || fail "row $row reads \"$got\", expected \"$want\""
+}
+
+# Fails unless the pane's terminal is back in its normal modes (isig, icanon, icrnl, opost,
+# echo) and its shell echoes and runs a typed line; MARKER names the moment in a failure.
+expect_usable_terminal() {
+    local marker=$1 mode modes
+    # The output ends in a mark that the typed command line does not hold (it has the sum).
+    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$((40 + 2))\""
+    wait_for "END-42"
+    modes=$(screen_text | grep -F 'END-42' | head -1)
+    for mode in isig icanon icrnl opost echo; do
+        case " $modes " in
+        *" $mode "*) ;;
+        *) fail "after $marker terminal mode $mode is not back: $modes" ;;
+        esac
+    done
+    tmux_run "echo $marker-\$((40 + 2))"
+    wait_for "\$ echo $marker-\$((40 + 2))"
+    wait_for "$marker-42"
 }
