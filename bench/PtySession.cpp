@@ -21,23 +21,23 @@ namespace {
 
 constexpr std::size_t ReadChunk = 65536;
 
-[[noreturn]] void execChild(const SpawnSpec& spec) {
+[[noreturn]] void execChild(const SpawnRequest& request) {
     setenv("TERM", "xterm-256color", 1);
     // One locale for every program measured, so all of them send the same kind of text.
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("LINES");
     unsetenv("COLUMNS");
     unsetenv("ESCDELAY");
-    if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) {
+    if (!request.directory.empty() && chdir(request.directory.c_str()) != 0) {
         _exit(126);
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(spec.program.c_str()));
-    for (const std::string& arg : spec.args) {
+    argv.push_back(const_cast<char*>(request.program.c_str()));
+    for (const std::string& arg : request.args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
-    execv(spec.program.c_str(), argv.data());
+    execv(request.program.c_str(), argv.data());
     _exit(127);
 }
 
@@ -50,17 +50,17 @@ double secondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
 PtySession::PtySession(int master, pid_t pid, BenchClock::time_point started)
     : master_(master), pid_(pid), started_(started) {}
 
-std::unique_ptr<PtySession> PtySession::spawn(const SpawnSpec& spec, std::string& error,
+std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::string& error,
                                               bool& noPty) {
     noPty = false;
     // The child changes directory before it starts the program: the path must not depend on it.
-    char* absolute = realpath(spec.program.c_str(), nullptr);
+    char* absolute = realpath(request.program.c_str(), nullptr);
     if (absolute == nullptr || access(absolute, X_OK) != 0) {
-        error = spec.program + ": " + std::strerror(errno);
+        error = request.program + ": " + std::strerror(errno);
         std::free(absolute);
         return nullptr;
     }
-    SpawnSpec resolved = spec;
+    SpawnRequest resolved = request;
     resolved.program = absolute;
     std::free(absolute);
     winsize size{};

@@ -15,7 +15,7 @@ namespace gridward {
 using BenchClock = std::chrono::steady_clock;
 
 // How to start a program in the pseudo-terminal.
-struct SpawnSpec {
+struct SpawnRequest {
     std::string program;           // path of the executable
     std::vector<std::string> args; // after the program name
     std::string directory;         // working directory of the child
@@ -34,7 +34,7 @@ class PtySession {
   public:
     // Starts the program. nullptr and a reason when no pseudo-terminal can be had (noPty
     // set) or the program cannot be started.
-    static std::unique_ptr<PtySession> spawn(const SpawnSpec& spec, std::string& error,
+    static std::unique_ptr<PtySession> spawn(const SpawnRequest& request, std::string& error,
                                              bool& noPty);
     ~PtySession(); // ends the program if it still runs
     PtySession(const PtySession&) = delete;
