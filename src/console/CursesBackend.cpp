@@ -59,6 +59,15 @@ const char* capability(const char* name) {
     return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
+// Keys are read and decoded here, not by curses, so curses' keypad mode (and the key table
+// it builds at start) is not used; the terminal is only told to send the keypad's
+// application sequences, as keypad mode would, while the editor has it. Written straight
+// to the terminal, outside curses' own output, at moments when curses has nothing pending.
+std::string keypadTransmit(bool on) {
+    const char* value = capability(on ? "smkx" : "rmkx");
+    return value != nullptr ? std::string(value) : std::string();
+}
+
 void appendCapability(std::string& out, const char* name) {
     if (const char* value = capability(name)) {
         out += value;
@@ -281,12 +290,20 @@ void CursesBackend::State::render(const TextScreen& model) {
                           : model.cell(row, col) != blank;
     };
     std::array<cchar_t, NeededColumns> run{};
+    // Neighbouring cells are often alike (the blanks of a bar): their shape is made once.
+    Cell lastCell{};
+    cchar_t lastShape = shapeOf(lastCell);
     for (int row = 1; row <= NeededRows; ++row) {
         for (int col = 1; col <= NeededColumns; ++col) {
             const int first = col;
             int length = 0;
             while (col <= NeededColumns && changed(row, col)) {
-                run[static_cast<std::size_t>(length++)] = shapeOf(model.cell(row, col++));
+                const Cell& cell = model.cell(row, col++);
+                if (cell != lastCell) {
+                    lastCell = cell;
+                    lastShape = shapeOf(cell);
+                }
+                run[static_cast<std::size_t>(length++)] = lastShape;
             }
             if (length > 0) {
                 mvadd_wchnstr(row - 1, first - 1, run.data(), length);
@@ -499,7 +516,7 @@ void CursesBackend::State::end() {
         return;
     }
     endwin();
-    std::string out;
+    std::string out = keypadTransmit(false);
     if (pitchChanged) {
         out += "\x1b[10]\x1b[11]"; // the console's own bell pitch and length again
     }
@@ -561,7 +578,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
+    writeAll(STDOUT_FILENO, keypadTransmit(true));
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     typeahead(-1); // every update is finished, even with keys waiting
@@ -667,11 +684,12 @@ int CursesBackend::runInterpreter(const TextScreen& screen) {
     s.shown = screen;
     s.haveModel = true;
     endwin();
-    writeAll(s.outFd, s.normalScreenBytes(screen));
+    writeAll(s.outFd, keypadTransmit(false) + s.normalScreenBytes(screen));
     const int code = runInterpreterProgram();
     // Take the terminal back: its size may have changed meanwhile, and the interpreter may
     // have drawn anything anywhere.
     s.cursorVisibility = -1;
+    writeAll(s.outFd, keypadTransmit(true));
     s.applyResize();
     return code;
 }

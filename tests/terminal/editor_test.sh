@@ -14,6 +14,9 @@ truncate -s 256 "$map"
 tmux_start 80 25
 tmux_run "cd '$TEST_TMPDIR' && '$GRIDWARD_BIN' map01.dat; echo EXIT=\$?"
 wait_for "Type H for Help."
+# The keypad sends its application sequences while the editor runs, and not after it.
+[ "$(tmx display-message -p -t main '#{keypad_cursor_flag}')" = 1 ] ||
+    fail "the editor did not turn the keypad's application mode on"
 
 expect_row 1 " IDX  OBJ  DESCRIPTION                        X     Y         FILE"
 expect_row 2 "   1    1  Building, Red House w/Roof         10    20    00: 03 0A 14"
@@ -69,6 +72,8 @@ bytes=$(od -An -tx1 -N10 "$map" | tr -d ' \n')
 
 tmux_keys Escape
 wait_for "EXIT=0"
+[ "$(tmx display-message -p -t main '#{keypad_cursor_flag}')" = 0 ] ||
+    fail "the keypad's application mode stayed on after the end"
 expect_row 1 " GRIDWARD - WR-WPA Mapfile Scenery Editor - A.00.00"
 expect_style 1 2 "fg=0 bg=6"
 for row in 2 5 10 20; do
