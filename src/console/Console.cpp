@@ -62,7 +62,39 @@ struct EditLine {
 
 enum class EditResult { Taken, Refused, Finished };
 
+// The bytes a UTF-8 character with this lead byte has in all.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return 3;
+    }
+    return lead >= 0xC2 ? 2 : 1;
+}
+
+// A terminal that hands over a character byte by byte: a byte that goes on the unfinished
+// character before the insertion point joins it instead of making a character of its own.
+bool continuesCharacter(EditLine& line, std::string_view key) {
+    if (line.pos == 0 || key.size() != 1) {
+        return false;
+    }
+    std::string& before = line.chars[line.pos - 1];
+    if (before.size() >= sequenceLength(static_cast<unsigned char>(before[0]))) {
+        return false;
+    }
+    const std::string joined = before + std::string{key};
+    if (utf8Length(joined, 0) != joined.size()) {
+        return false;
+    }
+    before = joined;
+    return true;
+}
+
 EditResult insertTyped(EditLine& line, std::string_view key) {
+    if (continuesCharacter(line, key)) {
+        return EditResult::Taken;
+    }
     std::size_t at = 0;
     while (at < key.size()) {
         const std::size_t length = utf8Length(key, at);
@@ -316,6 +348,7 @@ int Console::printerLine(std::string_view text) {
 
 int Console::runCommandShell() {
     screen_.setCursorVisible(true);
+    backend_.show(screen_);
     const int code = backend_.runInterpreter(screen_);
     screen_.setCursorVisible(false);
     return code;

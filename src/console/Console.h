@@ -28,6 +28,12 @@ class Console {
     std::string pollKey(); // a waiting key or "", never blocks
     std::string waitKey(); // blocks for a key; "" once the input has closed
     char readKeyChar();    // blocks; an extended key gives NUL, the next call its scan code
+    // The typed line is shown on the prompt's row from behind the prompt up to column 79; a
+    // longer line scrolls sideways so the cursor stays in view, and once ended the row shows the
+    // line from its start. Keys: printable characters insert, Backspace (8, 127), Del, Left,
+    // Right, Home, End edit, Esc empties the line, Enter (13, 10) ends it; every other key, and
+    // one that cannot act (Left at the start, a 256th character), rings the bell. "" when the
+    // input closes while typing.
     std::string readLine(std::string_view prompt); // edited line, at most 255 characters
 
     void playTone(int frequency, int ticks);

@@ -48,6 +48,13 @@ TEST(ConsoleReadLine, EditsTheLineWithEachKey) {
         {"other extended keys", keys("a", Key::Up, Key::F1, altKey('C'), "\r"), "a", 3},
         {"control characters", keys("a", Key::Tab, std::string{"\x01"}, "\r"), "a", 2},
         {"utf-8 is one character", keys("\xC3\xA9x", Key::Left, Key::Backspace, "\r"), "x", 0},
+        // The stray continuation byte is a character of its own, the euro sign one more.
+        {"utf-8 byte by byte",
+         keys(KeyScript{"\xC3", "\xA9", "x", "\xE2", "\x82", "\xAC", "\x80"}, Key::Backspace,
+              Key::Backspace, "\r"),
+         "\xC3\xA9x", 0},
+        {"byte by byte edits whole",
+         keys(KeyScript{"\xC3", "\xA9", "x"}, Key::Home, Key::Del, "\r"), "x", 0},
         {"del of a utf-8 character", keys("a\xE2\x82\xAC", Key::Left, Key::Del, "\r"), "a", 0},
     };
     for (const Case& c : cases) {
@@ -247,6 +254,8 @@ TEST(ConsoleShell, ShowsTheCursorWhileTheInterpreterRuns) {
     });
     EXPECT_EQ(platform.console.runCommandShell(), 0);
     EXPECT_TRUE(shownDuringRun);
+    EXPECT_EQ(platform.backend.showCount(), 1);
+    EXPECT_TRUE(platform.backend.lastShown().cursorVisible());
     EXPECT_FALSE(platform.screen().cursorVisible());
     platform.backend.failInterpreter(53);
     EXPECT_EQ(platform.console.runCommandShell(), 53);

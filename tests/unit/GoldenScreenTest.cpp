@@ -1,0 +1,38 @@
+#include "support/GoldenScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gridward {
+namespace {
+
+TEST(GoldenScreen, ReportsTheRowsThatDifferInTextOrColour) {
+    TextScreen screen;
+    screen.setColour(0, 3);
+    screen.putText(" GRIDWARD - WR-WPA Mapfile Scenery Editor - A.00.00");
+    ASSERT_FALSE(matchesGoldenScreen(screen, "title-bar")); // cursor and row 1 colours differ
+
+    screen.setColour(7, 0);
+    screen.clear();
+    const auto result = matchesGoldenScreen(screen, "title-bar");
+    ASSERT_FALSE(result);
+    const std::string message = result.message();
+    EXPECT_NE(message.find("row 1 text:"), std::string::npos);
+    EXPECT_NE(message.find("row 1 colours:"), std::string::npos);
+    EXPECT_NE(message.find("cursor:"), std::string::npos);
+    EXPECT_EQ(message.find("row 2 text:"), std::string::npos);
+}
+
+TEST(GoldenScreen, NamesEveryColourPairOfTheLegend) {
+    const Cell cells[] = {{U' ', 7, 0},  {U' ', 0, 2},  {U' ', 0, 3}, {U' ', 0, 7},
+                          {U' ', 15, 4}, {U' ', 16, 2}, {U' ', 1, 0}};
+    std::string letters;
+    for (const Cell& cell : cells) {
+        letters += colourLetter(cell);
+    }
+    EXPECT_EQ(letters, ".gcwrb?");
+}
+
+} // namespace
+} // namespace gridward
