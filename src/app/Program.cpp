@@ -72,22 +72,29 @@ void runFileLoop(App& app) {
     }
 }
 
-void editCurrentFile(App& app) {
-    Console& console = app.console;
+void showLoadedList(App& app) {
     ObjectList& list = app.list;
     list.top = 1;
     drawListWindow(app, list.top);
     list.cursor = 1;
     moveCursorBar(app, list.top, list.cursor);
-    showStatus(console, app.catalogue.statusTitle, 0, 2);
+    showStatus(app.console, app.catalogue.statusTitle, 0, 2);
     app.loop.leaveFile = false;
+}
+
+void runKeyCommand(App& app, int keyCode) {
+    showStatus(app.console, app.catalogue.statusTitle, 0, 2);
+    dispatchKey(app, keyCode);
+}
+
+void editCurrentFile(App& app) {
+    showLoadedList(app);
     while (!app.loop.leaveFile) {
-        const int keyCode = readKeyCode(console);
-        if (console.inputClosed()) {
+        const int keyCode = readKeyCode(app.console);
+        if (app.console.inputClosed()) {
             return;
         }
-        showStatus(console, app.catalogue.statusTitle, 0, 2);
-        dispatchKey(app, keyCode);
+        runKeyCommand(app, keyCode);
     }
 }
 

@@ -12,6 +12,11 @@ inline constexpr std::string_view FileNamePrompt =
 void startUp(App& app);
 void runFileLoop(App& app);
 void editCurrentFile(App& app);
+
+// The list of a file just loaded: window at entry 1, bar on entry 1, the status title.
+void showLoadedList(App& app);
+// One key of the key loop: the status title back, then the key's command.
+void runKeyCommand(App& app, int keyCode);
 void finish(App& app);
 
 // The whole run: start-up, the file loop, the end.

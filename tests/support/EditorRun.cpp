@@ -24,18 +24,13 @@ void EditorRun::openList(const std::string& name) {
     app.loop.fileName = name;
     app.loop.diskName = name;
     ASSERT_TRUE(openMapFile(app, name));
-    app.list.top = 1;
-    drawListWindow(app, 1);
-    app.list.cursor = 1;
-    moveCursorBar(app, 1, 1);
+    showLoadedList(app);
 }
 
 void EditorRun::press(const std::string& key, const KeyScript& answers) {
     platform.backend.addKeys({key});
     platform.backend.addKeys(answers);
-    const int keyCode = readKeyCode(platform.console);
-    showStatus(platform.console, app.catalogue.statusTitle, 0, 2);
-    dispatchKey(app, keyCode);
+    runKeyCommand(app, readKeyCode(platform.console));
 }
 
 void EditorRun::press(const KeyScript& keys) {

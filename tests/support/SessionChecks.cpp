@@ -319,14 +319,7 @@ CheckedSession::CheckedSession(const std::string& directory)
 }
 
 std::string CheckedSession::showList() {
-    // What the file loop does before the key loop of a loaded file.
-    ObjectList& list = app.list;
-    list.top = 1;
-    drawListWindow(app, list.top);
-    list.cursor = 1;
-    moveCursorBar(app, list.top, list.cursor);
-    showStatus(console, app.catalogue.statusTitle, 0, 2);
-    app.loop.leaveFile = false;
+    showLoadedList(app);
     return checkScreen();
 }
 
@@ -455,8 +448,7 @@ std::string CheckedSession::runKeys() {
             }
         }
         ++keysRun_;
-        showStatus(console, app.catalogue.statusTitle, 0, 2);
-        dispatchKey(app, keyCode);
+        runKeyCommand(app, keyCode);
         if (std::string failure = checkKey(before, keyCode); !failure.empty()) {
             return failure;
         }
