@@ -14,8 +14,10 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -149,10 +151,51 @@ std::string crashResetBytes() {
 
 enum class Wait { Input, Woken, Timeout, Closed };
 
+// Curses writes through a copy of standard output of its own, so that its output can be
+// sent elsewhere for a moment without touching the descriptor that a crash reset uses.
+// Standard output itself when no copy can be made.
+std::FILE* openCursesOutput() {
+    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (file == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return stdout;
+    }
+    return file;
+}
+
+// Until curses has once been suspended and resumed, it takes itself for a plain terminfo
+// user and flushes its output at every cursor move: a full screen left in some fifty
+// writes, each one a chance for the terminal to show half a frame. One suspend right
+// after start, with its output (and newterm's, still unsent) going to /dev/null, puts it
+// in its running state: the first show resumes it, sending the start-up strings once,
+// and from then on every update is one write.
+void settleCurses(std::FILE* cursesOut) {
+    if (cursesOut == stdout) {
+        return;
+    }
+    const int fd = ::fileno(cursesOut);
+    const int saved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0 && ::dup2(null, fd) >= 0) {
+        endwin();
+        ::dup2(saved, fd);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    for (const int spare : {saved, null}) {
+        if (spare >= 0) {
+            ::close(spare);
+        }
+    }
+}
+
 } // namespace
 
 struct CursesBackend::State {
     SCREEN* screen = nullptr;
+    std::FILE* cursesOut = nullptr; // where curses writes: a copy of standard output
     CursesSignals signals;
     int inFd = STDIN_FILENO;
     int outFd = STDOUT_FILENO;
@@ -182,6 +225,7 @@ struct CursesBackend::State {
 
     // Lifecycle.
     void end();
+    void closeCursesOutput();
     void updateSize();
     void applyResize();
 
@@ -526,7 +570,15 @@ void CursesBackend::State::end() {
     writeAll(outFd, out);
     delscreen(screen);
     screen = nullptr;
+    closeCursesOutput();
     signals.uninstall();
+}
+
+void CursesBackend::State::closeCursesOutput() {
+    if (cursesOut != nullptr && cursesOut != stdout) {
+        std::fclose(cursesOut);
+    }
+    cursesOut = nullptr;
 }
 
 std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
@@ -557,8 +609,10 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     use_tioctl(TRUE); // the size the terminal reports wins over LINES and COLUMNS
     // The terminal description is read once, by newterm; its failures are looked into
     // only when they happen.
-    state->screen = newterm(termName.c_str(), stdout, stdin);
+    state->cursesOut = openCursesOutput();
+    state->screen = newterm(termName.c_str(), state->cursesOut, stdin);
     if (state->screen == nullptr) {
+        state->closeCursesOutput();
         state->signals.uninstall();
         error = terminalTypeProblem(termName, STDOUT_FILENO);
         if (error.empty()) {
@@ -571,10 +625,13 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         endwin();
         delscreen(state->screen);
         state->screen = nullptr;
+        state->closeCursesOutput();
         state->signals.uninstall();
         error = "the terminal type \"" + termName + "\" cannot move the cursor";
         return nullptr;
     }
+    keepTerminalPalette();
+    settleCurses(state->cursesOut); // before anything sends what newterm left unsent
     raw();
     noecho();
     nonl();

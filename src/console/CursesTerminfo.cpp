@@ -11,6 +11,14 @@ bool canMoveCursor() {
     return cup != nullptr && cup != reinterpret_cast<const char*>(-1) && tigetflag("hc") <= 0;
 }
 
+void keepTerminalPalette() {
+    // Curses reads its own copy of the description, so the string is emptied in place.
+    char* reset = tigetstr("oc");
+    if (reset != nullptr && reset != reinterpret_cast<char*>(-1)) {
+        reset[0] = '\0';
+    }
+}
+
 std::string terminalTypeProblem(const std::string& term, int fd) {
     int status = 0;
     if (setupterm(term.c_str(), fd, &status) != OK) {
