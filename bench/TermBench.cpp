@@ -38,6 +38,7 @@ constexpr double KeyLimit = 2.0;          // seconds a key may take before it co
 struct Options {
     std::string gridward;
     int runs = 5;
+    int starts = 21; // extra starts that time only the first screen, programs taking turns
     double idleSeconds = 5.0;
     double quietSeconds = 0.03; // no output for this long ends a response
     bool compare = true;
@@ -169,6 +170,41 @@ bool prepareFile(const Subject& subject, const BenchDirectory& directory) {
     return subject.modelScreens.empty() ? writeBenchText(path) : writeBenchMap(path, MapRecords);
 }
 
+// The first full screen: gridward's first model screen, the others' output up to their
+// first pause.
+Burst readFirstScreen(PtySession& session, const Subject& subject, const Options& options) {
+    if (subject.modelScreens.empty()) {
+        return session.readQuiet(session.started(), std::max(options.quietSeconds, 0.1),
+                                 FirstScreenLimit);
+    }
+    return session.readUntil(
+        session.started(),
+        [&] { return terminalShows(session.terminal(), subject.modelScreens[0]); },
+        options.quietSeconds, FirstScreenLimit);
+}
+
+bool firstScreenCame(const Subject& subject, const Burst& first) {
+    return (subject.modelScreens.empty() || first.predicateMet) && first.bytes > 0;
+}
+
+// A start on its own: the seconds to the first full screen, or -1 when it never came. The
+// program is killed after it; nothing else is measured.
+double timeOneStart(const Subject& subject, const Options& options) {
+    BenchDirectory directory;
+    if (!directory.ok() || !prepareFile(subject, directory)) {
+        return -1;
+    }
+    std::string error;
+    bool noPty = false;
+    auto session =
+        PtySession::spawn({subject.program, {subject.fileName}, directory.path()}, error, noPty);
+    if (!session) {
+        return -1;
+    }
+    const Burst first = readFirstScreen(*session, subject, options);
+    return firstScreenCame(subject, first) ? first.lastByteSeconds : -1;
+}
+
 RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
     RunResult result;
     BenchDirectory directory;
@@ -191,12 +227,8 @@ RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
         return terminalShows(session->terminal(), subject.modelScreens[wait]);
     };
 
-    const Burst first =
-        modelled ? session->readUntil(session->started(), showsModel, options.quietSeconds,
-                                      FirstScreenLimit)
-                 : session->readQuiet(session->started(), std::max(options.quietSeconds, 0.1),
-                                      FirstScreenLimit);
-    if ((modelled && !first.predicateMet) || first.bytes == 0) {
+    const Burst first = readFirstScreen(*session, subject, options);
+    if (!firstScreenCame(subject, first)) {
         result.error = "the first screen never appeared";
         if (modelled) {
             result.error += "; first difference at " +
@@ -353,9 +385,48 @@ Floor floorOf(const std::vector<TextScreen>& screens, const std::vector<Step>& s
 struct Measured {
     Subject subject;
     std::vector<RunResult> runs;
+    std::vector<double> starts; // seconds to the first screen of each extra start, -1 failed
     bool available = false;
     std::string note; // why it was not measured
 };
+
+// The time to the first full screen: over the extra starts when there are any, else over
+// the full runs.
+double firstScreenSeconds(const Measured& m) {
+    std::vector<double> values;
+    for (const double seconds : m.starts) {
+        if (seconds >= 0) {
+            values.push_back(seconds);
+        }
+    }
+    if (values.empty()) {
+        return medianOfRuns(m.runs, [](const RunResult& r) { return r.firstScreenSeconds; });
+    }
+    return median(values);
+}
+
+// gridward's first screen against another program's, start by start: the median of the
+// ratios of starts made one right after the other, so that a change in the machine's load
+// falls on both sides of each ratio. NaN without such pairs.
+struct PairedRatio {
+    double median = NAN;
+    int pairs = 0;
+    int atMostOne = 0; // pairs in which gridward was no later
+};
+
+PairedRatio pairedStartRatio(const Measured& ours, const Measured& other) {
+    std::vector<double> ratios;
+    PairedRatio result;
+    for (std::size_t i = 0; i < ours.starts.size() && i < other.starts.size(); ++i) {
+        if (ours.starts[i] > 0 && other.starts[i] > 0) {
+            ratios.push_back(ours.starts[i] / other.starts[i]);
+            result.atMostOne += ratios.back() <= 1.0 ? 1 : 0;
+        }
+    }
+    result.pairs = int(ratios.size());
+    result.median = median(ratios);
+    return result;
+}
 
 int countMismatches(const Measured& m) {
     int count = 0;
@@ -401,7 +472,11 @@ void printKeyTable(const Measured& ours, const Floor& floor) {
 }
 
 void printComparison(const Measured& ours, const std::vector<Measured>& others) {
-    std::printf("\nThe same run, side by side (medians of %zu runs)\n", ours.runs.size());
+    std::printf("\nThe same run, side by side (medians of %zu runs", ours.runs.size());
+    if (!ours.starts.empty()) {
+        std::printf("; the first screen over %zu more starts", ours.starts.size());
+    }
+    std::printf(")\n");
     std::printf("%-34s %10s", "", "gridward");
     for (const Measured& m : others) {
         std::printf(" %10s", m.subject.name.c_str());
@@ -426,10 +501,7 @@ void printComparison(const Measured& ours, const std::vector<Measured>& others) 
     };
     const std::vector<Line> lines = {
         {"first full screen, ms", 2,
-         [](const Measured& m) {
-             return medianOfRuns(m.runs,
-                                 [](const RunResult& r) { return r.firstScreenSeconds * 1000; });
-         }},
+         [](const Measured& m) { return firstScreenSeconds(m) * 1000; }},
         {"first screen, bytes", 0,
          [](const Measured& m) {
              return medianOfRuns(m.runs, [](const RunResult& r) { return r.firstScreenBytes; });
@@ -508,9 +580,6 @@ void printTargets(const Measured& ours, const Floor& floor, const std::vector<Me
         targets.push_back({"a key that changes nothing sends nothing",
                            figure(most, 0) + " bytes at most", most == 0});
     }
-    const auto firstScreen = [](const Measured& m) {
-        return medianOfRuns(m.runs, [](const RunResult& r) { return r.firstScreenSeconds; });
-    };
     const auto peak = [](const Measured& m) {
         return medianOfRuns(m.runs, [](const RunResult& r) { return r.peakKiB; });
     };
@@ -520,9 +589,15 @@ void printTargets(const Measured& ours, const Floor& floor, const std::vector<Me
         (m.subject.name == "hexedit" ? hexedit : nano) = &m;
     }
     if (hexedit != nullptr) {
-        const double r = firstScreen(ours) / firstScreen(*hexedit);
-        targets.push_back(
-            {"first full screen no later than hexedit's", "ratio " + figure(r, 2), r <= 1.0});
+        const PairedRatio paired = pairedStartRatio(ours, *hexedit);
+        const double r = paired.pairs > 0 ? paired.median
+                                          : firstScreenSeconds(ours) / firstScreenSeconds(*hexedit);
+        std::string figures = "ratio " + figure(r, 2);
+        if (paired.pairs > 0) {
+            figures += " (median of " + std::to_string(paired.pairs) + " paired starts; " +
+                       std::to_string(paired.atMostOne) + " no later)";
+        }
+        targets.push_back({"first full screen no later than hexedit's", figures, r <= 1.0});
     } else {
         targets.push_back(
             {"first full screen no later than hexedit's", "hexedit not measured", {}});
@@ -585,6 +660,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.gridward = value();
         } else if (arg == "--runs") {
             options.runs = std::max(1, std::atoi(value().c_str()));
+        } else if (arg == "--starts") {
+            options.starts = std::max(0, std::atoi(value().c_str()));
         } else if (arg == "--idle") {
             options.idleSeconds = std::max(0.0, std::atof(value().c_str()));
         } else if (arg == "--quiet-ms") {
@@ -612,6 +689,13 @@ void printRunDetails(const Measured& m) {
         if (!r.firstMismatch.empty()) {
             std::printf("    differed from the model after %s\n", r.firstMismatch.c_str());
         }
+    }
+    if (!m.starts.empty()) {
+        std::printf("  %s starts, first screen in ms:", m.subject.name.c_str());
+        for (const double seconds : m.starts) {
+            std::printf(" %.2f", seconds * 1000);
+        }
+        std::printf("\n");
     }
 }
 
@@ -695,6 +779,14 @@ int run(const Options& options) {
             m->runs.push_back(std::move(result));
         }
     }
+    // Starts alone, taking turns in the same way: many samples of the first screen at little
+    // cost, and neighbouring pairs for the ratio.
+    for (int i = 0; i < options.starts; ++i) {
+        ours.starts.push_back(timeOneStart(ours.subject, options));
+        for (Measured& m : others) {
+            m.starts.push_back(m.available ? timeOneStart(m.subject, options) : -1);
+        }
+    }
     std::vector<Measured> measured;
     for (Measured& m : others) {
         if (m.available && !m.runs.empty()) {
@@ -731,7 +823,8 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
     gridward::Options options;
     if (!gridward::parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: gridward_termbench --gridward PATH [--runs N] [--idle SECONDS]"
+        std::fprintf(stderr, "usage: gridward_termbench --gridward PATH [--runs N] [--starts N]"
+                             " [--idle SECONDS]"
                              " [--quiet-ms MS] [--no-compare] [--verbose] [--dump FILE]\n");
         return 2;
     }
