@@ -2,12 +2,12 @@
 // bar, redrawing the window, handing the model to the backend, and loading and saving a map.
 #include "BenchFiles.h"
 
-#include "app/App.h"
+#include "app/KeyDispatch.h"
 #include "app/Program.h"
 #include "console/Console.h"
 #include "console/CursesBackend.h"
 #include "console/HeadlessBackend.h"
-#include "editor/KeyDispatch.h"
+#include "editor/App.h"
 #include "editor/ListWindow.h"
 #include "editor/StatusLine.h"
 #include "mapfile/FileAccess.h"

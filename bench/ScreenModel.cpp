@@ -1,9 +1,9 @@
 #include "ScreenModel.h"
 
-#include "app/App.h"
 #include "app/Program.h"
+#include "base/Utf8.h"
 #include "console/Console.h"
-#include "console/Utf8.h"
+#include "editor/App.h"
 #include "mapfile/FileAccess.h"
 
 #include <algorithm>

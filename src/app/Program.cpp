@@ -1,11 +1,11 @@
 #include "app/Program.h"
 
-#include "app/App.h"
+#include "app/KeyDispatch.h"
 #include "console/Console.h"
-#include "editor/KeyDispatch.h"
+#include "editor/App.h"
 #include "editor/ListWindow.h"
+#include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
-#include "mapfile/OpenMapFile.h"
 
 #include <string>
 

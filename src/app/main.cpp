@@ -1,8 +1,8 @@
 // The editor's entry: the real terminal, the console on it, and the program.
-#include "app/App.h"
 #include "app/Program.h"
 #include "console/Console.h"
 #include "console/CursesBackend.h"
+#include "editor/App.h"
 #include "mapfile/FileAccess.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "catalogue/Catalogue.h"
 
-#include "editor/Rounding.h"
+#include "base/Rounding.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "console/CommandShell.h"
 
-#include "mapfile/ErrorTable.h"
+#include "base/ErrorTable.h"
 
 #include <array>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "console/Console.h"
 
+#include "base/Utf8.h"
 #include "console/Keys.h"
-#include "console/Utf8.h"
 
 #include <algorithm>
 #include <cstddef>

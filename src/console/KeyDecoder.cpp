@@ -1,7 +1,7 @@
 #include "console/KeyDecoder.h"
 
+#include "base/Utf8.h"
 #include "console/Keys.h"
-#include "console/Utf8.h"
 
 #include <algorithm>
 #include <array>

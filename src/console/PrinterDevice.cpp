@@ -1,6 +1,6 @@
 #include "console/PrinterDevice.h"
 
-#include "mapfile/ErrorTable.h"
+#include "base/ErrorTable.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "editor/Editing.h"
 
-#include "app/App.h"
+#include "base/Rounding.h"
+#include "editor/App.h"
 #include "editor/ListWindow.h"
-#include "editor/Rounding.h"
 #include "editor/StatusLine.h"
 
 #include <algorithm>

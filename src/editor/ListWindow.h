@@ -9,6 +9,9 @@ struct App;
 struct MapObject;
 struct ObjectCatalogue;
 
+// Row of the list window: IDX, OBJ, DESCRIPTION, X, Y, then offset and three bytes in hex.
+inline constexpr std::string_view RowTemplate =
+    " ###  ###  \\                             \\   ###   ###    \\\\: \\\\ \\\\ \\\\";
 inline constexpr std::string_view ListHeader =
     " IDX  OBJ  DESCRIPTION                        X     Y         FILE    ";
 

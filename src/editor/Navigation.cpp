@@ -1,6 +1,6 @@
 #include "editor/Navigation.h"
 
-#include "app/App.h"
+#include "editor/App.h"
 #include "editor/ListWindow.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "editor/StatusLine.h"
 
+#include "base/ErrorTable.h"
+#include "base/NumberReader.h"
+#include "base/Utf8.h"
 #include "console/Console.h"
-#include "console/Utf8.h"
-#include "editor/NumberReader.h"
-#include "mapfile/ErrorTable.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "mapfile/FileAccess.h"
 
-#include "mapfile/ErrorTable.h"
+#include "base/ErrorTable.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "mapfile/MapFile.h"
 
-#include "editor/Rounding.h"
-#include "mapfile/ErrorTable.h"
+#include "base/ErrorTable.h"
+#include "base/Rounding.h"
 #include "mapfile/FileAccess.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ObjectList.h"
+#include "mapfile/ObjectList.h"
 
 #include <string>
 

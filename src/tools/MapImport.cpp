@@ -1,6 +1,6 @@
 #include "tools/MapImport.h"
 
-#include "editor/Rounding.h"
+#include "base/Rounding.h"
 #include "tools/Csv.h"
 
 #include <algorithm>

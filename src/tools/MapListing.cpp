@@ -1,9 +1,9 @@
 #include "tools/MapListing.h"
 
-#include "console/FieldTemplate.h"
-#include "console/PrintMapList.h"
+#include "base/FieldTemplate.h"
+#include "base/Rounding.h"
 #include "editor/ListWindow.h"
-#include "editor/Rounding.h"
+#include "editor/PrintMapList.h"
 #include "tools/Csv.h"
 
 namespace gridward {

@@ -1,10 +1,10 @@
 #include "tools/MapTool.h"
 
+#include "base/ErrorTable.h"
 #include "catalogue/Catalogue.h"
-#include "editor/ObjectList.h"
-#include "mapfile/ErrorTable.h"
 #include "mapfile/FileAccess.h"
 #include "mapfile/MapFile.h"
+#include "mapfile/ObjectList.h"
 #include "tools/MapImport.h"
 #include "tools/MapListing.h"
 #include "tools/SvgPlan.h"

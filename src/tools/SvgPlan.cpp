@@ -1,6 +1,6 @@
 #include "tools/SvgPlan.h"
 
-#include "editor/Rounding.h"
+#include "base/Rounding.h"
 
 #include <algorithm>
 #include <array>

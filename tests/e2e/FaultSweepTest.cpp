@@ -2,9 +2,9 @@
 // classification names, through the running editor: the error line with the right words,
 // the list and `modified` as they were, the editor still working, and the file either as
 // it was or holding the whole new save.
+#include "base/ErrorTable.h"
+#include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
-#include "mapfile/ErrorTable.h"
-#include "mapfile/OpenMapFile.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
 

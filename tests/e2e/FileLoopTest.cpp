@@ -1,6 +1,6 @@
 #include "app/Program.h"
 #include "console/Keys.h"
-#include "mapfile/OpenMapFile.h"
+#include "editor/OpenMapFile.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
 

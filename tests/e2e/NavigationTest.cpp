@@ -1,5 +1,5 @@
+#include "app/KeyDispatch.h"
 #include "console/Keys.h"
-#include "editor/KeyDispatch.h"
 #include "editor/ListWindow.h"
 #include "support/EditorRun.h"
 

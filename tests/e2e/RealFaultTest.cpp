@@ -4,8 +4,8 @@
 // that are not ASCII, and a 1 GB sparse map. Each case prints what the status line showed.
 #include "app/Program.h"
 #include "console/PrinterDevice.h"
+#include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
-#include "mapfile/OpenMapFile.h"
 #include "support/EditorRun.h"
 
 #include <gtest/gtest.h>

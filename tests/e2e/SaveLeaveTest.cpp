@@ -1,5 +1,5 @@
 #include "console/Keys.h"
-#include "mapfile/SaveMapList.h"
+#include "editor/SaveMapList.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
 

@@ -1,7 +1,7 @@
 #include "console/Keys.h"
-#include "console/PrintMapList.h"
 #include "console/PrinterDevice.h"
-#include "console/ShellOut.h"
+#include "editor/PrintMapList.h"
+#include "editor/ShellOut.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
 

@@ -1,11 +1,11 @@
 #include "support/EditorRun.h"
 
+#include "app/KeyDispatch.h"
 #include "app/Program.h"
 #include "catalogue/Catalogue.h"
-#include "editor/KeyDispatch.h"
 #include "editor/ListWindow.h"
+#include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
-#include "mapfile/OpenMapFile.h"
 
 #include <array>
 

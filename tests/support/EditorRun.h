@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/App.h"
+#include "editor/App.h"
 #include "mapfile/FileAccess.h"
 #include "support/HeadlessPlatform.h"
 #include "support/TempDir.h"

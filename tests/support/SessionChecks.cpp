@@ -1,13 +1,13 @@
 #include "support/SessionChecks.h"
 
+#include "app/KeyDispatch.h"
 #include "app/Program.h"
 #include "console/Keys.h"
-#include "editor/KeyDispatch.h"
 #include "editor/ListWindow.h"
+#include "editor/OpenMapFile.h"
+#include "editor/SaveMapList.h"
 #include "editor/StatusLine.h"
 #include "mapfile/MapFile.h"
-#include "mapfile/OpenMapFile.h"
-#include "mapfile/SaveMapList.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

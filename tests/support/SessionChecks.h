@@ -4,9 +4,9 @@
 // random key-stream test and the replay of kept fuzz inputs. Nothing here uses
 // GoogleTest: a check gives "" when every invariant held, else what broke.
 
-#include "app/App.h"
 #include "console/Console.h"
 #include "console/HeadlessBackend.h"
+#include "editor/App.h"
 #include "mapfile/FileAccess.h"
 
 #include <string>

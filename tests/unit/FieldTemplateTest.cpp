@@ -1,4 +1,7 @@
-#include "console/FieldTemplate.h"
+#include "base/FieldTemplate.h"
+#include "editor/ListWindow.h"
+#include "editor/ObjectListScreen.h"
+#include "editor/PrintMapList.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/NumberReader.h"
+#include "base/NumberReader.h"
 
 #include <cfloat>
 #include <cmath>

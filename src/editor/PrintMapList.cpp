@@ -1,8 +1,8 @@
-#include "console/PrintMapList.h"
+#include "editor/PrintMapList.h"
 
-#include "app/App.h"
+#include "base/FieldTemplate.h"
 #include "console/Console.h"
-#include "console/FieldTemplate.h"
+#include "editor/App.h"
 #include "editor/ListWindow.h"
 #include "editor/StatusLine.h"
 

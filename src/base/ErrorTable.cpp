@@ -1,4 +1,4 @@
-#include "mapfile/ErrorTable.h"
+#include "base/ErrorTable.h"
 
 #include <array>
 

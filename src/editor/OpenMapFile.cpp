@@ -1,8 +1,8 @@
-#include "mapfile/OpenMapFile.h"
+#include "editor/OpenMapFile.h"
 
-#include "app/App.h"
+#include "base/ErrorTable.h"
+#include "editor/App.h"
 #include "editor/StatusLine.h"
-#include "mapfile/ErrorTable.h"
 #include "mapfile/FileAccess.h"
 #include "mapfile/MapFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
-#include "editor/ObjectList.h"
+#include "mapfile/ObjectList.h"
 
 #include <string>
 

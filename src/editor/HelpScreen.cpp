@@ -1,7 +1,7 @@
-#include "catalogue/HelpScreen.h"
+#include "editor/HelpScreen.h"
 
-#include "app/App.h"
 #include "console/Console.h"
+#include "editor/App.h"
 #include "editor/ListWindow.h"
 #include "editor/StatusLine.h"
 

@@ -1,6 +1,6 @@
-#include "mapfile/SaveMapList.h"
+#include "editor/SaveMapList.h"
 
-#include "app/App.h"
+#include "editor/App.h"
 #include "editor/StatusLine.h"
 #include "mapfile/MapFile.h"
 

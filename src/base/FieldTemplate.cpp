@@ -1,6 +1,6 @@
-#include "console/FieldTemplate.h"
+#include "base/FieldTemplate.h"
 
-#include "editor/Rounding.h"
+#include "base/Rounding.h"
 
 #include <array>
 #include <charconv>

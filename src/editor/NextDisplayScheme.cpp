@@ -1,6 +1,6 @@
-#include "catalogue/NextDisplayScheme.h"
+#include "editor/NextDisplayScheme.h"
 
-#include "app/App.h"
+#include "editor/App.h"
 #include "editor/ListWindow.h"
 
 namespace gridward {

@@ -1,16 +1,16 @@
-#include "editor/KeyDispatch.h"
+#include "app/KeyDispatch.h"
 
-#include "app/App.h"
-#include "catalogue/HelpScreen.h"
-#include "catalogue/NextDisplayScheme.h"
-#include "catalogue/ObjectListScreen.h"
 #include "console/Console.h"
-#include "console/PrintMapList.h"
-#include "console/ShellOut.h"
+#include "editor/App.h"
 #include "editor/Editing.h"
+#include "editor/HelpScreen.h"
 #include "editor/Navigation.h"
+#include "editor/NextDisplayScheme.h"
+#include "editor/ObjectListScreen.h"
+#include "editor/PrintMapList.h"
+#include "editor/SaveMapList.h"
+#include "editor/ShellOut.h"
 #include "editor/StatusLine.h"
-#include "mapfile/SaveMapList.h"
 
 #include <array>
 
