@@ -38,14 +38,6 @@ std::string upperCased(std::string text) {
     return text;
 }
 
-bool isExtended(std::string_view key) {
-    return key.size() >= 2 && key[0] == '\0';
-}
-
-int scanCodeOf(std::string_view key) {
-    return static_cast<unsigned char>(key[1]);
-}
-
 // The line being typed: one element per character (its UTF-8 bytes) and the insertion point.
 struct EditLine {
     std::vector<std::string> chars;
@@ -141,11 +133,11 @@ EditResult applyExtendedKey(EditLine& line, int scanCode) {
     }
 }
 
-EditResult applyKey(EditLine& line, std::string_view key) {
-    if (isExtended(key)) {
-        return applyExtendedKey(line, scanCodeOf(key));
+EditResult applyKey(EditLine& line, const PcKey& key) {
+    if (key.isExtended()) {
+        return applyExtendedKey(line, key.scanCode);
     }
-    switch (key[0]) {
+    switch (key.lead()) {
     case EnterChar:
     case LineFeedChar:
         return EditResult::Finished;
@@ -162,7 +154,7 @@ EditResult applyKey(EditLine& line, std::string_view key) {
         line.pos = 0;
         return EditResult::Taken;
     default:
-        return insertTyped(line, key);
+        return insertTyped(line, key.text());
     }
 }
 
@@ -216,47 +208,42 @@ void Console::putLine(std::string_view text) {
     screen_.lineEnd();
 }
 
-std::string Console::pollKey() {
+PcKey Console::pollKey() {
     if (closed_) {
         return {};
     }
-    KeyEvent event = backend_.pollKey();
+    const KeyEvent event = backend_.pollKey();
     if (event.closed) {
         closed_ = true;
         return {};
     }
-    return std::move(event.key);
+    return event.key;
 }
 
-std::string Console::waitKey() {
+PcKey Console::waitKey() {
     while (!closed_) {
-        backend_.show(screen_);
-        KeyEvent event = backend_.waitKey(screen_);
+        const KeyEvent event = backend_.waitKey(screen_);
         if (event.closed) {
             closed_ = true;
-        } else if (!event.key.empty()) {
-            return std::move(event.key);
+        } else if (!event.key.isNone()) {
+            return event.key;
         }
     }
     return {};
 }
 
 char Console::readKeyChar() {
-    if (!pendingScan_.empty()) {
-        const char scan = pendingScan_[0];
-        pendingScan_.clear();
+    if (pendingScan_) {
+        const char scan = *pendingScan_;
+        pendingScan_.reset();
         return scan;
     }
-    const std::string key = waitKey();
-    if (key.empty()) {
-        return '\0';
-    }
-    if (isExtended(key)) {
-        pendingScan_ = key.substr(1, 1);
-        return '\0';
+    const PcKey key = waitKey();
+    if (key.isExtended()) {
+        pendingScan_ = static_cast<char>(key.scanCode);
     }
     // A character of several UTF-8 bytes is one key: its lead byte stands for it.
-    return key[0];
+    return key.lead();
 }
 
 std::string Console::readLine(std::string_view prompt) {
@@ -275,8 +262,8 @@ std::string Console::readLine(std::string_view prompt) {
     for (;;) {
         start = visibleStart(line, start, width);
         drawLineField(row, firstColumn, line.chars, start, line.pos);
-        const std::string key = waitKey();
-        if (key.empty()) {
+        const PcKey key = waitKey();
+        if (key.isNone()) {
             line = EditLine{};
             break;
         }

@@ -75,7 +75,7 @@ TEST(StatusLine, WaitAnyKeyTakesOneWholeKey) {
     waitAnyKey(platform.console);
     EXPECT_EQ(trimmedRow(platform.backend.lastShown(), PressKeyRow), PressKeyText);
     EXPECT_EQ(platform.backend.keysLeft(), 1u);
-    EXPECT_EQ(platform.console.waitKey(), "x");
+    EXPECT_EQ(platform.console.waitKey(), characterKey('x'));
 
     HeadlessPlatform closed;
     waitAnyKey(closed.console);
