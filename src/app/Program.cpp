@@ -41,7 +41,7 @@ void startUp(App& app) {
     app.catalogue.currentScheme = 1;
     console.enterTextMode();
     console.setCursorVisible(false);
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
     console.clearScreen();
     clearCodeTable(app.catalogue);
     loadCatalogue(app.catalogue, 1);
@@ -78,12 +78,12 @@ void showLoadedList(App& app) {
     drawListWindow(app, list.top);
     list.cursor = 1;
     moveCursorBar(app, list.top, list.cursor);
-    showStatus(app.console, app.catalogue.statusTitle, 0, 2);
+    showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
     app.loop.leaveFile = false;
 }
 
 void runKeyCommand(App& app, int keyCode) {
-    showStatus(app.console, app.catalogue.statusTitle, 0, 2);
+    showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
     dispatchKey(app, keyCode);
 }
 

@@ -179,7 +179,7 @@ Console::Console(ConsoleBackend& backend, std::vector<std::string> args)
 }
 
 void Console::enterTextMode() {
-    screen_.setColour(7, 0);
+    setColour(ColourRole::Normal);
     screen_.setCursorVisible(false);
 }
 
@@ -197,6 +197,11 @@ void Console::setCursorVisible(bool on) {
 
 void Console::setColour(int fg, int bg) {
     screen_.setColour(fg, bg);
+}
+
+void Console::setColour(ColourRole role) {
+    const PcColours colours = coloursOf(role);
+    setColour(colours.fg, colours.bg);
 }
 
 void Console::putText(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/ColourRole.h"
 #include "console/ConsoleBackend.h"
 #include "console/PcKey.h"
 #include "console/TextScreen.h"
@@ -24,6 +25,7 @@ class Console {
     void setCursor(int row, int col);
     void setCursorVisible(bool on);
     void setColour(int fg, int bg);
+    void setColour(ColourRole role); // the colours of the role
     void putText(std::string_view text);
     void putLine(std::string_view text);
 
