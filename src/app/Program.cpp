@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/KeyDispatch.h"
+#include "base/UpperCase.h"
 #include "console/Console.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"
@@ -12,15 +13,6 @@
 namespace gridward {
 
 namespace {
-
-std::string upperCased(std::string text) {
-    for (char& ch : text) {
-        if (ch >= 'a' && ch <= 'z') {
-            ch = static_cast<char>(ch - 'a' + 'A');
-        }
-    }
-    return text;
-}
 
 // The next name as typed: the command-line text, or the answer to the prompt.
 std::string nextTypedName(App& app) {

@@ -1,5 +1,6 @@
 #include "console/Console.h"
 
+#include "base/UpperCase.h"
 #include "base/Utf8.h"
 #include "console/Keys.h"
 
@@ -29,15 +30,6 @@ std::string joinedWithoutLeadingBlanks(const std::vector<std::string>& args) {
     return first == std::string::npos ? std::string{} : joined.substr(first);
 }
 
-std::string upperCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 // The line being typed: one element per character (its UTF-8 bytes) and the insertion point.
 struct EditLine {
     std::vector<std::string> chars;
@@ -54,17 +46,6 @@ struct EditLine {
 
 enum class EditResult { Taken, Refused, Finished };
 
-// The bytes a UTF-8 character with this lead byte has in all.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    return lead >= 0xC2 ? 2 : 1;
-}
-
 // A terminal that hands over a character byte by byte: a byte that goes on the unfinished
 // character before the insertion point joins it instead of making a character of its own.
 bool continuesCharacter(EditLine& line, std::string_view key) {
@@ -72,7 +53,7 @@ bool continuesCharacter(EditLine& line, std::string_view key) {
         return false;
     }
     std::string& before = line.chars[line.pos - 1];
-    if (before.size() >= sequenceLength(static_cast<unsigned char>(before[0]))) {
+    if (before.size() >= utf8SequenceLength(static_cast<unsigned char>(before[0]))) {
         return false;
     }
     const std::string joined = before + std::string{key};

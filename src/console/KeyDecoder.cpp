@@ -236,20 +236,6 @@ int altTopRowScanCode(char c) {
 
 constexpr int AltBackspace = 14;
 
-// The bytes a UTF-8 character that starts with lead takes, or 0 when lead cannot start one.
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        return 2;
-    }
-    if (lead >= 0xe0 && lead <= 0xef) {
-        return 3;
-    }
-    if (lead >= 0xf0 && lead <= 0xf4) {
-        return 4;
-    }
-    return 0;
-}
-
 void addFallbackSequences(KeyDecoder& decoder) {
     // Application mode cursor and function keys (xterm, tmux/screen, rxvt).
     for (const char c : std::string_view{"ABCDHFEPQRS"}) {
@@ -385,9 +371,7 @@ DecodedKey KeyDecoder::decodeUtf8Char(std::string_view input, bool inputComplete
         const bool cutShort = valid == input.size();
         return cutShort && !inputComplete ? needMore() : unknownKey(valid);
     }
-    std::size_t pos = 0;
-    const char32_t ch = decodeUtf8(input.substr(0, length), pos);
-    if (ch == ReplacementChar && input.substr(0, length) != "\xef\xbf\xbd") {
+    if (wellFormedUtf8Length(input.substr(0, length), 0) != length) {
         return unknownKey(length); // overlong, a surrogate or beyond U+10FFFF
     }
     return keyOf(characterKey(input.substr(0, length)), length);

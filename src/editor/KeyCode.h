@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/UpperCase.h"
 #include "console/PcKey.h"
 
 namespace gridward {
@@ -9,8 +10,7 @@ namespace gridward {
 inline constexpr int NoKeyCode = -1; // no key: the input has closed
 
 constexpr int characterKeyCode(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return 500 + (code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
+    return 500 + static_cast<unsigned char>(upperCased(c));
 }
 
 constexpr int extendedKeyCode(int scanCode) {

@@ -2,6 +2,7 @@
 
 #include "base/ErrorTable.h"
 #include "base/NumberReader.h"
+#include "base/UpperCase.h"
 #include "base/Utf8.h"
 #include "console/Console.h"
 
@@ -12,10 +13,6 @@ namespace gridward {
 namespace {
 
 constexpr std::string_view AnswerPrompt = " > ";
-
-char upperCased(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 void clearStatusRow(Console& console) {
     console.setCursor(StatusRow, 1);
