@@ -116,7 +116,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                 const std::size_t tones = editor.platform.backend.tones().size();
                 inject(calls, kind, nth, c);
                 // The answer to a question, or the key that ends the pause after an error.
-                editor.platform.backend.addKeys({"N"});
+                editor.platform.backend.addKeys(keys("N"));
                 const bool loaded = openMapFile(editor.app, second);
                 ++injected;
                 EXPECT_TRUE(calls.allFired());
@@ -214,7 +214,7 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                     // else, so the save asks first; the answer N keeps the list unsaved.
                     const bool seemsGone =
                         c.err == ENOENT && (kind == CallKind::Stat || kind == CallKind::Open);
-                    editor.press(key, seemsGone ? KeyScript{"N"} : KeyScript{});
+                    editor.press(key, seemsGone ? keys("N") : KeyScript{});
                     ++injected;
                     EXPECT_TRUE(calls.allFired());
                     EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";

@@ -93,7 +93,7 @@ TEST_F(SaveLeave, QuitWaitsForAKeyThenLeaves) {
             EXPECT_EQ(screen.rowText(23).substr(0, 30), " 3 objects saved to MAP01.DAT ");
         }
     });
-    editor.press("q", {" "});
+    editor.press("q", keys(" "));
     EXPECT_TRUE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
 }
@@ -113,7 +113,7 @@ TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     EXPECT_TRUE(editor.app.list.modified);
     EXPECT_EQ(readFileBytes(path()), before);
     // Esc still asks, because the list is still changed.
-    editor.press("\x1b", {"n"});
+    editor.press("\x1b", keys("n"));
     EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
     EXPECT_FALSE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
@@ -130,7 +130,7 @@ TEST_F(SaveLeave, EscAfterAnEditAsksAndNKeepsTheList) {
     editor.press("E", keys("\r", "9\r", "\r"));
     int asked = 0;
     countQuestionWaits(editor, LeaveQuestion, asked);
-    editor.press("\x1b", {"x", "n"});
+    editor.press("\x1b", keys("x", "n"));
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(editor.app.loop.leaveFile);
     EXPECT_EQ(editor.app.list.entry(1).x, 9);
@@ -144,7 +144,7 @@ TEST_F(SaveLeave, SaveThenEditAsksAgainAndYLeaves) {
     EXPECT_TRUE(editor.app.loop.leaveFile);
     editor.app.loop.leaveFile = false;
     editor.press("E", keys("\r", "\r", "\r"));
-    editor.press("\x1b", {"Y"});
+    editor.press("\x1b", keys("Y"));
     EXPECT_TRUE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
 }
@@ -161,14 +161,14 @@ TEST_F(SaveLeave, ASaveAsksBeforeOverwritingAnotherEditorsSave) {
     editor.press("E", keys("\r", "\r", "99\r"));
     int asked = 0;
     countQuestionWaits(editor, ChangedQuestion, asked);
-    editor.press("S", {"x", "n"});
+    editor.press("S", keys("x", "n"));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(readFileBytes(path()), theirs);
     EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
     EXPECT_TRUE(editor.app.list.modified);
     EXPECT_EQ(editor.app.list.entry(1).y, 99);
 
-    editor.press("S", {"y"});
+    editor.press("S", keys("y"));
     EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
     EXPECT_EQ(readFileBytes(path())[2], 99);
     EXPECT_FALSE(editor.app.list.modified);
@@ -183,11 +183,11 @@ TEST_F(SaveLeave, QuitOverAChangedFileLeavesOnlyWhenTheAnswerIsY) {
     open(sampleEntries(3));
     writeMapEntries(path(), sampleEntries(4), 256);
     const Bytes theirs = readFileBytes(path());
-    editor.press("Q", {"N"});
+    editor.press("Q", keys("N"));
     EXPECT_FALSE(editor.app.loop.leaveFile);
     EXPECT_EQ(editor.row(24), "");
     EXPECT_EQ(readFileBytes(path()), theirs);
-    editor.press("Q", {"Y", " "});
+    editor.press("Q", keys("Y", " "));
     EXPECT_TRUE(editor.app.loop.leaveFile);
     EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
     EXPECT_EQ(readFileBytes(path()), expectedFile(sampleEntries(3)));
@@ -205,9 +205,9 @@ TEST_F(SaveLeave, AFileGoneSinceItWasReadIsAChangeAndTheSameBytesAreNot) {
 
     // Removed: asked, and N makes nothing; Y writes it afresh.
     ASSERT_EQ(unlink(path().c_str()), 0);
-    editor.press("S", {"n"});
+    editor.press("S", keys("n"));
     EXPECT_NE(access(path().c_str(), F_OK), 0);
-    editor.press("S", {"y"});
+    editor.press("S", keys("y"));
     EXPECT_EQ(readFileBytes(path()), expectedFile(sampleEntries(3)));
     expectScriptUsedUp(editor.platform);
 }
