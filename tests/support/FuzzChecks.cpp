@@ -222,8 +222,9 @@ std::string checkPowerOfTwoValue(std::string_view digits, int base,
     return {};
 }
 
+// The answer in double quotes, bytes outside printable ASCII as \xNN, cut at 60 bytes.
 std::string describeAnswer(std::string_view answer) {
-    std::string out;
+    std::string out(1, '"');
     for (unsigned char c : answer.substr(0, 60)) {
         if (c >= 32 && c < 127) {
             out.push_back(static_cast<char>(c));
@@ -233,6 +234,7 @@ std::string describeAnswer(std::string_view answer) {
             out += hex;
         }
     }
+    out += '"';
     return out;
 }
 
@@ -585,12 +587,12 @@ std::string checkNumberInput(FuzzInput input) {
     const std::string_view answer(reinterpret_cast<const char*>(input.data()), input.size());
     const std::optional<float> value = numericValue(answer);
     if (value && (!std::isfinite(*value) || (*value == 0.0f && std::signbit(*value)))) {
-        return "\"" + describeAnswer(answer) + "\" gave a value that is not finite or -0";
+        return describeAnswer(answer) + " gave a value that is not finite or -0";
     }
     const std::optional<float> again = numericValue(answer);
     if (value.has_value() != again.has_value() ||
         (value && std::memcmp(&*value, &*again, sizeof(float)) != 0)) {
-        return "\"" + describeAnswer(answer) + "\" read twice gave two values";
+        return describeAnswer(answer) + " read twice gave two values";
     }
     std::size_t at = 0;
     while (at < answer.size() && isBlank(answer[at])) {
@@ -616,7 +618,7 @@ std::string checkNumberInput(FuzzInput input) {
                       (expected ? std::to_string(*expected) : std::string("nothing"));
         }
     }
-    return failure.empty() ? failure : "\"" + describeAnswer(answer) + "\": " + failure;
+    return failure.empty() ? failure : describeAnswer(answer) + ": " + failure;
 }
 
 std::string checkTemplateInput(FuzzInput input) {

@@ -129,9 +129,14 @@ char colourLetter(const Cell& cell) {
 }
 
 std::string renderScreen(const TextScreen& screen) {
-    std::string out = cursorLine(screen) + "\n";
+    // Appended piece by piece: GCC 12's Release optimiser warns falsely (-Wrestrict) about
+    // a literal put in front of a string.
+    std::string out = cursorLine(screen);
+    out += '\n';
     for (int row = 1; row <= ScreenRows; ++row) {
-        out += "|" + screen.rowText(row) + "|\n";
+        out += '|';
+        out += screen.rowText(row);
+        out += "|\n";
     }
     out += std::string{ColoursHeading} + "\n";
     for (int row = 1; row <= ScreenRows; ++row) {
