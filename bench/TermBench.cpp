@@ -1,9 +1,10 @@
-// The editor as a user meets it: the built binary in an 80 x 25 pseudo-terminal, keys sent
-// as an xterm sends them. Measures the time to the first full list screen, the bytes and
-// the response time of each key, CPU use while idle and the peak resident memory, as
-// medians over repeated runs, and the same for hexedit and nano when they are installed.
-// Each key's bytes are set against the least the terminal must be sent for the cells that
-// key changes on the headless model of the same program.
+// The editor as a user meets it: the built binary in an 80 x 25 pseudo-terminal whose
+// screen libvterm keeps, keys sent as that terminal sends them. Measures the time to the first full
+// list screen, the bytes and the response time of each key, CPU use while idle and the peak
+// resident memory, as medians over repeated runs, and the same for hexedit and nano when they are
+// installed. Each key's bytes are set against the least the terminal must be sent for the cells
+// that key changes on the headless model of the same program, and after each key the terminal's
+// screen is checked against the model's.
 #include "BenchFiles.h"
 #include "PtySession.h"
 #include "ScreenModel.h"

@@ -1,9 +1,10 @@
 #include "VtermTerminal.h"
 
-#include "PseudoTerminal.h"
 #include "base/Utf8.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace gridward {
@@ -22,12 +23,42 @@ int colourOf(const VTermColor& colour) {
 
 } // namespace
 
+// Only the damage is followed; a moved area comes as damage too.
+const VTermScreenCallbacks& VtermTerminal::screenCallbacks() {
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks all{};
+        all.damage = &VtermTerminal::copyDamage;
+        return all;
+    }();
+    return callbacks;
+}
+
 VtermTerminal::VtermTerminal() : vterm_(vterm_new(TermRows, TermColumns), &vterm_free) {
     vterm_set_utf8(vterm_.get(), 1);
     vterm_output_set_callback(vterm_.get(), &VtermTerminal::collectOutput, this);
     screen_ = vterm_obtain_screen(vterm_.get());
+    vterm_screen_set_callbacks(screen_, &screenCallbacks(), this);
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_CELL);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
+}
+
+int VtermTerminal::copyDamage(VTermRect rect, void* self) {
+    VtermTerminal& terminal = *static_cast<VtermTerminal*>(self);
+    for (int r = rect.start_row; r < rect.end_row; ++r) {
+        for (int c = rect.start_col; c < rect.end_col; ++c) {
+            VTermScreenCell shown{};
+            vterm_screen_get_cell(terminal.screen_, VTermPos{r, c}, &shown);
+            terminal.cells_[std::size_t(r)][std::size_t(c)] =
+                TermCell{shown.chars[0] == 0 ? U' ' : char32_t(shown.chars[0]),
+                         colourOf(shown.fg),
+                         colourOf(shown.bg),
+                         shown.attrs.bold != 0,
+                         shown.attrs.blink != 0,
+                         shown.attrs.reverse != 0};
+        }
+    }
+    return 1;
 }
 
 void VtermTerminal::collectOutput(const char* bytes, std::size_t length, void* self) {
@@ -50,17 +81,6 @@ std::string VtermTerminal::takeOutput() {
     return std::exchange(output_, {});
 }
 
-TermCell VtermTerminal::cell(int row, int col) const {
-    VTermScreenCell shown{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &shown);
-    return TermCell{shown.chars[0] == 0 ? U' ' : char32_t(shown.chars[0]),
-                    colourOf(shown.fg),
-                    colourOf(shown.bg),
-                    shown.attrs.bold != 0,
-                    shown.attrs.blink != 0,
-                    shown.attrs.reverse != 0};
-}
-
 std::string VtermTerminal::rowText(int row) const {
     std::string text;
     for (int c = 1; c <= TermColumns; ++c) {
@@ -72,27 +92,30 @@ std::string VtermTerminal::rowText(int row) const {
 namespace {
 
 // What a terminal cell looks like: colours after reverse video, bold and blink.
-long lookOf(const TermCell& cell, bool backgroundOnly) {
-    const long fg = cell.reverse ? cell.bg : cell.fg;
-    const long bg = cell.reverse ? cell.fg : cell.bg;
+std::int64_t lookOf(const TermCell& cell, bool backgroundOnly) {
+    const std::int64_t fg = cell.reverse ? cell.bg : cell.fg;
+    const std::int64_t bg = cell.reverse ? cell.fg : cell.bg;
     if (backgroundOnly) {
         return bg;
     }
     return ((fg + 1) << 26 | (bg + 1)) << 2 | (cell.bold ? 2 : 0) | (cell.blink ? 1 : 0);
 }
 
-// Pairs model values with terminal values; false when one of either side meets two.
+// Pairs model values 0-255 with terminal values; false when one of either side meets two.
 class OneToOne {
   public:
-    bool pair(int model, long terminal) {
-        const auto [m, newModel] = toTerminal_.try_emplace(model, terminal);
-        const auto [t, newTerminal] = toModel_.try_emplace(terminal, model);
-        return m->second == terminal && t->second == model;
+    bool pair(int model, std::int64_t terminal) {
+        std::optional<std::int64_t>& paired = toTerminal_[std::size_t(model) & 255];
+        if (paired) {
+            return *paired == terminal;
+        }
+        paired = terminal;
+        return toModel_.try_emplace(terminal, model).first->second == model;
     }
 
   private:
-    std::map<int, long> toTerminal_;
-    std::map<long, int> toModel_;
+    std::array<std::optional<std::int64_t>, 256> toTerminal_{};
+    std::map<std::int64_t, int> toModel_; // only looked at when a model value is new
 };
 
 // The first cell whose look breaks the pairing, as row * 100 + column; 0 when none does.
@@ -102,7 +125,7 @@ int firstColourDifference(const VtermTerminal& terminal, const TextScreen& scree
     for (int r = 1; r <= ScreenRows; ++r) {
         for (int c = 1; c <= ScreenColumns; ++c) {
             const Cell& cell = screen.cell(r, c);
-            const TermCell shown = terminal.cell(r, c);
+            const TermCell& shown = terminal.cell(r, c);
             if (!backgrounds.pair(cell.bg, lookOf(shown, true))) {
                 return r * 100 + c;
             }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "PseudoTerminal.h"
 #include "console/TextScreen.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ struct TermCell {
 class VtermTerminal {
   public:
     VtermTerminal();
-    // libvterm holds this object's address for its output.
+    // libvterm holds this object's address for its callbacks.
     VtermTerminal(const VtermTerminal&) = delete;
     VtermTerminal& operator=(const VtermTerminal&) = delete;
 
@@ -35,14 +37,19 @@ class VtermTerminal {
     // The bytes for the program since the last call: query replies and key presses.
     std::string takeOutput();
 
-    TermCell cell(int row, int col) const;
+    const TermCell& cell(int row, int col) const { return cells_[row - 1][col - 1]; }
     std::string rowText(int row) const; // 80 characters, UTF-8
 
   private:
     static void collectOutput(const char* bytes, std::size_t length, void* self);
+    static int copyDamage(VTermRect rect, void* self);
+    static const VTermScreenCallbacks& screenCallbacks();
 
     std::unique_ptr<VTerm, decltype(&vterm_free)> vterm_;
     VTermScreen* screen_ = nullptr; // owned by vterm_
+    // libvterm's screen, copied cell by cell as its damage reports come, so that a
+    // comparison after every read costs no calls into the library.
+    std::array<std::array<TermCell, TermColumns>, TermRows> cells_{};
     std::string output_;
 };
 
