@@ -52,7 +52,7 @@ struct Options {
 struct BenchKey {
     VTermKey key = VTERM_KEY_NONE; // a function or cursor key; VTERM_KEY_NONE for ch
     char32_t ch = 0;
-    std::string pcKey;
+    PcKey pcKey;
 };
 
 BenchKey functionKey(VTermKey key, int scanCode) {
@@ -72,8 +72,8 @@ std::vector<BenchKey> repeated(const BenchKey& key, int times) {
 std::vector<BenchKey> typed(std::string_view text) {
     std::vector<BenchKey> keys;
     for (const char ch : text) {
-        keys.push_back(ch == '\r' ? BenchKey{VTERM_KEY_ENTER, 0, std::string(1, EnterChar)}
-                                  : BenchKey{VTERM_KEY_NONE, char32_t(ch), std::string(1, ch)});
+        keys.push_back(ch == '\r' ? BenchKey{VTERM_KEY_ENTER, 0, characterKey(EnterChar)}
+                                  : BenchKey{VTERM_KEY_NONE, char32_t(ch), characterKey(ch)});
     }
     return keys;
 }
@@ -703,14 +703,14 @@ int run(const Options& options) {
         std::fprintf(stderr, "gridward_termbench: cannot write the map file\n");
         return 1;
     }
-    KeyScript script;
+    std::vector<PcKey> script;
     for (const Step& step : ours.subject.steps) {
         for (const BenchKey& key : step.keys) {
             script.push_back(key.pcKey);
         }
     }
-    script.push_back(std::string(1, EscChar));
-    script.push_back("y");
+    script.push_back(characterKey(EscChar));
+    script.push_back(characterKey('y'));
     const std::vector<TextScreen> screens =
         screensAtEachKey(modelDirectory.path(), {MapName}, script);
     if (screens.size() < script.size()) {
