@@ -63,12 +63,13 @@ std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::
     SpawnRequest resolved = request;
     resolved.program = absolute;
     std::free(absolute);
+    // The start counts from the opening of the terminal, as a terminal window's would.
+    const BenchClock::time_point started = BenchClock::now();
     std::optional<PseudoTerminal> pty = PseudoTerminal::open(error);
     if (!pty) {
         noPty = true;
         return nullptr;
     }
-    const BenchClock::time_point started = BenchClock::now();
     const pid_t pid = fork();
     if (pid < 0) {
         error = std::string("cannot start ") + resolved.program + ": " + std::strerror(errno);
