@@ -1,6 +1,7 @@
 #include "tools/MapTool.h"
 
 #include "base/ErrorTable.h"
+#include "base/LetterCase.h"
 #include "catalogue/Catalogue.h"
 #include "mapfile/FileAccess.h"
 #include "mapfile/MapFile.h"
@@ -185,16 +186,9 @@ struct ToolCommand {
 };
 
 std::optional<int> schemeNumber(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    const std::string lower = lowerCased(name);
     for (int s = 1; s <= 3; ++s) {
-        std::string tag(displayScheme(s).tag);
-        for (char& c : tag) {
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-        if (lower == tag) {
+        if (lower == lowerCased(displayScheme(s).tag)) {
             return s;
         }
     }
