@@ -128,6 +128,22 @@ char colourLetter(const Cell& cell) {
     return '?';
 }
 
+std::string screenText(const TextScreen& screen) {
+    std::string out;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        out += screen.rowText(row);
+        out += '\n';
+    }
+    return out;
+}
+
+Cell penOf(const TextScreen& screen) {
+    TextScreen copy = screen;
+    copy.setCursor(1, 1);
+    copy.putChar(U' ');
+    return copy.cell(1, 1);
+}
+
 std::string renderScreen(const TextScreen& screen) {
     // Appended piece by piece: GCC 12's Release optimiser warns falsely (-Wrestrict) about
     // a literal put in front of a string.

@@ -42,8 +42,7 @@ TEST(StatusLine, ShowStatusCutsAndPadsToSeventyNineColumns) {
     EXPECT_EQ(platform.screen().cell(StatusRow, 79), (Cell{U'a', 0, 2}));
     EXPECT_EQ(platform.screen().cell(StatusRow, 80), (Cell{U'Z', 7, 0}));
     EXPECT_EQ(platform.screen().cursorColumn(), 80);
-    EXPECT_EQ(platform.screen().foreground(), 7);
-    EXPECT_EQ(platform.screen().background(), 0);
+    EXPECT_EQ(penOf(platform.screen()), (Cell{U' ', 7, 0}));
 
     showStatus(platform.console, "", ColourRole::ErrorLine);
     for (int col = 1; col <= StatusWidth; ++col) {
@@ -95,8 +94,8 @@ TEST(StatusLine, AskYesNoWaitsForYOrNAndAlertsOnEveryOtherKey) {
         {"upper case", keys("Y"), "Y", 0},
         {"enter and esc alert", keys(Key::Enter, Key::Esc, "x", "n"), "N", 3},
         // NUL alerts, then the scan code is judged like a typed character.
-        {"extended key with the code of Y", keys(ExtendedKey{'Y'}), "Y", 1},
-        {"extended key with the code of n", keys(ExtendedKey{'n'}), "N", 1},
+        {"extended key with the code of Y", keys(extendedKey('Y')), "Y", 1},
+        {"extended key with the code of n", keys(extendedKey('n')), "N", 1},
         {"other extended key", keys(Key::Home, "y"), "Y", 2},
     };
     for (const Case& c : cases) {
@@ -211,8 +210,7 @@ TEST(StatusLine, ShowErrorPaintsTheErrorLineAndAlertsThreeTimes) {
             EXPECT_EQ(screen.cell(StatusRow, col), (Cell{ch, 15, 4})) << "column " << col;
         }
         EXPECT_EQ(screen.cell(StatusRow, 80), (Cell{U'Z', 7, 0}));
-        EXPECT_EQ(screen.foreground(), 7);
-        EXPECT_EQ(screen.background(), 0);
+        EXPECT_EQ(penOf(screen), (Cell{U' ', 7, 0}));
         EXPECT_EQ(screen.cursorRow(), StatusRow);
         EXPECT_EQ(screen.cursorVisible(), cursorShown);
         EXPECT_EQ(platform.backend.sounds(), alerts(3));
