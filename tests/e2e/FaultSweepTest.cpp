@@ -139,7 +139,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                     // The file seems not to exist: the create question, answered N.
                     EXPECT_FALSE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
-                    EXPECT_EQ(editor.row(23), std::string(CreateQuestion) + "N");
+                    EXPECT_EQ(editor.row(23), "File does not exist.  Create a new file? (Y/N) > N");
                     EXPECT_TRUE(sameList(editor.app.list, before));
                 } else {
                     EXPECT_FALSE(loaded);
@@ -149,7 +149,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                     EXPECT_EQ(editor.screen().cell(23, 2).fg, 15);
                     EXPECT_EQ(editor.screen().cell(23, 2).bg, 4);
                     EXPECT_EQ(editor.platform.backend.tones().size(), tones + 6);
-                    EXPECT_EQ(editor.row(24), PressKeyText);
+                    EXPECT_EQ(editor.row(24), "Press any key to continue...");
                     EXPECT_TRUE(sameList(editor.app.list, before)) << "the list changed";
                 }
                 // The editor goes on: the same file loads once the fault has passed.

@@ -1,6 +1,5 @@
 #include "app/Program.h"
 #include "console/Keys.h"
-#include "editor/OpenMapFile.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
 
@@ -115,7 +114,7 @@ TEST_F(FileLoop, MissingFileAnsweredNCreatesNothing) {
     EditorRun editor{keys("new.dat\r", "n", "\r")};
     ScreenLog log(editor);
     editor.run();
-    EXPECT_GE(log.find(23, std::string(CreateQuestion)), 0);
+    EXPECT_GE(log.find(23, "File does not exist.  Create a new file? (Y/N) > "), 0);
     EXPECT_FALSE(std::filesystem::exists("new.dat"));
     EXPECT_FALSE(std::filesystem::exists("NEW.DAT"));
 }
@@ -139,7 +138,7 @@ TEST_F(FileLoop, EmptyFileLoadsAsOneEmptyEntryWithoutQuestion) {
     EditorRun editor{keys("S", Key::Esc), {"EMPTY.DAT"}};
     ScreenLog log(editor);
     editor.run();
-    EXPECT_EQ(log.find(23, std::string(CreateQuestion)), -1);
+    EXPECT_EQ(log.find(23, "File does not exist.  Create a new file? (Y/N) > "), -1);
     EXPECT_GE(log.find(23, " 1 objects saved to EMPTY.DAT"), 0);
     Bytes expected(256, 0);
     expected[0] = 0xFF;
@@ -194,8 +193,8 @@ TEST_F(FileLoop, DisplaySchemeCarriesOverToTheNextFile) {
     ASSERT_GE(second, 0);
     EXPECT_EQ(log.screens[std::size_t(second)].rowText(2).substr(0, 37),
               "   1    2  Building, Green Blockhouse");
-    EXPECT_TRUE(
-        log.screens[std::size_t(second)].rowText(23).starts_with(editor.app.catalogue.statusTitle));
+    EXPECT_TRUE(log.screens[std::size_t(second)].rowText(23).starts_with(
+        " GRIDWARD - A.00.00 -- Type H for Help.       [EGA] "));
     EXPECT_EQ(editor.app.catalogue.currentScheme, 2);
 }
 

@@ -5,7 +5,6 @@
 #include "app/Program.h"
 #include "console/PrinterDevice.h"
 #include "editor/OpenMapFile.h"
-#include "editor/StatusLine.h"
 #include "support/EditorRun.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +160,7 @@ TEST(RealFaults, APrinterThatIsAlwaysFullIsReportedAndTheEditorGoesOn) {
         [&printer](std::string_view bytes) { return printer.write(bytes); });
     std::string shown;
     editor.platform.backend.onShow([&shown](const TextScreen& screen, int) {
-        if (screen.rowText(24).starts_with(PressKeyText)) {
+        if (screen.rowText(24).starts_with("Press any key to continue...")) {
             shown = screen.rowText(23);
             shown.erase(shown.find_last_not_of(' ') + 1);
         }
@@ -170,7 +169,7 @@ TEST(RealFaults, APrinterThatIsAlwaysFullIsReportedAndTheEditorGoesOn) {
     editor.press("P", keys("x"));
     report("/dev/full as the printer", shown);
     EXPECT_EQ(shown, errorLine("Unable to print!", "Out of paper."));
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
     editor.press(keys(Key::Down));
     EXPECT_EQ(editor.app.list.cursor, 2);
 }

@@ -1,5 +1,4 @@
 #include "console/Keys.h"
-#include "editor/SaveMapList.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
 
@@ -61,7 +60,7 @@ TEST_F(SaveLeave, SaveWritesTheFileAndShowsTheCount) {
     EXPECT_FALSE(editor.app.loop.leaveFile);
     // The message stays until the next key, which shows the title again first.
     editor.press("x");
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
 }
 
 TEST_F(SaveLeave, SaveOfALongListWritesTheFirstEightyFive) {
@@ -106,7 +105,7 @@ TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     EXPECT_EQ(readFileBytes(path()), before);
     // Esc still asks, because the list is still changed.
     editor.press("\x1b", {"n"});
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
     EXPECT_FALSE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
 }
@@ -122,7 +121,8 @@ TEST_F(SaveLeave, EscAfterAnEditAsksAndNKeepsTheList) {
     editor.press("E", keys("\r", "9\r", "\r"));
     int asked = 0; // waits with the question on the status line and the cursor shown
     editor.platform.backend.onShow([&](const TextScreen& screen, int) {
-        asked += screen.rowText(23).starts_with(LeaveQuestion) && screen.cursorVisible();
+        asked += screen.rowText(23).starts_with("Exit without saving changes? (Y/N) > ") &&
+                 screen.cursorVisible();
     });
     editor.press("\x1b", {"x", "n"});
     EXPECT_EQ(asked, 2);

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gridward {
@@ -31,6 +32,10 @@ struct EditorRun {
     HeadlessPlatform platform;
     App app;
 };
+
+// The status line at rest in display scheme 1, as a test expects to read it.
+inline constexpr std::string_view RestingStatusCga =
+    " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]";
 
 // A map of n entries whose codes run through the catalogue, x = i, y = 2i (mod 256).
 std::vector<MapObject> sampleEntries(int n);
