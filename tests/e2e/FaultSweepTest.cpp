@@ -86,7 +86,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
     const std::string second = dir.file("B.DAT");
     writeMapEntries(first, sampleEntries(30), 256);
     writeMapEntries(second, sampleEntries(7), 300);
-    const Bytes secondBytes = readFileBytes(second);
+    const Bytes secondBytes = readFileBytes(second).value();
 
     FaultyFileCalls counting;
     {
@@ -191,7 +191,7 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                     SCOPED_TRACE(describeFault(kind, nth, c) + " on " + key + " over " +
                                  std::to_string(length) + " bytes");
                     writeMapEntries(path, entries, length);
-                    const Bytes earlier = readFileBytes(path);
+                    const Bytes earlier = readFileBytes(path).value();
                     FaultyFileCalls calls;
                     EditorRun editor{{}, {}, calls};
                     editor.openList(path);
@@ -227,7 +227,7 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                         saved[3 * (i - 1) + 1] = static_cast<unsigned char>(std::nearbyint(e.x));
                         saved[3 * (i - 1) + 2] = static_cast<unsigned char>(e.y);
                     }
-                    const Bytes now = readFileBytes(path);
+                    const Bytes now = readFileBytes(path).value();
                     EXPECT_TRUE(now == earlier || now == saved)
                         << "the file is a mix of its earlier bytes and the save";
 

@@ -134,7 +134,7 @@ TEST_F(FileLoop, MissingFileAnsweredYIsCreatedEmptyAndLeftWithoutQuestion) {
 }
 
 TEST_F(FileLoop, EmptyFileLoadsAsOneEmptyEntryWithoutQuestion) {
-    writeFileBytes("EMPTY.DAT", {});
+    ASSERT_TRUE(writeFileBytes("EMPTY.DAT", {}));
     EditorRun editor{keys("S", Key::Esc), {"EMPTY.DAT"}};
     ScreenLog log(editor);
     editor.run();
@@ -155,7 +155,7 @@ TEST_F(FileLoop, UpperCasedNameIsUsedWhenItExistsElseTheNameAsTyped) {
     EXPECT_GE(log.find(23, " 1 objects saved to MAP02.DAT"), 0);
     EXPECT_FALSE(std::filesystem::exists("MAP02.DAT"));
     EXPECT_FALSE(std::filesystem::exists("map01.dat"));
-    EXPECT_EQ(readFileBytes("map02.dat")[0], 5);
+    EXPECT_EQ(readFileBytes("map02.dat").value().at(0), 5);
 }
 
 TEST_F(FileLoop, ClipboardCarriesOverToTheNextFile) {
@@ -164,10 +164,10 @@ TEST_F(FileLoop, ClipboardCarriesOverToTheNextFile) {
     EditorRun editor{
         keys("a.dat\r", Key::Del, Key::Esc, "y", "b.dat\r", Key::Ins, "S", Key::Esc, "\r")};
     editor.run();
-    const Bytes b = readFileBytes("B.DAT");
+    const Bytes b = readFileBytes("B.DAT").value();
     EXPECT_EQ((Bytes{b[0], b[1], b[2], b[3], b[4], b[5], b[6]}), (Bytes{3, 10, 20, 17, 1, 2, 0}));
     // A was left without saving.
-    EXPECT_EQ(readFileBytes("A.DAT")[0], 3);
+    EXPECT_EQ(readFileBytes("A.DAT").value().at(0), 3);
 }
 
 TEST_F(FileLoop, SecondFileReplacesTheList) {
@@ -200,7 +200,7 @@ TEST_F(FileLoop, DisplaySchemeCarriesOverToTheNextFile) {
 
 TEST_F(FileLoop, TheInputClosingEndsTheRunWithoutWriting) {
     writeMapEntries("MAP.DAT", sampleEntries(3), 256);
-    const Bytes before = readFileBytes("MAP.DAT");
+    const Bytes before = readFileBytes("MAP.DAT").value();
     EditorRun editor{keys("E", "1\r"), {"MAP.DAT"}};
     runProgram(editor.app);
     EXPECT_TRUE(editor.platform.backend.ranOut());

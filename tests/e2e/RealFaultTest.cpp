@@ -106,7 +106,7 @@ TEST(RealFaults, AFullFileSystemRefusesTheSaveOfANewMapAndKeepsItEmpty) {
     editor.press("S");
     report("full file system, new map", editor.row(23));
     EXPECT_EQ(editor.row(23), errorLine("Unable to write to file!", "Disk full."));
-    EXPECT_EQ(readFileBytes(path).size(), 0u) << "the failed save left bytes behind";
+    EXPECT_EQ(readFileBytes(path), Bytes{}) << "the failed save left bytes behind";
     EXPECT_TRUE(editor.app.list.modified);
 
     // A map that already has its blocks is rewritten in place, so it still saves.
@@ -127,7 +127,7 @@ TEST(RealFaults, AReadOnlyFileSystemLoadsButRefusesSavesAndNewMaps) {
     }
     const std::string path = dir.file("MAP01.DAT");
     writeMapEntries(path, sampleEntries(5), 256);
-    const Bytes before = readFileBytes(path);
+    const Bytes before = readFileBytes(path).value();
     ASSERT_TRUE(mount.remountReadOnly()) << std::strerror(errno);
 
     EditorRun editor;
@@ -285,7 +285,8 @@ TEST(RealFaults, NamesWithBlanksAndBytesThatAreNotAsciiOpenAndSave) {
         });
         editor.run();
         report(c.what, saved);
-        EXPECT_EQ(readFileBytes(typed).size(), 256u) << "the map was not saved under its name";
+        EXPECT_EQ(readFileBytes(typed).value().size(), 256u)
+            << "the map was not saved under its name";
         // Only a to z are upper-cased; every other byte of the name stays.
         std::string upper = dir.path();
         for (char& ch : upper) {

@@ -66,10 +66,10 @@ TEST_F(SaveLeave, SaveWritesTheFileAndShowsTheCount) {
 TEST_F(SaveLeave, SaveOfALongListWritesTheFirstEightyFive) {
     auto entries = sampleEntries(120);
     open(entries, 400); // a 400-byte file of 120 records, then zeros
-    Bytes before = readFileBytes(path());
+    Bytes before = readFileBytes(path()).value();
     editor.press("S");
     EXPECT_EQ(editor.row(23), " 85 objects saved to MAP01.DAT");
-    Bytes after = readFileBytes(path());
+    Bytes after = readFileBytes(path()).value();
     ASSERT_EQ(after.size(), 400u);
     const Bytes first = expectedFile(entries);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), after.begin()));
@@ -92,7 +92,7 @@ TEST_F(SaveLeave, QuitWaitsForAKeyThenLeaves) {
 TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     open(sampleEntries(3));
     editor.press("E", keys("\r", "\r", "\r"));
-    const Bytes before = readFileBytes(path());
+    const Bytes before = readFileBytes(path()).value();
     calls.reset();
     calls.failCall(CallKind::Pwrite, 1, ENOSPC);
     editor.press("Q");
@@ -146,7 +146,7 @@ TEST_F(SaveLeave, SaveThenEditAsksAgainAndYLeaves) {
 TEST(SaveLeaveReadOnly, AReadOnlyFileLoadsButItsSaveFails) {
     TempDir dir;
     writeMapEntries(dir.file("RO.DAT"), sampleEntries(4), 256);
-    const Bytes before = readFileBytes(dir.file("RO.DAT"));
+    const Bytes before = readFileBytes(dir.file("RO.DAT")).value();
     ReadOnlyFiles calls;
     EditorRun editor{{}, {}, calls};
     editor.openList(dir.file("RO.DAT"));

@@ -145,7 +145,7 @@ class Printing : public ::testing::Test {
             [this](std::string_view bytes) { return printer.write(bytes); });
     }
     std::string printed() const {
-        const Bytes bytes = readFileBytes(dir.file("lpt1"));
+        const Bytes bytes = readFileBytes(dir.file("lpt1")).value();
         return std::string(bytes.begin(), bytes.end());
     }
     // The printout as lines (CR LF removed), form feeds kept as lines of their own.
@@ -199,7 +199,7 @@ TEST_F(Printing, PagesOfFiftyRowsWithHeadingsAndFormFeeds) {
         run.press("p");
         EXPECT_EQ(run.screen().text(), screenBefore);
 
-        const Bytes bytes = readFileBytes(caseDir.file("lpt1"));
+        const Bytes bytes = readFileBytes(caseDir.file("lpt1")).value();
         const std::string out(bytes.begin(), bytes.end());
         EXPECT_EQ(std::count(out.begin(), out.end(), '\f'), c.pages);
         EXPECT_EQ(out.back(), '\f');

@@ -69,7 +69,7 @@ void writeMapEntries(const std::string& path, const std::vector<MapObject>& entr
     if (bytes.size() < minLength) {
         bytes.resize(minLength, 0);
     }
-    writeFileBytes(path, bytes);
+    ASSERT_TRUE(writeFileBytes(path, bytes));
 }
 
 } // namespace gridward

@@ -8,36 +8,12 @@
 #include "console/HeadlessBackend.h"
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
+#include "support/TempDir.h"
 
 #include <string>
 #include <vector>
 
 namespace gridward {
-
-using ByteString = std::vector<unsigned char>;
-
-// A fresh directory (on /dev/shm when there is one, for speed), removed with what it
-// holds when the object goes.
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Removes everything inside, keeping the directory.
-    void empty() const;
-
-  private:
-    std::string path_;
-};
-
-bool readWholeFile(const std::string& path, ByteString& bytes);
-bool writeWholeFile(const std::string& path, const ByteString& bytes);
-// Descriptors this process has open, to catch a file left open.
-std::size_t countOpenDescriptors();
 
 // File calls held inside one directory: a relative name is taken inside it; an
 // absolute name elsewhere or a name with ".." is refused with EACCES. Typed names
@@ -59,14 +35,13 @@ class SandboxFileCalls : public FileCalls {
 // The entries that a map file of these bytes holds, as reading must give them: the
 // records up to the first code 0 or the end, a short last record padded with zeros,
 // at most 190.
-std::vector<MapObject> recordsOf(const ByteString& bytes);
+std::vector<MapObject> recordsOf(const Bytes& bytes);
 // The 256 bytes a save of this list writes: the first 85 entries rounded ties to
 // even, then zeros up to offset 255.
-ByteString savedBlock(const ObjectList& list);
+Bytes savedBlock(const ObjectList& list);
 // "" when a save over a file of before gave after: its first 256 bytes are
 // savedBlock(list) and the bytes past offset 255 are as they were.
-std::string checkSavedFile(const ByteString& before, const ByteString& after,
-                           const ObjectList& list);
+std::string checkSavedFile(const Bytes& before, const Bytes& after, const ObjectList& list);
 
 // The key loop of the real program over one map file, driven by the keys of a script
 // (the answers to its questions included), with the invariants checked after every key:
@@ -80,7 +55,7 @@ class CheckedSession {
     CheckedSession& operator=(const CheckedSession&) = delete;
 
     // Writes the map file MAP.DAT and shows its list as the file loop does.
-    std::string open(const ByteString& mapBytes);
+    std::string open(const Bytes& mapBytes);
     void addKeys(const KeyScript& keys) { backend.addKeys(keys); }
     // Runs keys of the key loop until the script is used up or the input closes.
     std::string runKeys();
@@ -97,7 +72,7 @@ class CheckedSession {
     struct Before {
         ObjectList list;
         Clipboard clipboard;
-        ByteString file; // read only before a save
+        Bytes file; // read only before a save
     };
 
     std::string checkKey(const Before& before, int keyCode);
