@@ -7,11 +7,12 @@
 #include "editor/StatusLine.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
+#include "support/SessionChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 
 namespace gridward {
@@ -64,11 +65,6 @@ void inject(FaultyFileCalls& calls, CallKind kind, int nth, const ErrnoCase& c) 
     } else {
         calls.failCall(kind, nth, c.err);
     }
-}
-
-bool sameList(const ObjectList& a, const ObjectList& b) {
-    return a.count == b.count && a.modified == b.modified && a.top == b.top &&
-           a.cursor == b.cursor && std::equal(&a.entry(1), &a.entry(a.count) + 1, &b.entry(1));
 }
 
 class FaultSweep : public ::testing::Test {
@@ -140,7 +136,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                     EXPECT_FALSE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
                     EXPECT_EQ(editor.row(23), "File does not exist.  Create a new file? (Y/N) > N");
-                    EXPECT_TRUE(sameList(editor.app.list, before));
+                    EXPECT_EQ(compareLists(before, editor.app.list), "");
                 } else {
                     EXPECT_FALSE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
@@ -150,7 +146,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                     EXPECT_EQ(editor.screen().cell(23, 2).bg, 4);
                     EXPECT_EQ(editor.platform.backend.tones().size(), tones + 6);
                     EXPECT_EQ(editor.row(24), "Press any key to continue...");
-                    EXPECT_TRUE(sameList(editor.app.list, before)) << "the list changed";
+                    EXPECT_EQ(compareLists(before, editor.app.list), "") << "the list changed";
                 }
                 // The editor goes on: the same file loads once the fault has passed.
                 calls.reset();
@@ -213,20 +209,15 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                         errorLine("Unable to write to file!", expectedCode(c, openingForWriting)));
                     EXPECT_EQ(editor.screen().cell(23, 2).bg, 4);
                     EXPECT_EQ(editor.platform.backend.tones().size(), tones + 6);
-                    EXPECT_TRUE(sameList(editor.app.list, before)) << "the list changed";
+                    EXPECT_EQ(compareLists(before, editor.app.list), "") << "the list changed";
                     EXPECT_FALSE(editor.app.loop.leaveFile);
                     EXPECT_FALSE(editor.platform.backend.ranOut()) << "a failed save waited";
 
                     // The file: as it was, or the whole new save in front of its old tail.
                     Bytes saved = earlier;
                     saved.resize(std::max<std::size_t>(length, 256), 0);
-                    std::fill(saved.begin(), saved.begin() + 256, 0);
-                    for (int i = 1; i <= 12; ++i) {
-                        const MapObject& e = before.entry(i);
-                        saved[3 * (i - 1)] = static_cast<unsigned char>(e.code);
-                        saved[3 * (i - 1) + 1] = static_cast<unsigned char>(std::nearbyint(e.x));
-                        saved[3 * (i - 1) + 2] = static_cast<unsigned char>(e.y);
-                    }
+                    const Bytes block = savedBlock(before);
+                    std::copy(block.begin(), block.end(), saved.begin());
                     const Bytes now = readFileBytes(path).value();
                     EXPECT_TRUE(now == earlier || now == saved)
                         << "the file is a mix of its earlier bytes and the save";

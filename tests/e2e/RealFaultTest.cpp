@@ -6,6 +6,7 @@
 #include "console/PrinterDevice.h"
 #include "editor/OpenMapFile.h"
 #include "support/EditorRun.h"
+#include "support/GoldenScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -161,8 +162,7 @@ TEST(RealFaults, APrinterThatIsAlwaysFullIsReportedAndTheEditorGoesOn) {
     std::string shown;
     editor.platform.backend.onShow([&shown](const TextScreen& screen, int) {
         if (screen.rowText(24).starts_with("Press any key to continue...")) {
-            shown = screen.rowText(23);
-            shown.erase(shown.find_last_not_of(' ') + 1);
+            shown = trimmedRowText(screen, 23);
         }
     });
     editor.openList(path);
@@ -279,8 +279,7 @@ TEST(RealFaults, NamesWithBlanksAndBytesThatAreNotAsciiOpenAndSave) {
         EditorRun editor{script};
         editor.platform.backend.onShow([&saved](const TextScreen& screen, int) {
             if (screen.rowText(23).starts_with(" 1 objects saved to ")) {
-                saved = screen.rowText(23);
-                saved.erase(saved.find_last_not_of(' ') + 1);
+                saved = trimmedRowText(screen, 23);
             }
         });
         editor.run();

@@ -6,6 +6,7 @@
 #include "editor/ListWindow.h"
 #include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
+#include "support/GoldenScreen.h"
 
 #include <array>
 
@@ -40,9 +41,7 @@ void EditorRun::press(const KeyScript& keys) {
 }
 
 std::string EditorRun::row(int number) const {
-    std::string text = screen().rowText(number);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return trimmedRowText(screen(), number);
 }
 
 std::vector<MapObject> sampleEntries(int n) {

@@ -101,7 +101,7 @@ std::string compareRead(const ObjectList& list, const std::vector<MapObject>& ex
 }
 
 float roundedToByte(float value) {
-    return float(static_cast<long>(std::nearbyint(value)) & 0xFF);
+    return float(byteOfValue(value));
 }
 
 // ---- numbers ------------------------------------------------------------------------
@@ -389,8 +389,7 @@ std::string checkHexByte(double v) {
     }
     if (std::isfinite(v) && std::fabs(v) < 0x1p52) {
         char expected[3];
-        std::snprintf(expected, sizeof expected, "%02X",
-                      static_cast<unsigned>(static_cast<long>(std::nearbyint(v)) & 0xFF));
+        std::snprintf(expected, sizeof expected, "%02X", static_cast<unsigned>(byteOfValue(v)));
         if (hex != expected) {
             return "hexByte(" + std::to_string(v) + ") gave " + hex + ", not " + expected;
         }
@@ -430,11 +429,8 @@ std::string checkFreeRun(const Bytes& map, const KeyScript& keys, bool withName)
     HeadlessBackend backend(keys);
     std::string showFailure;
     backend.onShow([&showFailure](const TextScreen& screen, int) {
-        for (int row : {1, StatusRow}) {
-            const Cell& cell = screen.cell(row, 80);
-            if (showFailure.empty() && (cell.ch != U' ' || cell.bg != 0)) {
-                showFailure = "column 80 of row " + std::to_string(row) + " was written";
-            }
+        if (showFailure.empty()) {
+            showFailure = columnEightyFailure(screen);
         }
     });
     std::vector<std::string> args;

@@ -128,6 +128,12 @@ char colourLetter(const Cell& cell) {
     return '?';
 }
 
+std::string trimmedRowText(const TextScreen& screen, int row) {
+    std::string text = screen.rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 std::string renderScreen(const TextScreen& screen) {
     std::string out = cursorLine(screen) + "\n";
     for (int row = 1; row <= ScreenRows; ++row) {

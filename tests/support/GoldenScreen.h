@@ -26,6 +26,9 @@ char colourLetter(const Cell& cell);
 // The screen in the golden format, without comments.
 std::string renderScreen(const TextScreen& screen);
 
+// A screen row as text without its trailing blanks, for checks of one row.
+std::string trimmedRowText(const TextScreen& screen, int row);
+
 // Compares a screen with the golden file NAME.screen and describes every differing row.
 // With GRIDWARD_UPDATE_SCREENS=1 in the environment the file is written from the screen.
 ::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name);

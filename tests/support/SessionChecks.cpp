@@ -137,6 +137,8 @@ void paste(ObjectList& list, const Clipboard& clipboard) {
     list.modified = true;
 }
 
+} // namespace
+
 std::string compareLists(const ObjectList& expected, const ObjectList& actual) {
     if (expected.count != actual.count || expected.top != actual.top ||
         expected.cursor != actual.cursor || expected.modified != actual.modified) {
@@ -148,11 +150,19 @@ std::string compareLists(const ObjectList& expected, const ObjectList& actual) {
     return {};
 }
 
-unsigned char byteOf(float value) {
+unsigned char byteOfValue(double value) {
     return static_cast<unsigned char>(static_cast<long>(std::nearbyint(value)) & 0xFF);
 }
 
-} // namespace
+std::string columnEightyFailure(const TextScreen& screen) {
+    for (int row : {1, StatusRow}) {
+        const Cell& cell = screen.cell(row, ScreenColumns);
+        if (cell.ch != U' ' || cell.bg != 0) {
+            return "column 80 of row " + std::to_string(row) + " was written";
+        }
+    }
+    return {};
+}
 
 std::string SandboxFileCalls::inside(const char* path) const {
     const std::string name = path;
@@ -204,9 +214,9 @@ Bytes savedBlock(const ObjectList& list) {
     const int entries = std::min(list.count, FileEntryLimit);
     for (int i = 1; i <= entries; ++i) {
         const std::size_t at = static_cast<std::size_t>(i - 1) * RecordSize;
-        block[at] = byteOf(list.entry(i).code);
-        block[at + 1] = byteOf(list.entry(i).x);
-        block[at + 2] = byteOf(list.entry(i).y);
+        block[at] = byteOfValue(list.entry(i).code);
+        block[at + 1] = byteOfValue(list.entry(i).x);
+        block[at + 2] = byteOfValue(list.entry(i).y);
     }
     return block;
 }
@@ -234,14 +244,8 @@ CheckedSession::CheckedSession(const std::string& directory)
     : console(backend, {}), calls(directory), app{console, calls},
       mapPath_(directory + "/" + MapName) {
     backend.onShow([this](const TextScreen& screen, int) {
-        if (!showFailure_.empty()) {
-            return;
-        }
-        for (int row : {1, StatusRow}) {
-            const Cell& cell = screen.cell(row, 80);
-            if (cell.ch != U' ' || cell.bg != 0) {
-                showFailure_ = "column 80 of row " + std::to_string(row) + " was written";
-            }
+        if (showFailure_.empty()) {
+            showFailure_ = columnEightyFailure(screen);
         }
     });
 }

@@ -32,6 +32,15 @@ class SandboxFileCalls : public FileCalls {
     std::string directory_;
 };
 
+// "" when two lists hold the same entries, count, top, cursor and modified flag, else how
+// they differ.
+std::string compareLists(const ObjectList& expected, const ObjectList& actual);
+// The byte a value becomes in a map file and in hex: rounded ties to even, modulo 256.
+unsigned char byteOfValue(double value);
+// "" when column 80 of rows 1 and 23, which the bars and the status line never write, is
+// untouched; else the row that was written.
+std::string columnEightyFailure(const TextScreen& screen);
+
 // The entries that a map file of these bytes holds, as reading must give them: the
 // records up to the first code 0 or the end, a short last record padded with zeros,
 // at most 190.

@@ -63,6 +63,14 @@ std::optional<Bytes> readFileBytes(const std::string& path) {
     return bytes;
 }
 
+std::optional<std::string> readFileText(const std::string& path) {
+    std::optional<Bytes> bytes = readFileBytes(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
 bool writeFileBytes(const std::string& path, const Bytes& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

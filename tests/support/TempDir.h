@@ -38,6 +38,8 @@ using Bytes = std::vector<unsigned char>;
 
 // The whole file at path; nothing when it cannot be opened or read.
 std::optional<Bytes> readFileBytes(const std::string& path);
+// The whole file at path as text; nothing when it cannot be opened or read.
+std::optional<std::string> readFileText(const std::string& path);
 // Replaces the file at path with bytes (creating it, mode 0644); true when all are written.
 [[nodiscard]] bool writeFileBytes(const std::string& path, const Bytes& bytes);
 // Descriptors this process has open, to catch a file left open.

@@ -32,9 +32,6 @@ ToolRun run(const std::vector<std::string>& args, const std::string& input = "")
     return result;
 }
 
-std::string textOf(const Bytes& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
 Bytes bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
@@ -158,7 +155,7 @@ TEST_F(MapToolTest, RenderWritesThePictureToTheNamedFile) {
     ToolRun rendered = run({"render", "--scheme", "EGA", "-o", svg, Example});
     ASSERT_EQ(rendered.status, 0) << rendered.err;
     EXPECT_EQ(rendered.out, "");
-    std::string picture = textOf(readFileBytes(svg).value());
+    std::string picture = readFileText(svg).value();
     EXPECT_EQ(picture, run({"render", "--scheme=ega", Example}).out);
     EXPECT_TRUE(picture.starts_with("<?xml"));
     EXPECT_TRUE(picture.ends_with("</svg>\n"));
