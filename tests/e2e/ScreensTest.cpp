@@ -8,8 +8,8 @@
 namespace gridward {
 namespace {
 
-const std::string Down = extendedKey(Scan::Down);
-const std::string End = extendedKey(Scan::End);
+const PcKey Down = extendedKey(Scan::Down);
+const PcKey End = extendedKey(Scan::End);
 
 class Screens : public ::testing::Test {
   protected:
@@ -49,7 +49,7 @@ TEST_F(Screens, ObjectListInSchemeOne) {
     editor.press(Down);
     const std::string before = editor.screen().text();
     keepPausedScreen();
-    editor.press("O", {"x"});
+    editor.press("O", keys("x"));
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "object-list-cga"));
     EXPECT_EQ(editor.screen().text(), before);
@@ -58,9 +58,9 @@ TEST_F(Screens, ObjectListInSchemeOne) {
 
 TEST_F(Screens, ObjectListInSchemeThree) {
     open(3);
-    editor.press(KeyScript{"D", "d"});
+    editor.press(keys("D", "d"));
     keepPausedScreen();
-    editor.press("o", {" "});
+    editor.press("o", keys(" "));
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "object-list-hga"));
 }
@@ -257,7 +257,7 @@ TEST_F(Printing, FailureOnPageTwoKeepsPageOneAndIsReported) {
             errorScreen = screen;
         }
     });
-    editor.press("P", {"x"});
+    editor.press("P", keys("x"));
     ASSERT_TRUE(errorScreen);
     EXPECT_TRUE(errorScreen->rowText(23).starts_with(" Unable to print!  Device fault. "));
     const std::string out = printed();
@@ -282,7 +282,7 @@ TEST(PrintingDevice, FullDeviceIsOutOfPaper) {
             line = screen.rowText(23);
         }
     });
-    editor.press("P", {" "});
+    editor.press("P", keys(" "));
     EXPECT_TRUE(line.starts_with(" Unable to print!  Out of paper. ")) << line;
 }
 
