@@ -146,7 +146,8 @@ std::string renderScreen(const TextScreen& screen) {
     return out;
 }
 
-::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name) {
+::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name,
+                                               HiddenCursor hidden) {
     const std::string path = screensFolder() + std::string{name} + ".screen";
     const std::string rendered = renderScreen(screen);
     const char* update = std::getenv("GRIDWARD_UPDATE_SCREENS");
@@ -165,7 +166,11 @@ std::string renderScreen(const TextScreen& screen) {
     std::ostringstream golden;
     golden << in.rdbuf();
     const auto want = meaningfulLines(golden.str());
-    const auto got = meaningfulLines(rendered);
+    auto got = meaningfulLines(rendered);
+    if (hidden == HiddenCursor::Anywhere && !want.empty() && !got.empty() &&
+        want[0].ends_with(" hidden") && got[0].ends_with(" hidden")) {
+        got[0] = want[0];
+    }
     if (want == got) {
         return ::testing::AssertionSuccess();
     }
