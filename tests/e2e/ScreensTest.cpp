@@ -34,12 +34,12 @@ class Screens : public ::testing::Test {
 TEST_F(Screens, HelpPageThenTheSameListScreen) {
     open(45);
     editor.press({End, extendedKey(Scan::Up), extendedKey(Scan::Up)});
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     keepPausedScreen();
     editor.press("h", {Down}); // an extended key ends the page and does not move the bar
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "help"));
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_EQ(editor.app.list.cursor, 43);
     expectScriptUsedUp(editor.platform);
 }
@@ -47,12 +47,12 @@ TEST_F(Screens, HelpPageThenTheSameListScreen) {
 TEST_F(Screens, ObjectListInSchemeOne) {
     open(3);
     editor.press(Down);
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     keepPausedScreen();
     editor.press("O", keys("x"));
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "object-list-cga"));
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_TRUE(editor.platform.backend.tones().empty());
 }
 
@@ -104,10 +104,10 @@ TEST_F(Screens, ShellRunsTheInterpreterAndComesBackToTheSameList) {
     open(30);
     editor.press({Down, Down});
     editor.press("E", keys("\r", "7\r", "\r"));
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     std::string seen;
     editor.platform.backend.setInterpreter([&](const TextScreen& screen) {
-        seen = screen.text();
+        seen = screenText(screen);
         EXPECT_TRUE(screen.cursorVisible());
         return 0;
     });
@@ -115,7 +115,7 @@ TEST_F(Screens, ShellRunsTheInterpreterAndComesBackToTheSameList) {
     EXPECT_EQ(editor.platform.backend.interpreterRuns(), 1);
     EXPECT_NE(seen.find("Type EXIT to return to GRIDWARD."), std::string::npos);
     EXPECT_TRUE(seen.starts_with(" GRIDWARD - WR-WPA Mapfile Scenery Editor - A.00.00"));
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_FALSE(editor.screen().cursorVisible());
     EXPECT_TRUE(editor.app.list.modified);
 }
@@ -195,9 +195,9 @@ TEST_F(Printing, PagesOfFiftyRowsWithHeadingsAndFormFeeds) {
         run.app.loop.fileName = "MAP01";
         run.platform.backend.setPrinterSink(
             [&](std::string_view bytes) { return casePrinter.write(bytes); });
-        const std::string screenBefore = run.screen().text();
+        const std::string screenBefore = screenText(run.screen());
         run.press("p");
-        EXPECT_EQ(run.screen().text(), screenBefore);
+        EXPECT_EQ(screenText(run.screen()), screenBefore);
 
         const Bytes bytes = readFileBytes(caseDir.file("lpt1")).value();
         const std::string out(bytes.begin(), bytes.end());
