@@ -23,7 +23,7 @@ write_map() {
         done
         bytes+=$(printf '\\x%02x\\x%02x\\x%02x' "$code" "$x" "$y")
     done
-    printf "$bytes" >"$path"
+    printf '%b' "$bytes" >"$path"
     [ "$(stat -c %s "$path")" -ge "$min" ] || truncate -s "$min" "$path"
 }
 

@@ -225,11 +225,12 @@ cell_style() {
 # colours and cursor; on timeout prints how the pane differs from it.
 wait_for_screen() {
     local name=$1 seconds=${2:-5}
-    local tries=$((seconds * 20)) cursor
+    local tries=$((seconds * 20)) row col shown
     while [ "$tries" -gt 0 ]; do
-        cursor=$(tmx display-message -p -t main '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{cursor_flag}')
-        # shellcheck disable=SC2086 # the cursor is three words
-        if screen_colours | "$CAPTURE_BIN" match "$name" $cursor >"$TEST_TMPDIR/screen-diff"; then
+        read -r row col shown < <(tmx display-message -p -t main \
+            '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{cursor_flag}')
+        if screen_colours | "$CAPTURE_BIN" match "$name" "$row" "$col" "$shown" \
+            >"$TEST_TMPDIR/screen-diff"; then
             return 0
         fi
         sleep 0.05
