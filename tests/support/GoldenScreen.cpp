@@ -137,6 +137,13 @@ std::string screenText(const TextScreen& screen) {
     return out;
 }
 
+Cell penOf(const TextScreen& screen) {
+    TextScreen copy = screen;
+    copy.setCursor(1, 1);
+    copy.putChar(U' ');
+    return copy.cell(1, 1);
+}
+
 std::string trimmedRowText(const TextScreen& screen, int row) {
     std::string text = screen.rowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
