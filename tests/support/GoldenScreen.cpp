@@ -1,10 +1,12 @@
 #include "support/GoldenScreen.h"
 
 #include "base/Utf8.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -33,7 +35,7 @@ std::string screensFolder() {
 
 // The comment lines at the head of a golden file, kept when the file is written anew.
 std::string leadingComments(const std::string& path) {
-    std::ifstream in{path, std::ios::binary};
+    std::istringstream in{readFileText(path).value_or("")};
     std::string comments;
     std::string line;
     while (std::getline(in, line) && !line.empty() && line[0] == '#') {
@@ -172,16 +174,14 @@ std::string renderScreen(const TextScreen& screen) {
         std::ofstream{path, std::ios::binary} << comments << rendered;
         return ::testing::AssertionSuccess() << "wrote " << path;
     }
-    std::ifstream in{path, std::ios::binary};
-    if (!in) {
+    const std::optional<std::string> golden = readFileText(path);
+    if (!golden) {
         return ::testing::AssertionFailure()
                << "no golden screen " << path << " (GRIDWARD_UPDATE_SCREENS=1 writes it); "
                << "the screen:\n"
                << rendered;
     }
-    std::ostringstream golden;
-    golden << in.rdbuf();
-    const auto want = meaningfulLines(golden.str());
+    const auto want = meaningfulLines(*golden);
     auto got = meaningfulLines(rendered);
     if (hidden == HiddenCursor::Anywhere && !want.empty() && !got.empty() &&
         want[0].ends_with(" hidden") && got[0].ends_with(" hidden")) {
