@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The list window on a real terminal is the same picture as on the headless platform: the
-# golden screens of the three display schemes and of the bar on entries 85 and 86, text,
-# colours and cursor.
+# The screens on a real terminal are the same pictures as on the headless platform: the
+# golden screens of the list window in the three display schemes and with the bar on entries
+# 85 and 86, of the help page and of the object list, text, colours and cursor.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -35,11 +35,19 @@ tmux_run "cd '$TEST_TMPDIR' && '$GRIDWARD_BIN' MAP.DAT; echo EXIT=\$?"
 wait_for "Type H for Help."
 tmux_keys End Up
 wait_for_screen list-cga
-tmux_keys D
+tmux_keys h
+wait_for_screen help
+tmux_keys x
+wait_for_screen list-cga
+tmux_keys O
+wait_for_screen object-list-cga
+tmux_keys x D
 wait_for_screen list-ega
 tmux_keys d
 wait_for_screen list-hga
-tmux_keys D
+tmux_keys o
+wait_for_screen object-list-hga
+tmux_keys x D
 wait_for_screen list-cga
 tmux_keys Escape
 wait_for "EXIT=0"
