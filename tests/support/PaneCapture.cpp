@@ -16,6 +16,7 @@ namespace gridward {
 namespace {
 
 constexpr char Escape = '\x1b';
+constexpr int DirectColour = 256; // 256 + 0xRRGGBB
 
 // The parameters of one SGR sequence; an empty one counts as 0.
 std::vector<int> parameters(std::string_view text) {
@@ -63,6 +64,11 @@ void applySgr(PaneStyle& style, const std::vector<int>& params) {
         } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
             (p == 38 ? style.fg : style.bg) = params[k + 2];
             k += 2;
+        } else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
+            // A direct colour: above the palette, like no colour a PC has.
+            (p == 38 ? style.fg : style.bg) =
+                DirectColour + (params[k + 2] << 16) + (params[k + 3] << 8) + params[k + 4];
+            k += 4;
         }
     }
 }
@@ -89,14 +95,23 @@ PaneCapture::PaneCapture(std::string_view captured) {
             row.clear();
             ++at;
         } else if (c == Escape && at + 1 < captured.size() && captured[at + 1] == '[') {
-            const std::size_t end = captured.find_first_not_of("0123456789;", at + 2);
-            if (end == std::string_view::npos) {
+            // A control sequence: parameter and intermediate bytes, then its final byte.
+            std::size_t end = at + 2;
+            while (end < captured.size() && captured[end] >= 0x20 && captured[end] <= 0x3F) {
+                ++end;
+            }
+            if (end == captured.size()) {
                 break;
             }
-            if (captured[end] == 'm') {
-                applySgr(style, parameters(captured.substr(at + 2, end - at - 2)));
+            const std::string_view params = captured.substr(at + 2, end - at - 2);
+            if (captured[end] == 'm' && params.find_first_not_of("0123456789;") == params.npos) {
+                applySgr(style, parameters(params));
             }
             at = end + 1;
+        } else if (c == Escape && at + 1 < captured.size() && captured[at + 1] == ']') {
+            // An operating system command, such as a hyperlink: up to BEL or ESC backslash.
+            const std::size_t end = captured.find_first_of("\a\x1b", at + 2);
+            at = end == captured.npos ? captured.size() : end + (captured[end] == Escape ? 2 : 1);
         } else if (c == Escape) {
             ++at;
         } else {

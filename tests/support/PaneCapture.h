@@ -13,7 +13,8 @@ namespace gridward {
 
 inline constexpr int DefaultColour = -1; // the terminal's own foreground or background
 
-// The look of one cell: ANSI colour numbers (0-7, 8-15 bright, up to 255) or DefaultColour.
+// The look of one cell: ANSI colour numbers (0-7, 8-15 bright, up to 255), 256 + 0xRRGGBB
+// for a direct colour, or DefaultColour.
 struct PaneStyle {
     int fg = DefaultColour;
     int bg = DefaultColour;

@@ -7,11 +7,14 @@
 namespace gridward {
 namespace {
 
-// As tmux prints a pane: only the changes of look, which carry on into the next line.
+// As tmux prints a pane: only the changes of look, which carry on into the next line, and
+// sequences that change no look (a hyperlink, the cursor's mode) taking no cell.
 TEST(PaneCapture, ReadsTheLookOfEveryCellAsTheCaptureLeavesIt) {
     const PaneCapture pane{"\x1b[30m\x1b[42mAB\x1b[39m\x1b[49m \x1b[1;5;7mC\x1b[0m"
                            "\x1b[38;5;200mD\n"
-                           "\x1b[97m\x1b[101m\xc3\xa9\x1b[mF\n"};
+                           "\x1b[97m\x1b[101m\xc3\xa9\x1b[mF\n"
+                           "\x1b]8;;https://example.org\x1b\\G\x1b]8;;\aH\x1b[?25l"
+                           "\x1b[38;2;1;2;3mI\n"};
     struct Case {
         int row;
         int col;
@@ -23,7 +26,8 @@ TEST(PaneCapture, ReadsTheLookOfEveryCellAsTheCaptureLeavesIt) {
           Case{1, 3, "fg=d bg=d", U' '}, Case{1, 4, "fg=d bg=d bold blink reverse", U'C'},
           Case{1, 5, "fg=200 bg=d", U'D'}, Case{2, 1, "fg=15 bg=9", U'\u00e9'},
           Case{2, 2, "fg=d bg=d", U'F'}, Case{2, 3, "fg=d bg=d", U' '},
-          Case{25, 80, "fg=d bg=d", U' '}}) {
+          Case{3, 1, "fg=d bg=d", U'G'}, Case{3, 2, "fg=d bg=d", U'H'},
+          Case{3, 3, "fg=66307 bg=d", U'I'}, Case{25, 80, "fg=d bg=d", U' '}}) {
         SCOPED_TRACE(testing::Message() << "cell " << c.row << "," << c.col);
         EXPECT_EQ(describeStyle(pane.cell(c.row, c.col).style), c.style);
         EXPECT_EQ(pane.cell(c.row, c.col).ch, c.ch);
