@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,23 +13,19 @@ inline constexpr int ExitUsage = 2;   // the command line was not understood
 
 inline constexpr std::string_view ToolName = "gridward-map";
 
+// The descriptors gridward-map reads and writes; tests give their own.
+struct ToolStreams {
+    int in = 0;
+    int out = 1;
+    int err = 2;
+};
+
 // The usage text that --help prints and a usage error shows.
 std::string_view mapToolUsage();
 
-// The subcommands. scheme is a display scheme number, 1 to 3. Failures are shown
-// on err as "gridward-map: NAME: " and the words of the error code.
-int listMap(const std::string& mapName, int scheme, std::ostream& out, std::ostream& err);
-int exportMap(const std::string& mapName, int scheme, std::ostream& out, std::ostream& err);
-// csvName "-" reads the CSV text from in. The map file is written only when every
-// line of the CSV is accepted.
-int importMap(const std::string& csvName, const std::string& mapName, int scheme, std::istream& in,
-              std::ostream& err);
-// outName empty writes the picture to out.
-int renderMap(const std::string& mapName, int scheme, const std::string& outName, std::ostream& out,
-              std::ostream& err);
-
 // A whole command line (the words after the program name); returns the exit status.
-int runMapTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-               std::ostream& err);
+// Failures are shown on streams.err as "gridward-map: NAME: " and the system's words,
+// with control characters escaped.
+int runMapTool(const std::vector<std::string>& args, const ToolStreams& streams);
 
 } // namespace gridward

@@ -1,6 +1,7 @@
 #include "tools/SvgPlan.h"
 
 #include "base/Rounding.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -490,6 +491,30 @@ std::string legend(const ObjectList& list, const ObjectCatalogue& catalogue) {
     return out + "</g>\n";
 }
 
+// Whether XML 1.0 can hold a character: tab, line breaks, and everything from the blank
+// up that is not a surrogate, U+FFFE or U+FFFF.
+bool xmlCanHold(char32_t ch) {
+    return ch == 0x9 || ch == 0xA || ch == 0xD || (ch >= 0x20 && ch <= 0xD7FF) ||
+           (ch >= 0xE000 && ch <= 0xFFFD) || (ch >= 0x10000 && ch <= 0x10FFFF);
+}
+
+// The text with U+FFFD for every byte that starts no well-formed UTF-8 character
+// (overlong forms and encoded surrogates included) and every character XML cannot hold.
+std::string xmlCharacters(std::string_view text) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t ch = decodeUtf8(text, pos);
+        if (xmlCanHold(ch)) {
+            out.append(text.substr(start, pos - start));
+        } else {
+            appendUtf8(out, ReplacementChar);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 ObjectLook lookOf(std::string_view description) {
@@ -533,7 +558,9 @@ std::string_view kindName(ObjectKind kind) {
     return Names[static_cast<std::size_t>(kind)];
 }
 
-std::string xmlEscaped(std::string_view text) {
+std::string xmlEscaped(std::string_view raw) {
+    const std::string characters = xmlCharacters(raw);
+    std::string_view text = characters;
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tools/ToolInput.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace gridward {
+
+// Writes all of bytes to fd, resuming short and interrupted writes. Returns 0 or an errno.
+int writeAll(int fd, std::string_view bytes);
+
+// Writes bytes to the output called name, never destroying an input:
+// - "-", or a name for the file that standardOutput already is (/dev/stdout), is written
+//   to standardOutput as it stands: appended, never reopened or truncated;
+// - a device or FIFO is opened and written as it is;
+// - a regular file, or a missing one, is written to a temporary file beside it that is
+//   renamed into place only when complete and synced; the file's mode is kept. With
+//   keepTail, the bytes of the earlier file past the new bytes are kept after them.
+// An output that is one of inputs is refused before anything is written.
+// Returns "" or the words of the failure.
+std::string writeOutput(const std::string& name, std::string_view bytes, int standardOutput,
+                        std::span<const FileIdentity> inputs, bool keepTail = false);
+
+} // namespace gridward
