@@ -64,11 +64,11 @@ class CsvStream {
 
     CsvSource source_;
     std::array<char, 4096> buffer_{};
-    std::size_t pos_ = 0;        // next unread byte of buffer_
-    std::size_t size_ = 0;       // bytes held in buffer_
+    std::size_t pos_ = 0;         // next unread byte of buffer_
+    std::size_t size_ = 0;        // bytes held in buffer_
     std::size_t recordBytes_ = 0; // bytes the current record has taken so far
     int line_ = 1;
-    bool ended_ = false;   // the source has nothing more
+    bool ended_ = false;    // the source has nothing more
     bool finished_ = false; // no more records: end, fault or read failure
     bool started_ = false;  // the byte order mark has been looked for
     std::optional<CsvFault> fault_;

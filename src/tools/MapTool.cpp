@@ -54,8 +54,8 @@ struct ToolCommand {
 
 // Shows "gridward-map: NAME: WORDS" on standard error; returns the failure status.
 int fail(const ToolStreams& streams, std::string_view name, std::string_view words) {
-    std::string line = std::string(ToolName) + ": " + terminalSafe(name) + ": " +
-                       terminalSafe(words) + "\n";
+    std::string line =
+        std::string(ToolName) + ": " + terminalSafe(name) + ": " + terminalSafe(words) + "\n";
     (void)writeAll(streams.err, line); // nowhere left to report a failure of this write
     return ExitFailure;
 }
@@ -117,7 +117,8 @@ CsvSource descriptorSource(int fd) {
         for (;;) {
             const ssize_t n = ::read(fd, buffer, size);
             if (n >= 0 || errno != EINTR) {
-                return n >= 0 ? static_cast<std::ptrdiff_t>(n) : -static_cast<std::ptrdiff_t>(errno);
+                return n >= 0 ? static_cast<std::ptrdiff_t>(n)
+                              : -static_cast<std::ptrdiff_t>(errno);
             }
         }
     };
@@ -149,9 +150,9 @@ int runImport(const ToolCommand& command, const ToolStreams& streams) {
     }
     const auto bytes = encodeMapBytes(outcome.list);
     // Bytes past a map's 256 are kept, as the editor's save keeps them.
-    std::string words =
-        writeOutput(mapName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                    streams.out, inputs, true);
+    std::string words = writeOutput(
+        mapName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        streams.out, inputs, true);
     return words.empty() ? ExitSuccess : fail(streams, outputName(mapName), words);
 }
 

@@ -115,8 +115,8 @@ int fillTemporary(int fd, std::string_view bytes, const std::string& path,
 }
 
 // A regular file or a missing one: a temporary file beside it, renamed into place.
-std::string replaceFile(const std::string& name, std::string_view bytes,
-                        const struct stat* earlier, bool keepTail) {
+std::string replaceFile(const std::string& name, std::string_view bytes, const struct stat* earlier,
+                        bool keepTail) {
     const std::string path = finalPath(name);
     // Renaming ignores the file's own permissions, so a file that refuses writing is kept.
     if (earlier && ::access(path.c_str(), W_OK) != 0) {

@@ -141,8 +141,7 @@ TEST_F(MapToolTest, FileFailuresShowTheSystemsWords) {
     for (const Case& c : {
              Case{{"list", noDir}, "gridward-map: " + noDir + ": No such file or directory\n"},
              Case{{"export", dir.path()}, "gridward-map: " + dir.path() + ": Is a directory\n"},
-             Case{{"import", csv, map},
-                  "gridward-map: " + csv + ": No such file or directory\n"},
+             Case{{"import", csv, map}, "gridward-map: " + csv + ": No such file or directory\n"},
              Case{{"render", "-o", noDir, Example},
                   "gridward-map: " + noDir + ": No such file or directory\n"},
              Case{{"render", "-o", dir.path(), Example},
