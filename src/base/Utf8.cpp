@@ -63,6 +63,15 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     return value;
 }
 
+std::optional<char32_t> decodeWellFormedUtf8(std::string_view text, std::size_t& pos) {
+    const std::size_t start = pos;
+    const char32_t ch = decodeUtf8(text, pos);
+    if (ch == ReplacementChar && text.substr(start, pos - start) != "\xEF\xBF\xBD") {
+        return std::nullopt;
+    }
+    return ch;
+}
+
 std::size_t utf8Length(std::string_view text, std::size_t pos) {
     std::size_t end = pos;
     decodeUtf8(text, end);

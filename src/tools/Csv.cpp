@@ -143,8 +143,8 @@ std::optional<CsvRecord> CsvStream::next() {
     while (!finished_ && !atEnd()) {
         if (takeLineBreak()) { // an empty line holds no record
             if (++emptyLines > CsvEmptyLineLimit) {
-                fault_ = CsvFault{line_, "more than " + std::to_string(CsvEmptyLineLimit) +
-                                             " empty lines in a row"};
+                fault_ = CsvFault{line_ - 1, "more than " + std::to_string(CsvEmptyLineLimit) +
+                                                 " empty lines in a row"};
                 finished_ = true;
             }
             continue;

@@ -18,8 +18,6 @@ std::string mapListText(const ObjectList& list, const ObjectCatalogue& catalogue
     return out;
 }
 
-namespace {
-
 std::string squeezedBlanks(std::string_view text) {
     std::string out;
     for (char c : text) {
@@ -29,8 +27,6 @@ std::string squeezedBlanks(std::string_view text) {
     }
     return out;
 }
-
-} // namespace
 
 std::string mapDiffText(const ObjectList& list, const ObjectCatalogue& catalogue) {
     std::string out;

@@ -139,6 +139,9 @@ int runImport(const ToolCommand& command, const ToolStreams& streams) {
     if (auto identity = regularFileIdentity(input.fd())) {
         inputs.push_back(*identity);
     }
+    if (std::string words = refusedOutput(mapName, streams.out, inputs); !words.empty()) {
+        return fail(streams, outputName(mapName), words);
+    }
     CsvStream stream(descriptorSource(input.fd()));
     ImportOutcome outcome = objectListFromCsv(stream, catalogueOf(command.scheme));
     if (outcome.readError) {

@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "base/Utf8.h"
+#include "tools/MapListing.h"
 
 #include <algorithm>
 #include <array>
@@ -516,17 +517,6 @@ std::string tableText(double x, double y, std::string_view cssClass, std::string
            "\">" + std::string(text) + "</text>";
 }
 
-// The descriptions' runs of blanks line words up on the editor's screen; here one blank will do.
-std::string squeezed(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c != ' ' || out.empty() || out.back() != ' ') {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The entries as a table, read without the editor: number, description, X and Y, in
 // columns of up to 45 rows beside the legend.
 std::string entryTable(const ObjectList& list, const ObjectCatalogue& catalogue) {
@@ -555,7 +545,7 @@ std::string entryTable(const ObjectList& list, const ObjectCatalogue& catalogue)
                tableText(left + 11, y, "description",
                          description.empty()
                              ? "unknown code " + std::to_string(roundHalfEven(entry.code))
-                             : xmlEscaped(squeezed(description))) +
+                             : xmlEscaped(squeezedBlanks(description))) +
                tableText(left + 104, y, "coordinate", std::to_string(roundHalfEven(entry.x))) +
                tableText(left + 116, y, "coordinate", std::to_string(roundHalfEven(entry.y)));
         out += "</g>\n";
@@ -683,11 +673,9 @@ std::string xmlCharacters(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t start = pos;
-        const char32_t ch = decodeUtf8(text, pos);
+        const std::optional<char32_t> ch = decodeWellFormedUtf8(text, pos);
         const std::string_view bytes = text.substr(start, pos - start);
-        // U+FFFD also stands for a malformed sequence; only a real one is kept as it is.
-        const bool malformed = ch == ReplacementChar && bytes != "\xEF\xBF\xBD";
-        if (!malformed && xmlCanHold(ch)) {
+        if (ch && xmlCanHold(*ch)) {
             out.append(bytes);
         } else {
             appendUtf8(out, ReplacementChar);

@@ -27,10 +27,9 @@ std::string terminalSafe(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t start = pos;
-        const char32_t ch = decodeUtf8(text, pos);
+        const std::optional<char32_t> ch = decodeWellFormedUtf8(text, pos);
         const std::string_view bytes = text.substr(start, pos - start);
-        const bool broken = ch == ReplacementChar && bytes != "\xEF\xBF\xBD";
-        if (broken || isControl(ch)) {
+        if (!ch || isControl(*ch)) {
             appendEscaped(out, bytes);
         } else {
             out.append(bytes);

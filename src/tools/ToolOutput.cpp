@@ -145,6 +145,14 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
 
 } // namespace
 
+std::string refusedOutput(const std::string& name, int standardOutput,
+                          std::span<const FileIdentity> inputs) {
+    struct stat info {};
+    const bool known =
+        name == "-" ? ::fstat(standardOutput, &info) == 0 : ::stat(name.c_str(), &info) == 0;
+    return known && isInput(info, inputs) ? std::string(InputIsOutput) : std::string();
+}
+
 int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());

@@ -11,6 +11,11 @@ namespace gridward {
 // Writes all of bytes to fd, resuming short and interrupted writes. Returns 0 or an errno.
 int writeAll(int fd, std::string_view bytes);
 
+// "input file is output file" when the output called name ("-": standardOutput) is
+// one of inputs, else "". For a check before a long read; writeOutput checks again.
+std::string refusedOutput(const std::string& name, int standardOutput,
+                          std::span<const FileIdentity> inputs);
+
 // Writes bytes to the output called name, never destroying an input:
 // - "-", or a name for the file that standardOutput already is (/dev/stdout), is written
 //   to standardOutput as it stands: appended, never reopened or truncated;

@@ -85,8 +85,10 @@ expect 1 "" "gridward-map: $work/none.csv: No such file or directory" -- \
 xmllint --noout "$work/plan.svg" || fail "render: not well-formed XML"
 objects=$(svg_count "$work/plan.svg" "count(//*[local-name()='g'][@class='object'])")
 [ "$objects" = 28 ] || fail "render: $objects object groups, wanted 28"
-labels=$(svg_count "$work/plan.svg" "count(//*[local-name()='g'][@class='object']/*[local-name()='text'][@class='label'])")
+labels=$(svg_count "$work/plan.svg" "count(//*[local-name()='g'][@class='labels']/*[local-name()='text'][@class='label'])")
 [ "$labels" = 28 ] || fail "render: $labels entry numbers, wanted 28"
+rows=$(svg_count "$work/plan.svg" "count(//*[local-name()='g'][@class='entry'])")
+[ "$rows" = 28 ] || fail "render: $rows rows in the table of entries, wanted 28"
 [ "$(svg_count "$work/plan.svg" "local-name(/*)")" = svg ] || fail "render: the root is not svg"
 
 # -o writes the same picture to a file and nothing to standard output.
