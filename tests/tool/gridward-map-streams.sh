@@ -56,9 +56,9 @@ head -c 100000 /dev/urandom | cat "$map" - | timeout 10 "$tool" list - >/dev/nul
 
 # render -o - and import's MAPFILE - are standard output.
 "$tool" render "$map" >"$work/want.svg"
-"$tool" render -o - "$map" >"$work/got.svg" || fail "render -o -: exit status"
+(cd "$work" && "$tool" render -o - "$map" >got.svg) || fail "render -o -: exit status"
 cmp -s "$work/want.svg" "$work/got.svg" || fail "render -o -: differs from standard output"
-[ -e ./- ] && fail "render -o - made a file named -"
+[ -e "$work/-" ] && fail "render -o - made a file named -"
 "$tool" export "$map" | "$tool" import - - | cmp -s - "$map" || fail "export | import - - | differs from the map"
 "$tool" export "$map" >"$work/map.csv"
 "$tool" import "$work/map.csv" >(cat >"$work/fromfd.DAT") || fail "import to a process substitution: exit status"
