@@ -1,7 +1,5 @@
 #include "console/HeadlessBackend.h"
 
-#include "base/Utf8.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -15,35 +13,10 @@ constexpr int IdlePollLimit = 10000;
 
 } // namespace
 
-void appendKeys(KeyScript& script, std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t length = utf8Length(text, at);
-        script.emplace_back(text.substr(at, length));
-        at += length;
-    }
-}
+HeadlessBackend::HeadlessBackend(std::vector<PcKey> keys) : script_(keys.begin(), keys.end()) {}
 
-void appendKeys(KeyScript& script, const char* text) {
-    appendKeys(script, std::string_view{text});
-}
-
-void appendKeys(KeyScript& script, char key) {
-    script.emplace_back(1, key);
-}
-
-void appendKeys(KeyScript& script, ExtendedKey key) {
-    script.push_back(extendedKey(key.scanCode));
-}
-
-void appendKeys(KeyScript& script, const KeyScript& keys) {
-    script.insert(script.end(), keys.begin(), keys.end());
-}
-
-HeadlessBackend::HeadlessBackend(KeyScript script) : script_(script.begin(), script.end()) {}
-
-void HeadlessBackend::addKeys(const KeyScript& script) {
-    script_.insert(script_.end(), script.begin(), script.end());
+void HeadlessBackend::addKeys(const std::vector<PcKey>& keys) {
+    script_.insert(script_.end(), keys.begin(), keys.end());
 }
 
 std::vector<SoundEvent> HeadlessBackend::tones() const {
@@ -71,7 +44,7 @@ void HeadlessBackend::show(const TextScreen& screen) {
 }
 
 KeyEvent HeadlessBackend::nextKey() {
-    KeyEvent event{std::move(script_.front()), false};
+    const KeyEvent event{script_.front(), false};
     script_.pop_front();
     return event;
 }
@@ -80,7 +53,8 @@ void HeadlessBackend::letSoundsEnd() {
     clockTick_ = std::max(clockTick_, soundEnd_);
 }
 
-KeyEvent HeadlessBackend::waitKey(const TextScreen&) {
+KeyEvent HeadlessBackend::waitKey(const TextScreen& screen) {
+    show(screen);
     idlePolls_ = 0;
     // Waiting for the user takes longer than any tone still sounding.
     letSoundsEnd();

@@ -1,5 +1,6 @@
 #include "tools/MapTool.h"
 
+#include "base/LetterCase.h"
 #include "catalogue/Catalogue.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
@@ -19,27 +20,6 @@
 namespace gridward {
 
 namespace {
-
-constexpr std::string_view Usage =
-    "Usage: gridward-map list [--scheme cga|ega|hga] MAPFILE\n"
-    "       gridward-map export [--scheme cga|ega|hga] MAPFILE\n"
-    "       gridward-map text [--scheme cga|ega|hga] MAPFILE\n"
-    "       gridward-map import [--scheme cga|ega|hga] CSVFILE MAPFILE\n"
-    "       gridward-map render [--scheme cga|ega|hga] [-o OUT.svg] MAPFILE\n"
-    "       gridward-map --help | --version\n"
-    "\n"
-    "list    print the map list: IDX, OBJ, DESCRIPTION, X, Y and the entry's bytes\n"
-    "export  write the map as CSV: index,object,code,x,y,description\n"
-    "text    one line per object (object number, description, X, Y), made for diffs\n"
-    "import  write MAPFILE from the CSV columns code or object, x and y, found by\n"
-    "        name (others are ignored). Nothing is written unless every line is accepted.\n"
-    "render  draw the map as an SVG plan with a table of its entries, to OUT.svg\n"
-    "        (-o, --output) or standard output\n"
-    "\n"
-    "A file name - is standard input, or standard output for MAPFILE of import and\n"
-    "for OUT.svg; pipes, /dev/stdin and process substitutions are read as files.\n"
-    "--scheme names the display scheme whose descriptions are used (default cga).\n"
-    "Use -- before a file name that begins with -.\n";
 
 // A command line taken apart.
 struct ToolCommand {
@@ -200,16 +180,9 @@ const Subcommand* findSubcommand(std::string_view name) {
 }
 
 std::optional<int> schemeNumber(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    const std::string lower = lowerCased(name);
     for (int s = 1; s <= 3; ++s) {
-        std::string tag(displayScheme(s).tag);
-        for (char& c : tag) {
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-        if (lower == tag) {
+        if (lower == lowerCased(displayScheme(s).tag)) {
             return s;
         }
     }
@@ -283,22 +256,18 @@ std::string checkOperands(const ToolCommand& command, const Subcommand* subcomma
 
 int usageError(const ToolStreams& streams, std::string_view problem) {
     std::string text = std::string(ToolName) + ": " + terminalSafe(problem) + "\n";
-    text += Usage;
+    text += MapToolUsage;
     (void)writeAll(streams.err, text);
     return ExitUsage;
 }
 
 } // namespace
 
-std::string_view mapToolUsage() {
-    return Usage;
-}
-
 int runMapTool(const std::vector<std::string>& args, const ToolStreams& streams) {
     ToolCommand command;
     std::string problem = parseCommandLine(args, command);
     if (problem.empty() && command.help) {
-        return print(streams, Usage);
+        return print(streams, MapToolUsage);
     }
     if (problem.empty() && command.version) {
         return print(streams, std::string(ToolName) + " " + GRIDWARD_VERSION + "\n");

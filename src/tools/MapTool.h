@@ -21,7 +21,26 @@ struct ToolStreams {
 };
 
 // The usage text that --help prints and a usage error shows.
-std::string_view mapToolUsage();
+inline constexpr std::string_view MapToolUsage =
+    "Usage: gridward-map list [--scheme cga|ega|hga] MAPFILE\n"
+    "       gridward-map export [--scheme cga|ega|hga] MAPFILE\n"
+    "       gridward-map text [--scheme cga|ega|hga] MAPFILE\n"
+    "       gridward-map import [--scheme cga|ega|hga] CSVFILE MAPFILE\n"
+    "       gridward-map render [--scheme cga|ega|hga] [-o OUT.svg] MAPFILE\n"
+    "       gridward-map --help | --version\n"
+    "\n"
+    "list    print the map list: IDX, OBJ, DESCRIPTION, X, Y and the entry's bytes\n"
+    "export  write the map as CSV: index,object,code,x,y,description\n"
+    "text    one line per object (object number, description, X, Y), made for diffs\n"
+    "import  write MAPFILE from the CSV columns code or object, x and y, found by\n"
+    "        name (others are ignored). Nothing is written unless every line is accepted.\n"
+    "render  draw the map as an SVG plan with a table of its entries, to OUT.svg\n"
+    "        (-o, --output) or standard output\n"
+    "\n"
+    "A file name - is standard input, or standard output for MAPFILE of import and\n"
+    "for OUT.svg; pipes, /dev/stdin and process substitutions are read as files.\n"
+    "--scheme names the display scheme whose descriptions are used (default cga).\n"
+    "Use -- before a file name that begins with -.\n";
 
 // A whole command line (the words after the program name); returns the exit status.
 // Failures are shown on streams.err as "gridward-map: NAME: " and the system's words,

@@ -659,29 +659,9 @@ std::array<double, 2> edgeTowards(const Box& box, double x, double y) {
     return {cx - dx * std::min(scale, 1.0), cy - dy * std::min(scale, 1.0)};
 }
 
-// Whether XML 1.0 can hold a character: tab, line breaks, and everything from the blank
-// up that is not a surrogate, U+FFFE or U+FFFF.
-bool xmlCanHold(char32_t ch) {
-    return ch == 0x9 || ch == 0xA || ch == 0xD || (ch >= 0x20 && ch <= 0xD7FF) ||
-           (ch >= 0xE000 && ch <= 0xFFFD) || (ch >= 0x10000 && ch <= 0x10FFFF);
-}
-
-// The text with U+FFFD for every byte that starts no well-formed UTF-8 character
-// (overlong forms and encoded surrogates included) and every character XML cannot hold.
-std::string xmlCharacters(std::string_view text) {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const std::optional<char32_t> ch = decodeWellFormedUtf8(text, pos);
-        const std::string_view bytes = text.substr(start, pos - start);
-        if (ch && xmlCanHold(*ch)) {
-            out.append(bytes);
-        } else {
-            appendUtf8(out, ReplacementChar);
-        }
-    }
-    return out;
+// U+FFFE and U+FFFF: well-formed UTF-8, but no characters that XML 1.0 can hold.
+bool xmlRefuses(std::string_view character) {
+    return character == "\xEF\xBF\xBE" || character == "\xEF\xBF\xBF";
 }
 
 } // namespace
@@ -759,25 +739,15 @@ std::string_view kindName(ObjectKind kind) {
     return Names[static_cast<std::size_t>(kind)];
 }
 
-std::string xmlEscaped(std::string_view raw) {
-    const std::string characters = xmlCharacters(raw);
-    std::string_view text = characters;
+std::string xmlEscaped(std::string_view text) {
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80         ? 1
-                             : (byte >> 5) == 6  ? 2
-                             : (byte >> 4) == 14 ? 3
-                             : (byte >> 3) == 30 ? 4
-                                                 : 0;
-        bool valid = length > 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
-        }
-        if (!valid || byte < 0x20 || byte == 0x7F) {
+        std::size_t length = wellFormedUtf8Length(text, i);
+        if (length == 0 || byte < 0x20 || byte == 0x7F || xmlRefuses(text.substr(i, length))) {
             out += "\xEF\xBF\xBD";
-            ++i;
+            i += std::max<std::size_t>(length, 1);
             continue;
         }
         switch (byte) {

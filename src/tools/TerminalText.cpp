@@ -2,6 +2,8 @@
 
 #include "base/Utf8.h"
 
+#include <algorithm>
+
 namespace gridward {
 
 namespace {
@@ -26,14 +28,15 @@ std::string terminalSafe(std::string_view text) {
     std::string out;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const std::size_t start = pos;
-        const std::optional<char32_t> ch = decodeWellFormedUtf8(text, pos);
-        const std::string_view bytes = text.substr(start, pos - start);
-        if (!ch || isControl(*ch)) {
+        const std::size_t length = wellFormedUtf8Length(text, pos);
+        const std::string_view bytes = text.substr(pos, std::max<std::size_t>(length, 1));
+        std::size_t end = pos;
+        if (length == 0 || isControl(decodeUtf8(text, end))) {
             appendEscaped(out, bytes);
         } else {
             out.append(bytes);
         }
+        pos += bytes.size();
     }
     return out;
 }

@@ -67,17 +67,18 @@ TEST(SvgPlanTest, EscapesMarkupAndReplacesBytesXmlCannotHold) {
               "e");
     EXPECT_EQ(xmlEscaped("x\x01y\tz\x7F"), "x\uFFFDy\uFFFDz\uFFFD");
     EXPECT_EQ(xmlEscaped("bad\xC3"), "bad\uFFFD");
-    EXPECT_EQ(xmlEscaped("\xFF\xE2\x82"), "\uFFFD\uFFFD"); // a cut-short character is one
-    // Well-formed UTF-8 of characters XML 1.0 cannot hold, and forms that are not UTF-8.
-    for (std::string_view bad : {"\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xED\xA0\x80", "\xC0\xAF",
-                                 "\xE0\x80\xAF", "\xF4\x90\x80\x80", "\x80"}) {
-        SCOPED_TRACE(testing::PrintToString(std::string(bad)));
-        std::string escaped = xmlEscaped(std::string("a") + std::string(bad) + "b");
-        EXPECT_TRUE(escaped.starts_with("a\uFFFD")) << escaped;
-        EXPECT_TRUE(escaped.ends_with("\uFFFDb")) << escaped;
-        EXPECT_EQ(escaped.find(bad), std::string::npos);
-    }
-    EXPECT_EQ(xmlEscaped("\xEF\xBF\xBD\xF0\x9F\x9B\xA9"), "\uFFFD\U0001F6E9");
+    EXPECT_EQ(xmlEscaped("\xFF\xE2\x82"), "\uFFFD\uFFFD\uFFFD");
+    // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8 either.
+    EXPECT_EQ(xmlEscaped("a\xC0\xAF"), "a\uFFFD\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xC1\xBF"), "\uFFFD\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xF5\x80\x80\x80"), "\uFFFD\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xEF\xBF\xBD"), "\uFFFD");
+    // Well-formed UTF-8 of characters XML 1.0 cannot hold: U+FFFE and U+FFFF.
+    EXPECT_EQ(xmlEscaped("a\xEF\xBF\xBE"
+                         "b\xEF\xBF\xBF"),
+              "a\uFFFDb\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xEF\xBF\xBC\xF0\x9F\x9B\xA9"), "\uFFFC\U0001F6E9");
 }
 
 ObjectCatalogue catalogueOf(int scheme) {
