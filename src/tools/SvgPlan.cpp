@@ -492,17 +492,19 @@ std::string labels(const ObjectList& list, const ObjectCatalogue& catalogue) {
         anchors.push_back(anchorOf(i, list.entry(i), catalogue));
     }
     std::vector<LabelPlace> places = placeLabels(anchors);
+    // Every leader first, so no leader runs over a number drawn before it.
     std::string out = "<g class=\"labels\">\n";
     for (std::size_t i = 0; i < places.size(); ++i) {
-        const LabelPlace& place = places[i];
-        if (place.led) {
-            out += line(anchors[i].x, anchors[i].y, place.leaderEndX, place.leaderEndY, Outline,
-                        0.4, "class=\"leader\"") +
+        if (places[i].led) {
+            out += line(anchors[i].x, anchors[i].y, places[i].leaderEndX, places[i].leaderEndY,
+                        Outline, 0.4, "class=\"leader\"") +
                    "<circle cx=\"" + num(anchors[i].x) + "\" cy=\"" + num(anchors[i].y) +
-                   "\" r=\"0.7\" fill=\"" + std::string(Outline) + "\"/>";
+                   "\" r=\"0.7\" fill=\"" + std::string(Outline) + "\"/>\n";
         }
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
         out += "<text class=\"label\" data-entry=\"" + std::to_string(i + 1) + "\" x=\"" +
-               num(place.x) + "\" y=\"" + num(place.y + LabelBaselineDrop) + "\">" +
+               num(places[i].x) + "\" y=\"" + num(places[i].y + LabelBaselineDrop) + "\">" +
                std::to_string(i + 1) + "</text>\n";
     }
     return out + "</g>\n";
