@@ -4,7 +4,7 @@
 # endless CSV, control characters echoed, names XML cannot hold, numbers out of range,
 # and the text form in git.
 # Usage: gridward-map-streams.sh GRIDWARD_MAP SOURCE_DIR
-set -u
+set -u -o pipefail
 tool=$1
 src=$2
 for needed in xmllint git timeout; do
@@ -43,16 +43,17 @@ for command in list export text render; do
   "$tool" "$command" "$map" >"$work/want" || fail "$command $map: exit status"
   "$tool" "$command" - <"$map" >"$work/got" || fail "$command - < map: exit status"
   cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command -: differs from the named file"
-  cat "$map" | "$tool" "$command" - >"$work/got" || fail "$command - on a pipe: exit status"
-  cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command - on a pipe: differs"
+  cat "$map" | "$tool" "$command" - | cat >"$work/got" || fail "$command - on pipes in and out: exit status"
+  cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command - on pipes in and out: differs"
   cat "$map" | "$tool" "$command" /dev/stdin >"$work/got" || fail "$command /dev/stdin: exit status"
   cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command /dev/stdin: differs"
   "$tool" "$command" <(cat "$map") >"$work/got" || fail "$command <(...): exit status"
   cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command <(...): differs"
 done
 # A map longer than a list can hold, on a pipe: read as far as needed, then done.
-head -c 100000 /dev/urandom | cat "$map" - | timeout 10 "$tool" list - >/dev/null ||
-  fail "list of a long stream: exit status"
+# The writer may then find the pipe closed; only the reader's status counts.
+head -c 100000 /dev/urandom | cat "$map" - 2>/dev/null | timeout 10 "$tool" list - >/dev/null
+[ "${PIPESTATUS[2]}" -eq 0 ] || fail "list of a long stream: exit status"
 
 # render -o - and import's MAPFILE - are standard output.
 "$tool" render "$map" >"$work/want.svg"
