@@ -63,7 +63,10 @@ cmp -s "$work/want.svg" "$work/got.svg" || fail "render -o -: differs from stand
 "$tool" export "$map" | "$tool" import - - | cmp -s - "$map" || fail "export | import - - | differs from the map"
 "$tool" export "$map" >"$work/map.csv"
 "$tool" import "$work/map.csv" >(cat >"$work/fromfd.DAT") || fail "import to a process substitution: exit status"
-sleep 0.2
+for _ in $(seq 50); do # the substituted process finishes on its own time
+  cmp -s "$work/fromfd.DAT" "$map" && break
+  sleep 0.1
+done
 cmp -s "$work/fromfd.DAT" "$map" || fail "import to a process substitution: differs"
 # A map is binary, and not written to a terminal.
 if command -v script >/dev/null 2>&1; then
