@@ -43,7 +43,7 @@ int fail(const ToolStreams& streams, std::string_view name, std::string_view wor
 // Writes text to the standard output; a write that fails is a failure too.
 int print(const ToolStreams& streams, std::string_view text,
           const std::vector<FileIdentity>& inputs = {}) {
-    std::string words = writeOutput("-", text, streams.out, inputs);
+    std::string words = writeOutput("-", text, streams, inputs);
     return words.empty() ? ExitSuccess : fail(streams, outputName("-"), words);
 }
 
@@ -135,7 +135,7 @@ int runImport(const ToolCommand& command, const ToolStreams& streams) {
     // Bytes past a map's 256 are kept, as the editor's save keeps them.
     std::string words = writeOutput(
         mapName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-        streams.out, inputs, true);
+        streams, inputs, true);
     return words.empty() ? ExitSuccess : fail(streams, outputName(mapName), words);
 }
 
@@ -149,7 +149,7 @@ int runRender(const ToolCommand& command, const ToolStreams& streams) {
     std::string svg = renderSvgPlan(list, catalogueOf(command.scheme), titleName(mapName),
                                     displayScheme(command.scheme).tag);
     const std::string outName = command.outGiven ? command.outName : "-";
-    std::string words = writeOutput(outName, svg, streams.out, inputs);
+    std::string words = writeOutput(outName, svg, streams, inputs);
     return words.empty() ? ExitSuccess : fail(streams, outputName(outName), words);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/ToolStreams.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +14,6 @@ inline constexpr int ExitFailure = 1; // a file could not be read or written, or
 inline constexpr int ExitUsage = 2;   // the command line was not understood
 
 inline constexpr std::string_view ToolName = "gridward-map";
-
-// The descriptors gridward-map reads and writes; tests give their own.
-struct ToolStreams {
-    int in = 0;
-    int out = 1;
-    int err = 2;
-};
 
 // The usage text that --help prints and a usage error shows.
 inline constexpr std::string_view MapToolUsage =

@@ -143,6 +143,21 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
     return wordsOf(error);
 }
 
+// The open standard descriptor that name stands for, or -1: "-" is the standard output.
+int standardDescriptorOf(const std::string& name, const struct stat* target,
+                         const ToolStreams& streams) {
+    if (name == "-") {
+        return streams.out;
+    }
+    for (int fd : {streams.out, streams.err}) {
+        struct stat info {};
+        if (target && ::fstat(fd, &info) == 0 && sameFile(*target, info)) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 std::string refusedOutput(const std::string& name, int standardOutput,
@@ -167,7 +182,7 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-std::string writeOutput(const std::string& name, std::string_view bytes, int standardOutput,
+std::string writeOutput(const std::string& name, std::string_view bytes, const ToolStreams& streams,
                         std::span<const FileIdentity> inputs, bool keepTail) {
     struct stat target {};
     bool exists = false;
@@ -178,16 +193,15 @@ std::string writeOutput(const std::string& name, std::string_view bytes, int sta
             return systemWords(errno);
         }
     }
-    struct stat out {};
-    const bool outKnown = ::fstat(standardOutput, &out) == 0;
-    if (name == "-" || (exists && outKnown && sameFile(target, out))) {
-        if (!outKnown) {
+    if (const int fd = standardDescriptorOf(name, exists ? &target : nullptr, streams); fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
             return systemWords(errno);
         }
-        if (isInput(out, inputs)) {
+        if (isInput(info, inputs)) {
             return std::string(InputIsOutput);
         }
-        return wordsOf(writeAll(standardOutput, bytes));
+        return wordsOf(writeAll(fd, bytes));
     }
     if (exists && isInput(target, inputs)) {
         return std::string(InputIsOutput);

@@ -96,6 +96,10 @@ printf 'line 1\nline 2\n' >"$work/log.txt"
 "$tool" render -o /dev/stdout "$map" >>"$work/log.txt" || fail "render -o /dev/stdout >> log: exit status"
 { printf 'line 1\nline 2\n'; cat "$work/want.svg"; } | cmp -s - "$work/log.txt" ||
   fail "render -o /dev/stdout >> log did not append to the log"
+printf 'line 1\n' >"$work/err.log"
+"$tool" render -o /dev/stderr "$map" 2>>"$work/err.log" || fail "render -o /dev/stderr 2>> log: exit status"
+{ printf 'line 1\n'; cat "$work/want.svg"; } | cmp -s - "$work/err.log" ||
+  fail "render -o /dev/stderr 2>> log did not append to the log"
 cp "$map" "$work/MAP.DAT"
 chmod 640 "$work/MAP.DAT"
 check 1 "gridward-map: $work/MAP.DAT: input file is output file" -- "$tool" render -o "$work/MAP.DAT" "$work/MAP.DAT"
