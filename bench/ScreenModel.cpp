@@ -204,10 +204,14 @@ ScreenChange screenChange(const TextScreen& before, const TextScreen& after) {
 
 namespace {
 
-// What a terminal cell looks like: colours after reverse video, bold and blink.
+// What a terminal cell looks like: colours after reverse video, bold and blink. The
+// terminal's default foreground and background are colours of their own (256 and 257), so
+// reverse video of the defaults differs from them.
 int lookOf(const TermCell& cell, bool backgroundOnly) {
-    const int fg = cell.reverse ? cell.bg : cell.fg;
-    const int bg = cell.reverse ? cell.fg : cell.bg;
+    const int cellFg = cell.fg < 0 ? 256 : cell.fg;
+    const int cellBg = cell.bg < 0 ? 257 : cell.bg;
+    const int fg = cell.reverse ? cellBg : cellFg;
+    const int bg = cell.reverse ? cellFg : cellBg;
     if (backgroundOnly) {
         return bg + 1;
     }

@@ -259,6 +259,12 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
         look.bold = fg >= 8;
         return look;
     }
+    if (terminalDefaults && fg == 0 && bg == 7) {
+        // The normal colours swapped. Normal text has the terminal's own colours, so this
+        // is their reverse: on a light theme light grey would all but vanish into white.
+        look.reverse = true;
+        return look;
+    }
     look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
     look.bg = CursesColourOfPc[static_cast<std::size_t>(bg)];
     if (fg >= 8) {
