@@ -62,12 +62,17 @@ const char* capability(const char* name) {
 }
 
 // Keys are read and decoded here, not by curses, so curses' keypad mode (and the key table
-// it builds at start) is not used; the terminal is only told to send the keypad's
-// application sequences, as keypad mode would, while the editor has it. Written straight
-// to the terminal, outside curses' own output, at moments when curses has nothing pending.
-std::string keypadTransmit(bool on) {
+// it builds at start) is not used; while the editor has the terminal it is told to send
+// the keypad's application sequences, as keypad mode would, and Alt as an Esc prefix
+// (xterm's metaSendsEscape; other terminals send that anyway or ignore the request). Eight-bit
+// meta is never asked for: in a UTF-8 locale xterm would send Alt+C as the two bytes of a
+// letter with a tilde. Written straight to the terminal, outside curses' own output, at
+// moments when curses has nothing pending.
+std::string keyModes(bool on) {
     const char* value = capability(on ? "smkx" : "rmkx");
-    return value != nullptr ? std::string(value) : std::string();
+    std::string out = value != nullptr ? std::string(value) : std::string();
+    out += on ? "\x1b[?1036h" : "\x1b[?1036l";
+    return out;
 }
 
 void appendCapability(std::string& out, const char* name) {
@@ -139,12 +144,14 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     }
 }
 
-// What a crash writes to give the terminal back: normal attributes, cursor, keypad, screen.
+// What a crash writes to give the terminal back: normal attributes, cursor, screen, and the
+// keypad and Alt modes.
 std::string crashResetBytes() {
     std::string bytes;
-    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         appendCapability(bytes, cap);
     }
+    bytes += keyModes(false);
     bytes += "\r\n";
     return bytes;
 }
@@ -566,7 +573,7 @@ void CursesBackend::State::end() {
         return;
     }
     endwin();
-    std::string out = keypadTransmit(false);
+    std::string out = keyModes(false);
     if (pitchChanged) {
         out += "\x1b[10]\x1b[11]"; // the console's own bell pitch and length again
     }
@@ -641,8 +648,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     raw();
     noecho();
     nonl();
-    writeAll(STDOUT_FILENO, keypadTransmit(true));
-    meta(stdscr, TRUE);
+    writeAll(STDOUT_FILENO, keyModes(true));
     intrflush(stdscr, FALSE);
     typeahead(-1); // every update is finished, even with keys waiting
     state->escDelayMs = escDelayFromEnvironment();
@@ -747,12 +753,12 @@ int CursesBackend::runInterpreter(const TextScreen& screen) {
     s.shown = screen;
     s.haveModel = true;
     endwin();
-    writeAll(s.outFd, keypadTransmit(false) + s.normalScreenBytes(screen));
+    writeAll(s.outFd, keyModes(false) + s.normalScreenBytes(screen));
     const int code = runInterpreterProgram();
     // Take the terminal back: its size may have changed meanwhile, and the interpreter may
     // have drawn anything anywhere.
     s.cursorVisibility = -1;
-    writeAll(s.outFd, keypadTransmit(true));
+    writeAll(s.outFd, keyModes(true));
     s.applyResize();
     return code;
 }

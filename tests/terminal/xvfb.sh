@@ -19,6 +19,8 @@
 #                               the colours of a field of cells in a screenshot: "BG FG",
 #                               the most common colour and the next one (the text), as
 #                               R,G,B; FG is "-" when the cells hold one colour only
+#   wait_field ROW [SECONDS]    polls screenshots until cells 1-79 of ROW are a field: their
+#                               colour is not the one of row 25, which is never drawn on
 #   contrast RGB RGB            the contrast ratio of two colours (relative luminance), as
 #                               a decimal number
 #
@@ -208,4 +210,17 @@ contrast() {
             if (la < lb) { t = la; la = lb; lb = t }
             printf "%.2f\n", (la + 0.05) / (lb + 0.05)
         }'
+}
+
+wait_field() {
+    local row=$1 tries=$((${2:-5} * 10)) picture="$X_TMPDIR/wait.png" field screen
+    while [ "$tries" -gt 0 ]; do
+        shot "$picture"
+        field=$(field_colours "$picture" "$row" 1 79 | cut -d' ' -f1)
+        screen=$(field_colours "$picture" 25 1 80 | cut -d' ' -f1)
+        [ "$field" != "$screen" ] && return 0
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "row $row never became a field"
 }
