@@ -128,7 +128,7 @@ void addTerminfoKeys(KeyDecoder& decoder) {
         {"khome", NamedKey::Home}, {"kend", NamedKey::End},      {"kpp", NamedKey::PgUp},
         {"knp", NamedKey::PgDn},   {"kcuu1", NamedKey::Up},      {"kcud1", NamedKey::Down},
         {"kcub1", NamedKey::Left}, {"kcuf1", NamedKey::Right},   {"kich1", NamedKey::Ins},
-        {"kdch1", NamedKey::Del},  {"kcbt", NamedKey::ShiftTab}, {"kb2", NamedKey::Center},
+        {"kdch1", NamedKey::Del},  {"kcbt", NamedKey::ShiftTab}, {"kbeg", NamedKey::Center},
         {"kf1", NamedKey::F1},     {"kf2", NamedKey::F2},        {"kf3", NamedKey::F3},
         {"kf4", NamedKey::F4},     {"kf5", NamedKey::F5},        {"kf6", NamedKey::F6},
         {"kf7", NamedKey::F7},     {"kf8", NamedKey::F8},        {"kf9", NamedKey::F9},
@@ -141,6 +141,22 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     }
     if (const char* sequence = capability("kent")) {
         decoder.addSequence(sequence, std::string{EnterChar});
+    }
+    // The keypad's corners and centre. Its application sequences already have the key of
+    // their place, which is what the terminals send; a description that names them
+    // otherwise (putty's calls keypad 1 "ka1") is not followed there.
+    constexpr std::array<Entry, 5> Keypad{{
+        {"ka1", NamedKey::Home},
+        {"ka3", NamedKey::PgUp},
+        {"kb2", NamedKey::Center},
+        {"kc1", NamedKey::End},
+        {"kc3", NamedKey::PgDn},
+    }};
+    for (const Entry& entry : Keypad) {
+        const char* sequence = capability(entry.cap);
+        if (sequence != nullptr && !decoder.knows(sequence)) {
+            decoder.addSequence(sequence, namedKeyValue(entry.key));
+        }
     }
 }
 
