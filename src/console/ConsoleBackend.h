@@ -1,15 +1,16 @@
 #pragma once
 
-#include <string>
+#include "console/PcKey.h"
+
 #include <string_view>
 
 namespace gridward {
 
 class TextScreen;
 
-// A key as the PC keyboard gives it: one character, or NUL and the scan code.
+// What a wait or poll for a key gave.
 struct KeyEvent {
-    std::string key;     // empty: no key
+    PcKey key;           // none: no key
     bool closed = false; // the input has ended (terminal gone, stop signal, script used up)
 };
 
@@ -20,7 +21,8 @@ class ConsoleBackend {
 
     // Brings the display up to date with the model.
     virtual void show(const TextScreen& screen) = 0;
-    // Blocks until a key arrives (redrawing the screen on resize), or the input closes.
+    // Shows the model, then blocks until a key arrives (redrawing the screen on resize), or
+    // the input closes.
     virtual KeyEvent waitKey(const TextScreen& screen) = 0;
     // Never blocks: a waiting key, or an empty one.
     virtual KeyEvent pollKey() = 0;

@@ -140,7 +140,7 @@ void addTerminfoKeys(KeyDecoder& decoder) {
         }
     }
     if (const char* sequence = capability("kent")) {
-        decoder.addSequence(sequence, std::string{EnterChar});
+        decoder.addSequence(sequence, characterKey(EnterChar));
     }
     // The keypad's corners and centre. Its application sequences already have the key of
     // their place, which is what the terminals send; a description that names them

@@ -19,7 +19,7 @@ void appendKeys(KeyScript& script, std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t length = utf8Length(text, at);
-        script.emplace_back(text.substr(at, length));
+        script.push_back(characterKey(text.substr(at, length)));
         at += length;
     }
 }
@@ -29,11 +29,15 @@ void appendKeys(KeyScript& script, const char* text) {
 }
 
 void appendKeys(KeyScript& script, char key) {
-    script.emplace_back(1, key);
+    script.push_back(characterKey(key));
 }
 
 void appendKeys(KeyScript& script, ExtendedKey key) {
     script.push_back(extendedKey(key.scanCode));
+}
+
+void appendKeys(KeyScript& script, const PcKey& key) {
+    script.push_back(key);
 }
 
 void appendKeys(KeyScript& script, const KeyScript& keys) {
@@ -71,7 +75,7 @@ void HeadlessBackend::show(const TextScreen& screen) {
 }
 
 KeyEvent HeadlessBackend::nextKey() {
-    KeyEvent event{std::move(script_.front()), false};
+    const KeyEvent event{script_.front(), false};
     script_.pop_front();
     return event;
 }
@@ -80,7 +84,8 @@ void HeadlessBackend::letSoundsEnd() {
     clockTick_ = std::max(clockTick_, soundEnd_);
 }
 
-KeyEvent HeadlessBackend::waitKey(const TextScreen&) {
+KeyEvent HeadlessBackend::waitKey(const TextScreen& screen) {
+    show(screen);
     idlePolls_ = 0;
     // Waiting for the user takes longer than any tone still sounding.
     letSoundsEnd();

@@ -14,8 +14,8 @@
 
 namespace gridward {
 
-// A script of key values, in the order the keyboard gives them.
-using KeyScript = std::vector<std::string>;
+// A script of keys, in the order the keyboard gives them.
+using KeyScript = std::vector<PcKey>;
 
 // An extended key by its scan code, for building scripts.
 struct ExtendedKey {
@@ -48,11 +48,12 @@ inline ExtendedKey altKey(char letter) {
 }
 
 // A text adds one key per character (a UTF-8 sequence is one key), a char one key,
-// an ExtendedKey NUL and its scan code, a KeyScript its keys as they stand.
+// an ExtendedKey that extended key, a PcKey itself, a KeyScript its keys as they stand.
 void appendKeys(KeyScript& script, std::string_view text);
 void appendKeys(KeyScript& script, const char* text);
 void appendKeys(KeyScript& script, char key);
 void appendKeys(KeyScript& script, ExtendedKey key);
+void appendKeys(KeyScript& script, const PcKey& key);
 void appendKeys(KeyScript& script, const KeyScript& keys);
 
 template <class... Parts> KeyScript keys(const Parts&... parts) {
@@ -128,7 +129,7 @@ class HeadlessBackend : public ConsoleBackend {
     KeyEvent nextKey();
     void letSoundsEnd();
 
-    std::deque<std::string> script_;
+    std::deque<PcKey> script_;
     bool ranOut_ = false;
     int idlePolls_ = 0; // polls in a row that found no key
     TextScreen lastShown_;
