@@ -93,7 +93,10 @@ check_screens() {
     # The bar moved: the old row plain again, the new one a field.
     x_keys Down
     wait_screen bar-moved "1:1-79 3:1-79 23:1-79" "2 4"
+    # Esc leaves the file; the empty name that ends the run waits for the prompt, so that
+    # the two keys do not arrive as one Alt key.
     x_keys Escape
+    wait_screen prompt-again "1:1-79" "2 23"
     x_keys Return
     term_wait_gone
 }

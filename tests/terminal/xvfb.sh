@@ -136,10 +136,16 @@ term_start() {
     esac
     "${base[@]}" "${options[@]}" -e "$@" >"$X_TMPDIR/$name.log" 2>&1 &
     TERM_PID=$!
-    TERM_WINDOW=$(timeout 10 xdotool search --sync --classname "^$name\$" | head -1) ||
-        fail "$kind did not open a window: $(cat "$X_TMPDIR/$name.log")"
-    [ -n "$TERM_WINDOW" ] || fail "$kind did not open a window"
-    xdotool windowfocus --sync "$TERM_WINDOW"
+    # Visible: a window can be given the focus only once it is mapped.
+    TERM_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --classname "^$name\$" |
+        head -1) || true
+    [ -n "$TERM_WINDOW" ] || fail "$kind did not open a window: $(cat "$X_TMPDIR/$name.log")"
+    local tries=20
+    until xdotool windowfocus --sync "$TERM_WINDOW" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "$kind's window does not take the focus"
+        sleep 0.1
+    done
 }
 
 term_wait_gone() {
