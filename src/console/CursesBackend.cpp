@@ -1,5 +1,6 @@
 #include "console/CursesBackend.h"
 
+#include "console/ColourRole.h"
 #include "console/CommandShell.h"
 #include "console/CursesSignals.h"
 #include "console/CursesTerminfo.h"
@@ -282,7 +283,8 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
         look.bold = fg >= 8;
         return look;
     }
-    if (terminalDefaults && fg == 0 && bg == 7) {
+    constexpr PcColours Normal = coloursOf(ColourRole::Normal);
+    if (terminalDefaults && fg == Normal.bg && bg == Normal.fg) {
         // The normal colours swapped. Normal text has the terminal's own colours, so this
         // is their reverse: on a light theme light grey would all but vanish into white.
         look.reverse = true;
