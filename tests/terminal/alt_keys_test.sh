@@ -8,16 +8,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-GRIDWARD_BIN=${GRIDWARD_BIN:?GRIDWARD_BIN must name the built editor}
 x_require Xvfb xdotool xterm import convert
 x_start
 
 work="$X_TMPDIR/work"
 mkdir -p "$work"
 map="$work/MAP01.DAT"
-# Three records: 03 0A 14, 11 1E 28, 15 32 3C; zeros to 256 bytes.
-printf '\x03\x0a\x14\x11\x1e\x28\x15\x32\x3c' >"$map"
-truncate -s 256 "$map"
+make_map "$map" # 03 0A 14, 11 1E 28, 15 32 3C
 
 # Reads two bytes as the terminal sends them into FILE, after saying so in FILE.ready.
 cat >"$work/two-bytes" <<'SH'

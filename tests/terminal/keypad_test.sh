@@ -6,7 +6,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-GRIDWARD_BIN=${GRIDWARD_BIN:?GRIDWARD_BIN must name the built editor}
 x_require Xvfb xdotool import convert
 x_start
 
@@ -20,11 +19,9 @@ for kind in urxvt xterm; do
         echo "($kind skipped: not installed)"
         continue
     }
-    # Three records A = 03 0A 14, B = 11 1E 28, C = 15 32 3C.
-    printf '\x03\x0a\x14\x11\x1e\x28\x15\x32\x3c' >"$map"
-    truncate -s 256 "$map"
+    make_map "$map" # A = 03 0A 14, B = 11 1E 28, C = 15 32 3C
     term_start "gw-keypad-$kind" "$kind" -- \
-        sh -c "cd '$work' && { infocmp >/dev/null 2>&1 || export TERM=xterm; } && exec '$GRIDWARD_BIN' MAP01.DAT"
+        sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN' MAP01.DAT"
     wait_field 1 # the list's header
     # NumLock off. End, Del: C cut (A B). Home, Ins: C A B. PgDn, Up, Del: A cut (C B).
     # PgUp, Down, Ins: C A B, the bar on A. The centre key has no command. S saves.

@@ -8,17 +8,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-GRIDWARD_BIN=${GRIDWARD_BIN:?GRIDWARD_BIN must name the built editor}
 x_require Xvfb xdotool import convert
 x_start
 
 work="$X_TMPDIR/work"
 mkdir -p "$work"
-printf '\x03\x0a\x14\x11\x1e\x28\x15\x32\x3c' >"$work/MAP01.DAT"
-truncate -s 256 "$work/MAP01.DAT"
+make_map "$work/MAP01.DAT"
 
-# The terminal's own TERM, or xterm's where this machine has no description of it.
-own_term_or_xterm="{ infocmp >/dev/null 2>&1 || export TERM=xterm; }"
 checked=0
 picture="$X_TMPDIR/screen.png"
 
@@ -113,7 +109,7 @@ for entry in "${themes[@]}"; do
     }
     theme_name="$kind${option:+$option}"
     # shellcheck disable=SC2086 # no option is no argument
-    term_start "gw-light-$ran" "$kind" $option -- sh -c "cd '$work' && $own_term_or_xterm && exec '$GRIDWARD_BIN'"
+    term_start "gw-light-$ran" "$kind" $option -- sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN'"
     check_screens
     ran=$((ran + 1))
 done

@@ -21,6 +21,10 @@
 #                               R,G,B; FG is "-" when the cells hold one colour only
 #   wait_field ROW [SECONDS]    polls screenshots until cells 1-79 of ROW are a field: their
 #                               colour is not the one of row 25, which is never drawn on
+#   make_map FILE               a map of three records: 03 0A 14, 11 1E 28, 15 32 3C
+#   EDITOR_TERM                 a shell command for the terminal's command line: keeps the
+#                               TERM the terminal set, or takes xterm where this machine has
+#                               no description of it
 #   contrast RGB RGB            the contrast ratio of two colours (relative luminance), as
 #                               a decimal number
 #
@@ -28,6 +32,8 @@
 # free display in it; otherwise Xvfb picks a free one itself (-displayfd), so tests can run
 # in parallel.
 
+GRIDWARD_BIN=${GRIDWARD_BIN:?GRIDWARD_BIN must name the built editor}
+EDITOR_TERM="{ infocmp >/dev/null 2>&1 || export TERM=xterm; }"
 X_PID=""
 X_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/gridward-x.XXXXXX")
 TERM_PID=""
@@ -229,4 +235,9 @@ wait_field() {
         tries=$((tries - 1))
     done
     fail "row $row never became a field"
+}
+
+make_map() {
+    printf '\x03\x0a\x14\x11\x1e\x28\x15\x32\x3c' >"$1"
+    truncate -s 256 "$1"
 }
