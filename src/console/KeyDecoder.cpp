@@ -243,8 +243,9 @@ void addFallbackSequences(KeyDecoder& decoder) {
     }
     decoder.addSequence("\x1bOM", characterKey(EnterChar)); // keypad Enter
     // Application mode keypad, by the place of each key: the operators as their characters,
-    // the digit and point keys as a PC keypad gives them with NumLock off (with NumLock on,
-    // xterm and rxvt send the digits themselves).
+    // the digit and point keys as a PC keypad gives them with NumLock off. With NumLock on,
+    // xterm and rxvt-unicode send the digits themselves; PuTTY and the Linux console send
+    // these strings either way.
     const std::string_view operatorFinals = "jklmoX";
     const std::string_view operatorChars = "*+,-/=";
     for (std::size_t i = 0; i < operatorFinals.size(); ++i) {

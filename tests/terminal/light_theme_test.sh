@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every bar stands out on light and dark themes: the editor's screens in real terminals
-# under Xvfb (xterm black on white, its reverse video, rxvt-unicode's own colours), each
-# field measured in a screenshot. A field's colour must differ from the screen's by a
-# contrast of at least 1.5 (light grey on white is 1.3), and its text must read on it
-# (4.5, the usual mark for text).
+# under Xvfb (xterm black on white, xterm -rv white on black, rxvt-unicode's own colours,
+# black on white), each field measured in a screenshot. A field's colour must differ from
+# the screen's by a contrast of at least 1.5 (light grey on white is 1.3), and its text
+# must read on it (4.5, the usual mark for text). GRIDWARD_KEEP_SHOTS=DIR keeps the
+# screenshots there, to look at.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
