@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The numeric keypad in real terminals under Xvfb (rxvt-unicode, which sends the keypad's
-# application sequences ESC O w, ESC O q, ..., and xterm): with NumLock off its keys move,
-# cut and paste as on a PC; with NumLock on it types digits. Checked on the saved file.
+# The numeric keypad in real terminals under Xvfb (rxvt-unicode and PuTTY, which send the
+# keypad's application sequences ESC O w, ESC O q, ..., and xterm): with NumLock off its
+# keys move, cut and paste as on a PC; with NumLock on it types digits. Checked on the
+# saved file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
@@ -14,7 +15,7 @@ mkdir -p "$work"
 map="$work/MAP01.DAT"
 
 ran=0
-for kind in urxvt xterm; do
+for kind in urxvt xterm pterm; do
     command -v "$kind" >/dev/null 2>&1 || {
         echo "($kind skipped: not installed)"
         continue
@@ -29,11 +30,15 @@ for kind in urxvt xterm; do
         KP_Insert KP_Begin KP_Left KP_Right s
     wait_file_bytes "$map" 10 "15 32 3c 03 0a 14 11 1e 28 00"
     # NumLock on: digits for the edit of entry 2, object 2 (code 05) at 15, 9; keypad Enter.
-    x_keys Num_Lock e KP_2 KP_Enter KP_1 KP_5 KP_Enter KP_9 KP_Enter Num_Lock s
-    wait_file_bytes "$map" 10 "15 32 3c 05 0f 09 11 1e 28 00"
+    # Not in PuTTY: it sends the application strings with NumLock on too (its NumLock key is
+    # PF1); its users switch the application keypad off in its settings to type digits.
+    if [ "$kind" != pterm ]; then
+        x_keys Num_Lock e KP_2 KP_Enter KP_1 KP_5 KP_Enter KP_9 KP_Enter Num_Lock s
+        wait_file_bytes "$map" 10 "15 32 3c 05 0f 09 11 1e 28 00"
+    fi
     x_keys Escape
     term_wait_gone
     ran=$((ran + 1))
 done
-[ "$ran" -gt 0 ] || skip "neither rxvt-unicode nor xterm is installed"
+[ "$ran" -gt 0 ] || skip "none of rxvt-unicode, xterm and pterm is installed"
 echo "PASS ($ran terminals)"

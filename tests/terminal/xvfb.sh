@@ -4,7 +4,8 @@
 #   x_require PROGRAM...        skips (exit 77) unless each program is installed
 #   x_start                     a new Xvfb on a free display; DISPLAY is set; x_stop ends it
 #   term_start NAME KIND [ARG...] -- COMMAND...
-#                               starts a terminal (KIND xterm or urxvt; ARGs its own options)
+#                               starts a terminal (KIND xterm, urxvt or pterm, PuTTY's; ARGs
+#                               its own options)
 #                               of 80 x 25 cells, without borders or scroll bar, running
 #                               COMMAND; TERM_WINDOW is its window, focused for the keys
 #   term_wait_gone [SECONDS]    waits until the terminal's program (and so the terminal) ends
@@ -69,7 +70,7 @@ x_require() {
     local program
     for program in "$@"; do
         command -v "$program" >/dev/null 2>&1 ||
-            skip "$program is not installed (Debian: xvfb xterm rxvt-unicode xdotool imagemagick)"
+            skip "$program is not installed (Debian: xvfb xterm rxvt-unicode pterm xdotool imagemagick)"
     done
 }
 
@@ -138,12 +139,17 @@ term_start() {
     case $kind in
     xterm) base=(xterm -fn fixed -b 0 -geometry "${TERM_COLS}x$TERM_ROWS" -name "$name") ;;
     urxvt) base=(urxvt -fn fixed -b 0 +sb -geometry "${TERM_COLS}x$TERM_ROWS" -name "$name") ;;
+    # Its windows keep the class pterm whatever the name: found by their title instead.
+    pterm) base=(pterm -fn server:fixed -xrm 'pterm.WindowBorder: 0' +sb
+        -geometry "${TERM_COLS}x$TERM_ROWS" -T "$name") ;;
     *) fail "unknown terminal kind $kind" ;;
     esac
+    local find=--classname
+    [ "$kind" = pterm ] && find=--name
     "${base[@]}" "${options[@]}" -e "$@" >"$X_TMPDIR/$name.log" 2>&1 &
     TERM_PID=$!
     # Visible: a window can be given the focus only once it is mapped.
-    TERM_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --classname "^$name\$" |
+    TERM_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible "$find" "^$name\$" |
         head -1) || true
     [ -n "$TERM_WINDOW" ] || fail "$kind did not open a window: $(cat "$X_TMPDIR/$name.log")"
     local tries=20
