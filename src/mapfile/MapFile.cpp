@@ -14,8 +14,8 @@ namespace gridward {
 namespace {
 
 constexpr std::size_t RecordSize = 3;
-// The most a list can take; records past these bytes are never read.
-constexpr std::size_t ReadLimit = ListCapacity * RecordSize;
+constexpr std::size_t ReadLimit = MapReadLimit;
+static_assert(ReadLimit == ListCapacity * RecordSize);
 
 using MapBlock = std::array<unsigned char, MapFileLength>;
 
@@ -82,6 +82,18 @@ bool unchangedSince(const FileSnapshot& seen, const EarlierContents& now) {
            std::equal(now.bytes.begin(), now.bytes.begin() + static_cast<std::ptrdiff_t>(now.size),
                       seen.head.begin());
 }
+
+} // namespace
+
+void decodeMapBytes(std::span<const unsigned char> bytes, ObjectList& list) {
+    storeRecords(bytes, list);
+}
+
+std::array<unsigned char, MapFileLength> encodeMapBytes(const ObjectList& list) {
+    return encodeEntries(list, std::clamp(list.count, 0, FileEntryLimit));
+}
+
+namespace {
 
 // Reads the records of an opened file into the list and notes what it held; the list is
 // filled only when the read and the close succeeded.

@@ -1,5 +1,4 @@
 #include "console/Keys.h"
-#include "editor/SaveMapList.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
 
@@ -69,16 +68,16 @@ TEST_F(SaveLeave, SaveWritesTheFileAndShowsTheCount) {
     EXPECT_FALSE(editor.app.loop.leaveFile);
     // The message stays until the next key, which shows the title again first.
     editor.press("x");
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
 }
 
 TEST_F(SaveLeave, SaveOfALongListWritesTheFirstEightyFive) {
     auto entries = sampleEntries(120);
     open(entries, 400); // a 400-byte file of 120 records, then zeros
-    Bytes before = readFileBytes(path());
+    Bytes before = readFileBytes(path()).value();
     editor.press("S");
     EXPECT_EQ(editor.row(23), " 85 objects saved to MAP01.DAT");
-    Bytes after = readFileBytes(path());
+    Bytes after = readFileBytes(path()).value();
     ASSERT_EQ(after.size(), 400u);
     const Bytes first = expectedFile(entries);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), after.begin()));
@@ -101,7 +100,7 @@ TEST_F(SaveLeave, QuitWaitsForAKeyThenLeaves) {
 TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     open(sampleEntries(3));
     editor.press("E", keys("\r", "\r", "\r"));
-    const Bytes before = readFileBytes(path());
+    const Bytes before = readFileBytes(path()).value();
     calls.reset();
     calls.failCall(CallKind::Pwrite, 1, ENOSPC);
     editor.press("Q");
@@ -114,7 +113,7 @@ TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     EXPECT_EQ(readFileBytes(path()), before);
     // Esc still asks, because the list is still changed.
     editor.press("\x1b", keys("n"));
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
     EXPECT_FALSE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
 }
@@ -129,7 +128,7 @@ TEST_F(SaveLeave, EscAfterAnEditAsksAndNKeepsTheList) {
     open(sampleEntries(3));
     editor.press("E", keys("\r", "9\r", "\r"));
     int asked = 0;
-    countQuestionWaits(editor, LeaveQuestion, asked);
+    countQuestionWaits(editor, "Exit without saving changes? (Y/N) > ", asked);
     editor.press("\x1b", keys("x", "n"));
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(editor.app.loop.leaveFile);
@@ -156,11 +155,11 @@ TEST_F(SaveLeave, ASaveAsksBeforeOverwritingAnotherEditorsSave) {
     other.app.loop.fileName = "MAP01.DAT";
     other.press("E", keys("\r", "77\r", "\r"));
     other.press("S");
-    const Bytes theirs = readFileBytes(path());
+    const Bytes theirs = readFileBytes(path()).value();
 
     editor.press("E", keys("\r", "\r", "99\r"));
     int asked = 0;
-    countQuestionWaits(editor, ChangedQuestion, asked);
+    countQuestionWaits(editor, "File changed since it was read.  Overwrite it? (Y/N) > ", asked);
     editor.press("S", keys("x", "n"));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(readFileBytes(path()), theirs);
@@ -170,19 +169,19 @@ TEST_F(SaveLeave, ASaveAsksBeforeOverwritingAnotherEditorsSave) {
 
     editor.press("S", keys("y"));
     EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
-    EXPECT_EQ(readFileBytes(path())[2], 99);
+    EXPECT_EQ(readFileBytes(path()).value()[2], 99);
     EXPECT_FALSE(editor.app.list.modified);
     // Its own save is what it last wrote: the next save asks nothing.
     editor.press("E", keys("\r", "\r", "98\r"));
     editor.press("S");
-    EXPECT_EQ(readFileBytes(path())[2], 98);
+    EXPECT_EQ(readFileBytes(path()).value()[2], 98);
     expectScriptUsedUp(editor.platform);
 }
 
 TEST_F(SaveLeave, QuitOverAChangedFileLeavesOnlyWhenTheAnswerIsY) {
     open(sampleEntries(3));
     writeMapEntries(path(), sampleEntries(4), 256);
-    const Bytes theirs = readFileBytes(path());
+    const Bytes theirs = readFileBytes(path()).value();
     editor.press("Q", keys("N"));
     EXPECT_FALSE(editor.app.loop.leaveFile);
     EXPECT_EQ(editor.row(24), "");
@@ -197,9 +196,9 @@ TEST_F(SaveLeave, QuitOverAChangedFileLeavesOnlyWhenTheAnswerIsY) {
 TEST_F(SaveLeave, AFileGoneSinceItWasReadIsAChangeAndTheSameBytesAreNot) {
     open(sampleEntries(3));
     // Written again by another program with the same bytes, as a new file: nothing to lose.
-    const Bytes same = readFileBytes(path());
+    const Bytes same = readFileBytes(path()).value();
     ASSERT_EQ(unlink(path().c_str()), 0);
-    writeFileBytes(path(), same);
+    ASSERT_TRUE(writeFileBytes(path(), same));
     editor.press("S");
     EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
 
@@ -215,7 +214,7 @@ TEST_F(SaveLeave, AFileGoneSinceItWasReadIsAChangeAndTheSameBytesAreNot) {
 TEST(SaveLeaveReadOnly, AReadOnlyFileLoadsButItsSaveFails) {
     TempDir dir;
     writeMapEntries(dir.file("RO.DAT"), sampleEntries(4), 256);
-    const Bytes before = readFileBytes(dir.file("RO.DAT"));
+    const Bytes before = readFileBytes(dir.file("RO.DAT")).value();
     ReadOnlyFiles calls;
     EditorRun editor{{}, {}, calls};
     editor.openList(dir.file("RO.DAT"));
