@@ -42,23 +42,36 @@ std::string writeToDevice(const std::string& name, std::string_view bytes) {
     return wordsOf(error);
 }
 
-// The file a symbolic link leads to, so the link stays a link; else name itself.
-std::string finalPath(const std::string& name) {
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return name;
-    }
-    std::array<char, PATH_MAX> resolved{};
-    return ::realpath(name.c_str(), resolved.data()) != nullptr ? std::string(resolved.data())
-                                                                : name;
-}
-
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a symbolic link leads to, so the link stays a link; else name itself. A link
+// to a file that does not exist yet leads to where that file is to be created, as a
+// shell's redirection would create it.
+std::string finalPath(const std::string& name) {
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) { // the system's own limit on links in a row
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::array<char, PATH_MAX> resolved{};
+        if (::realpath(path.c_str(), resolved.data()) != nullptr) {
+            return std::string(resolved.data());
+        }
+        const ssize_t n = ::readlink(path.c_str(), resolved.data(), resolved.size() - 1);
+        if (n <= 0) {
+            return path;
+        }
+        const std::string target(resolved.data(), static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : directoryOf(path) + "/" + target;
+    }
+    return path; // a loop of links: the rename fails on it and says so
 }
 
 mode_t newFileMode() {

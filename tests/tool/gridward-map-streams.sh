@@ -113,6 +113,12 @@ cmp -s "$work/MAP.DAT" "$map" || fail "an output refused as an input changed the
 [ -L "$work/LINK.DAT" ] || fail "import replaced the link with a file"
 [ "$(stat -c %a "$work/MAP.DAT")" = 640 ] || fail "import changed the map file's mode"
 cmp -s "$work/MAP.DAT" "$map" || fail "import through a link: the map differs"
+# A link to a file not made yet: the file is made where it leads, and the link stays.
+ln -s NEW.DAT "$work/DANGLING.DAT"
+"$tool" import "$work/map.csv" "$work/DANGLING.DAT" || fail "import through a dangling link: exit status"
+[ -L "$work/DANGLING.DAT" ] || fail "import replaced the dangling link with a file"
+cmp -s "$work/NEW.DAT" "$map" || fail "import through a dangling link: the map differs"
+rm -f "$work/DANGLING.DAT" "$work/NEW.DAT"
 ls -A "$work" | grep -q '^\.' && fail "a temporary file was left: $(ls -A "$work" | grep '^\.')"
 
 # --- Limits: a file-size limit is an error, not a signal; endless CSV ends early.
