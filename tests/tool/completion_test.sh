@@ -48,6 +48,11 @@ offers "maps objects.csv" import ""
 offers "MAP01.DAT map02.dat maps" import objects.csv ""
 offers "maps plan.svg" render -o ""
 offers "notes.txt" list n
+# After --, a word that begins with - is a file name.
+touch -- -B.DAT -C.CSV
+offers "-B.DAT" text -- -
+offers "-C.CSV" import -- -
+offers "-B.DAT" import -- -C.CSV -
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"
