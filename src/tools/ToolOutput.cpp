@@ -136,9 +136,12 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
         return systemWords(errno);
     }
     const std::size_t slash = path.rfind('/');
+    // ".NAME.XXXXXX", with NAME cut short where the whole would be too long for a name,
+    // so any name the output may have gets its temporary file.
+    constexpr std::string_view Suffix = ".XXXXXX";
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temporary = directoryOf(path) + "/." +
-                            (slash == std::string::npos ? path : path.substr(slash + 1)) +
-                            ".XXXXXX";
+                            base.substr(0, NAME_MAX - 1 - Suffix.size()) + std::string(Suffix);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return systemWords(errno);

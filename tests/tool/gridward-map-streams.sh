@@ -119,6 +119,11 @@ ln -s NEW.DAT "$work/DANGLING.DAT"
 [ -L "$work/DANGLING.DAT" ] || fail "import replaced the dangling link with a file"
 cmp -s "$work/NEW.DAT" "$map" || fail "import through a dangling link: the map differs"
 rm -f "$work/DANGLING.DAT" "$work/NEW.DAT"
+# The longest name a file may have: its temporary file's name is cut to fit.
+long=$(printf 'L%.0s' $(seq 1 251)).DAT
+"$tool" import "$work/map.csv" "$work/$long" || fail "import to a name of 255 bytes: exit status"
+cmp -s "$work/$long" "$map" || fail "import to a name of 255 bytes: the map differs"
+rm -f "$work/$long"
 ls -A "$work" | grep -q '^\.' && fail "a temporary file was left: $(ls -A "$work" | grep '^\.')"
 
 # --- Limits: a file-size limit is an error, not a signal; endless CSV ends early.
