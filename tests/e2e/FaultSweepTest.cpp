@@ -7,11 +7,12 @@
 #include "editor/StatusLine.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
+#include "support/SessionChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 
 namespace gridward {
@@ -38,7 +39,8 @@ bool refusesWriting(int err) {
 }
 
 bool isOpeningCall(CallKind kind) {
-    return kind == CallKind::Open || kind == CallKind::Fstat || kind == CallKind::Fcntl;
+    return kind == CallKind::Stat || kind == CallKind::Lstat || kind == CallKind::Readlink ||
+           kind == CallKind::Open || kind == CallKind::Fstat || kind == CallKind::Fcntl;
 }
 
 int expectedCode(const ErrnoCase& c, bool openingForWriting) {
@@ -66,11 +68,6 @@ void inject(FaultyFileCalls& calls, CallKind kind, int nth, const ErrnoCase& c) 
     }
 }
 
-bool sameList(const ObjectList& a, const ObjectList& b) {
-    return a.count == b.count && a.modified == b.modified && a.top == b.top &&
-           a.cursor == b.cursor && std::equal(&a.entry(1), &a.entry(a.count) + 1, &b.entry(1));
-}
-
 class FaultSweep : public ::testing::Test {
   protected:
     void TearDown() override { std::printf("%d faults injected, %d held\n", injected, held); }
@@ -86,7 +83,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
     const std::string second = dir.file("B.DAT");
     writeMapEntries(first, sampleEntries(30), 256);
     writeMapEntries(second, sampleEntries(7), 300);
-    const Bytes secondBytes = readFileBytes(second);
+    const Bytes secondBytes = readFileBytes(second).value();
 
     FaultyFileCalls counting;
     {
@@ -123,13 +120,20 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                 EXPECT_EQ(readFileBytes(second), secondBytes) << "a load changed the file";
 
                 // Which opening the call belongs to: the probe's calls come first.
-                const bool inProbe = kind == CallKind::Open ? nth <= probeOpens
-                                     : kind == CallKind::Fstat || kind == CallKind::Close ? nth == 1
-                                     : kind == CallKind::Fcntl                            ? nth <= 2
-                                                                                          : false;
+                const bool inProbe =
+                    kind == CallKind::Open ? nth <= probeOpens
+                    : kind == CallKind::Stat || kind == CallKind::Fstat || kind == CallKind::Close
+                        ? nth == 1
+                    : kind == CallKind::Fcntl ? nth <= 2
+                                              : false;
                 const bool openingForWriting = !inProbe && isOpeningCall(kind);
                 const int code = expectedCode(c, openingForWriting);
-                if (kind == CallKind::Open && !inProbe && refusesWriting(c.err)) {
+                if (kind == CallKind::Stat && !inProbe && c.err == ENOENT) {
+                    // The load's look at the name finds nothing, so it opens the name to
+                    // create it, and that finds the file after all: it loads.
+                    EXPECT_TRUE(loaded);
+                    EXPECT_EQ(editor.app.list.count, 7);
+                } else if (kind == CallKind::Open && !inProbe && refusesWriting(c.err)) {
                     // Write access refused: the map opens for reading only and loads.
                     EXPECT_TRUE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 1u) << "it asked or waited";
@@ -139,8 +143,8 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                     // The file seems not to exist: the create question, answered N.
                     EXPECT_FALSE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
-                    EXPECT_EQ(editor.row(23), std::string(CreateQuestion) + "N");
-                    EXPECT_TRUE(sameList(editor.app.list, before));
+                    EXPECT_EQ(editor.row(23), "File does not exist.  Create a new file? (Y/N) > N");
+                    EXPECT_EQ(compareLists(before, editor.app.list), "");
                 } else {
                     EXPECT_FALSE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
@@ -149,8 +153,8 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                     EXPECT_EQ(editor.screen().cell(23, 2).fg, 15);
                     EXPECT_EQ(editor.screen().cell(23, 2).bg, 4);
                     EXPECT_EQ(editor.platform.backend.tones().size(), tones + 6);
-                    EXPECT_EQ(editor.row(24), PressKeyText);
-                    EXPECT_TRUE(sameList(editor.app.list, before)) << "the list changed";
+                    EXPECT_EQ(editor.row(24), "Press any key to continue...");
+                    EXPECT_EQ(compareLists(before, editor.app.list), "") << "the list changed";
                 }
                 // The editor goes on: the same file loads once the fault has passed.
                 calls.reset();
@@ -191,7 +195,7 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                     SCOPED_TRACE(describeFault(kind, nth, c) + " on " + key + " over " +
                                  std::to_string(length) + " bytes");
                     writeMapEntries(path, entries, length);
-                    const Bytes earlier = readFileBytes(path);
+                    const Bytes earlier = readFileBytes(path).value();
                     FaultyFileCalls calls;
                     EditorRun editor{{}, {}, calls};
                     editor.openList(path);
@@ -202,10 +206,27 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                     const std::size_t descriptors = openDescriptorCount();
                     const std::size_t tones = editor.platform.backend.tones().size();
                     inject(calls, kind, nth, c);
-                    editor.press(key);
+                    // A file not found where one was read has gone: a change by someone
+                    // else, so the save asks first; the answer N keeps the list unsaved.
+                    const bool seemsGone =
+                        c.err == ENOENT && (kind == CallKind::Stat || kind == CallKind::Open);
+                    editor.press(key, seemsGone ? keys("N") : KeyScript{});
                     ++injected;
                     EXPECT_TRUE(calls.allFired());
                     EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
+                    if (seemsGone) {
+                        EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+                        EXPECT_EQ(compareLists(before, editor.app.list), "") << "the list changed";
+                        EXPECT_FALSE(editor.app.loop.leaveFile);
+                        EXPECT_EQ(readFileBytes(path), earlier);
+                        calls.reset();
+                        editor.press("S");
+                        EXPECT_EQ(editor.row(23), " 12 objects saved to MAP01.DAT");
+                        if (!::testing::Test::HasFailure()) {
+                            ++held;
+                        }
+                        continue;
+                    }
 
                     const bool openingForWriting = isOpeningCall(kind);
                     EXPECT_EQ(
@@ -213,21 +234,16 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                         errorLine("Unable to write to file!", expectedCode(c, openingForWriting)));
                     EXPECT_EQ(editor.screen().cell(23, 2).bg, 4);
                     EXPECT_EQ(editor.platform.backend.tones().size(), tones + 6);
-                    EXPECT_TRUE(sameList(editor.app.list, before)) << "the list changed";
+                    EXPECT_EQ(compareLists(before, editor.app.list), "") << "the list changed";
                     EXPECT_FALSE(editor.app.loop.leaveFile);
                     EXPECT_FALSE(editor.platform.backend.ranOut()) << "a failed save waited";
 
                     // The file: as it was, or the whole new save in front of its old tail.
                     Bytes saved = earlier;
                     saved.resize(std::max<std::size_t>(length, 256), 0);
-                    std::fill(saved.begin(), saved.begin() + 256, 0);
-                    for (int i = 1; i <= 12; ++i) {
-                        const MapObject& e = before.entry(i);
-                        saved[3 * (i - 1)] = static_cast<unsigned char>(e.code);
-                        saved[3 * (i - 1) + 1] = static_cast<unsigned char>(std::nearbyint(e.x));
-                        saved[3 * (i - 1) + 2] = static_cast<unsigned char>(e.y);
-                    }
-                    const Bytes now = readFileBytes(path);
+                    const Bytes block = savedBlock(before);
+                    std::copy(block.begin(), block.end(), saved.begin());
+                    const Bytes now = readFileBytes(path).value();
                     EXPECT_TRUE(now == earlier || now == saved)
                         << "the file is a mix of its earlier bytes and the save";
 

@@ -1,5 +1,4 @@
 #include "console/Keys.h"
-#include "editor/SaveMapList.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
 
@@ -7,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace gridward {
 namespace {
@@ -31,6 +31,13 @@ Bytes expectedFile(const std::vector<MapObject>& entries, std::size_t length = 2
         bytes[3 * i + 2] = static_cast<unsigned char>(entries[i].y);
     }
     return bytes;
+}
+
+// Counts into asked the waits with the question on the status line and the cursor shown.
+void countQuestionWaits(EditorRun& editor, std::string_view question, int& asked) {
+    editor.platform.backend.onShow([question, &asked](const TextScreen& screen, int) {
+        asked += screen.rowText(23).starts_with(question) && screen.cursorVisible();
+    });
 }
 
 class SaveLeave : public ::testing::Test {
@@ -61,16 +68,16 @@ TEST_F(SaveLeave, SaveWritesTheFileAndShowsTheCount) {
     EXPECT_FALSE(editor.app.loop.leaveFile);
     // The message stays until the next key, which shows the title again first.
     editor.press("x");
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
 }
 
 TEST_F(SaveLeave, SaveOfALongListWritesTheFirstEightyFive) {
     auto entries = sampleEntries(120);
     open(entries, 400); // a 400-byte file of 120 records, then zeros
-    Bytes before = readFileBytes(path());
+    Bytes before = readFileBytes(path()).value();
     editor.press("S");
     EXPECT_EQ(editor.row(23), " 85 objects saved to MAP01.DAT");
-    Bytes after = readFileBytes(path());
+    Bytes after = readFileBytes(path()).value();
     ASSERT_EQ(after.size(), 400u);
     const Bytes first = expectedFile(entries);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), after.begin()));
@@ -93,7 +100,7 @@ TEST_F(SaveLeave, QuitWaitsForAKeyThenLeaves) {
 TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     open(sampleEntries(3));
     editor.press("E", keys("\r", "\r", "\r"));
-    const Bytes before = readFileBytes(path());
+    const Bytes before = readFileBytes(path()).value();
     calls.reset();
     calls.failCall(CallKind::Pwrite, 1, ENOSPC);
     editor.press("Q");
@@ -106,7 +113,7 @@ TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     EXPECT_EQ(readFileBytes(path()), before);
     // Esc still asks, because the list is still changed.
     editor.press("\x1b", keys("n"));
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
     EXPECT_FALSE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
 }
@@ -120,10 +127,8 @@ TEST_F(SaveLeave, EscLeavesAtOnceWhenUnchanged) {
 TEST_F(SaveLeave, EscAfterAnEditAsksAndNKeepsTheList) {
     open(sampleEntries(3));
     editor.press("E", keys("\r", "9\r", "\r"));
-    int asked = 0; // waits with the question on the status line and the cursor shown
-    editor.platform.backend.onShow([&](const TextScreen& screen, int) {
-        asked += screen.rowText(23).starts_with(LeaveQuestion) && screen.cursorVisible();
-    });
+    int asked = 0;
+    countQuestionWaits(editor, "Exit without saving changes? (Y/N) > ", asked);
     editor.press("\x1b", keys("x", "n"));
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(editor.app.loop.leaveFile);
@@ -143,10 +148,73 @@ TEST_F(SaveLeave, SaveThenEditAsksAgainAndYLeaves) {
     expectScriptUsedUp(editor.platform);
 }
 
+TEST_F(SaveLeave, ASaveAsksBeforeOverwritingAnotherEditorsSave) {
+    open(sampleEntries(3));
+    EditorRun other;
+    other.openList(path());
+    other.app.loop.fileName = "MAP01.DAT";
+    other.press("E", keys("\r", "77\r", "\r"));
+    other.press("S");
+    const Bytes theirs = readFileBytes(path()).value();
+
+    editor.press("E", keys("\r", "\r", "99\r"));
+    int asked = 0;
+    countQuestionWaits(editor, "File changed since it was read.  Overwrite it? (Y/N) > ", asked);
+    editor.press("S", keys("x", "n"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(readFileBytes(path()), theirs);
+    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_TRUE(editor.app.list.modified);
+    EXPECT_EQ(editor.app.list.entry(1).y, 99);
+
+    editor.press("S", keys("y"));
+    EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
+    EXPECT_EQ(readFileBytes(path()).value()[2], 99);
+    EXPECT_FALSE(editor.app.list.modified);
+    // Its own save is what it last wrote: the next save asks nothing.
+    editor.press("E", keys("\r", "\r", "98\r"));
+    editor.press("S");
+    EXPECT_EQ(readFileBytes(path()).value()[2], 98);
+    expectScriptUsedUp(editor.platform);
+}
+
+TEST_F(SaveLeave, QuitOverAChangedFileLeavesOnlyWhenTheAnswerIsY) {
+    open(sampleEntries(3));
+    writeMapEntries(path(), sampleEntries(4), 256);
+    const Bytes theirs = readFileBytes(path()).value();
+    editor.press("Q", keys("N"));
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+    EXPECT_EQ(editor.row(24), "");
+    EXPECT_EQ(readFileBytes(path()), theirs);
+    editor.press("Q", keys("Y", " "));
+    EXPECT_TRUE(editor.app.loop.leaveFile);
+    EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
+    EXPECT_EQ(readFileBytes(path()), expectedFile(sampleEntries(3)));
+    expectScriptUsedUp(editor.platform);
+}
+
+TEST_F(SaveLeave, AFileGoneSinceItWasReadIsAChangeAndTheSameBytesAreNot) {
+    open(sampleEntries(3));
+    // Written again by another program with the same bytes, as a new file: nothing to lose.
+    const Bytes same = readFileBytes(path()).value();
+    ASSERT_EQ(unlink(path().c_str()), 0);
+    ASSERT_TRUE(writeFileBytes(path(), same));
+    editor.press("S");
+    EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
+
+    // Removed: asked, and N makes nothing; Y writes it afresh.
+    ASSERT_EQ(unlink(path().c_str()), 0);
+    editor.press("S", keys("n"));
+    EXPECT_NE(access(path().c_str(), F_OK), 0);
+    editor.press("S", keys("y"));
+    EXPECT_EQ(readFileBytes(path()), expectedFile(sampleEntries(3)));
+    expectScriptUsedUp(editor.platform);
+}
+
 TEST(SaveLeaveReadOnly, AReadOnlyFileLoadsButItsSaveFails) {
     TempDir dir;
     writeMapEntries(dir.file("RO.DAT"), sampleEntries(4), 256);
-    const Bytes before = readFileBytes(dir.file("RO.DAT"));
+    const Bytes before = readFileBytes(dir.file("RO.DAT")).value();
     ReadOnlyFiles calls;
     EditorRun editor{{}, {}, calls};
     editor.openList(dir.file("RO.DAT"));

@@ -64,7 +64,7 @@ class ByteReader {
 // ---- map files ----------------------------------------------------------------------
 
 // The first bytes of a file (at most limit) and its length.
-bool readPrefix(const std::string& path, std::size_t limit, ByteString& bytes, off_t& length) {
+bool readPrefix(const std::string& path, std::size_t limit, Bytes& bytes, off_t& length) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return false;
@@ -101,7 +101,7 @@ std::string compareRead(const ObjectList& list, const std::vector<MapObject>& ex
 }
 
 float roundedToByte(float value) {
-    return float(static_cast<long>(std::nearbyint(value)) & 0xFF);
+    return float(byteOfValue(value));
 }
 
 // ---- numbers ------------------------------------------------------------------------
@@ -114,13 +114,11 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::optional<float> narrowed(double value) {
-    // From halfway between the largest float and the next power of two on, a float is infinite.
-    if (std::isnan(value) || std::fabs(value) >= 0x1.ffffffp+127) {
+std::optional<float> finite(float value) {
+    if (!std::isfinite(value)) {
         return std::nullopt;
     }
-    const float f = static_cast<float>(value);
-    return f == 0.0f ? 0.0f : f;
+    return value == 0.0f ? 0.0f : value;
 }
 
 // The decimal reading: with every blank taken out, the longest prefix of the form
@@ -171,8 +169,9 @@ std::optional<float> decimalValue(std::string_view answer) {
             clean += exponent;
         }
     }
-    const double value = std::strtod(clean.c_str(), nullptr);
-    return narrowed(negative ? -value : value);
+    // Straight to float: the exact value is rounded once.
+    const float value = std::strtof(clean.c_str(), nullptr);
+    return finite(negative ? -value : value);
 }
 
 // The &H and &O readings, where the value is small enough to hold exactly; otherwise
@@ -211,7 +210,7 @@ std::string checkPowerOfTwoValue(std::string_view digits, int base,
         exact = exact * static_cast<unsigned>(base) + static_cast<unsigned>(d);
     }
     if (fits) {
-        const std::optional<float> expected = narrowed(static_cast<double>(exact));
+        const std::optional<float> expected = finite(static_cast<float>(exact));
         if (value != expected) {
             return "a &H/&O answer of value " + std::to_string(exact) + " read wrong";
         }
@@ -223,8 +222,9 @@ std::string checkPowerOfTwoValue(std::string_view digits, int base,
     return {};
 }
 
+// The answer in double quotes, bytes outside printable ASCII as \xNN, cut at 60 bytes.
 std::string describeAnswer(std::string_view answer) {
-    std::string out;
+    std::string out(1, '"');
     for (unsigned char c : answer.substr(0, 60)) {
         if (c >= 32 && c < 127) {
             out.push_back(static_cast<char>(c));
@@ -234,6 +234,7 @@ std::string describeAnswer(std::string_view answer) {
             out += hex;
         }
     }
+    out += '"';
     return out;
 }
 
@@ -389,8 +390,7 @@ std::string checkHexByte(double v) {
     }
     if (std::isfinite(v) && std::fabs(v) < 0x1p52) {
         char expected[3];
-        std::snprintf(expected, sizeof expected, "%02X",
-                      static_cast<unsigned>(static_cast<long>(std::nearbyint(v)) & 0xFF));
+        std::snprintf(expected, sizeof expected, "%02X", static_cast<unsigned>(byteOfValue(v)));
         if (hex != expected) {
             return "hexByte(" + std::to_string(v) + ") gave " + hex + ", not " + expected;
         }
@@ -406,7 +406,7 @@ constexpr std::size_t MaxEditorKeys = 3000;
 constexpr std::size_t MaxMapBytes = 1024;
 
 // The first 256 bytes of a file a save wrote: records up to the first code 0, then zeros.
-bool isSavedForm(const ByteString& bytes) {
+bool isSavedForm(const Bytes& bytes) {
     if (bytes.size() < MapFileLength) {
         return false;
     }
@@ -422,19 +422,16 @@ bool isSavedForm(const ByteString& bytes) {
 // The real program from start-up to its end, with names typed into the file prompt kept
 // inside the scratch directory. Afterwards every file there is as it was, empty (a new
 // file never saved), or a save's 256 bytes in front of the bytes it had past offset 255.
-std::string checkFreeRun(const ByteString& map, const KeyScript& keys, bool withName) {
-    ScratchDir dir;
-    if (dir.path().empty() || !writeWholeFile(dir.file("MAP.DAT"), map)) {
+std::string checkFreeRun(const Bytes& map, const KeyScript& keys, bool withName) {
+    TempDir dir(TempDir::Place::Memory);
+    if (dir.path().empty() || !writeFileBytes(dir.file("MAP.DAT"), map)) {
         return "cannot set up the scratch directory";
     }
     HeadlessBackend backend(keys);
     std::string showFailure;
     backend.onShow([&showFailure](const TextScreen& screen, int) {
-        for (int row : {1, StatusRow}) {
-            const Cell& cell = screen.cell(row, 80);
-            if (showFailure.empty() && (cell.ch != U' ' || cell.bg != 0)) {
-                showFailure = "column 80 of row " + std::to_string(row) + " was written";
-            }
+        if (showFailure.empty()) {
+            showFailure = columnEightyFailure(screen);
         }
     });
     std::vector<std::string> args;
@@ -444,25 +441,26 @@ std::string checkFreeRun(const ByteString& map, const KeyScript& keys, bool with
     Console console(backend, args);
     SandboxFileCalls calls(dir.path());
     App app{console, calls};
-    const std::size_t descriptors = countOpenDescriptors();
+    const std::size_t descriptors = openDescriptorCount();
     runProgram(app);
     if (!showFailure.empty()) {
         return showFailure;
     }
-    if (countOpenDescriptors() != descriptors) {
+    if (openDescriptorCount() != descriptors) {
         return "the run left a file open";
     }
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path(), ignored)) {
-        ByteString bytes;
-        if (!readWholeFile(entry.path().string(), bytes)) {
+        const std::optional<Bytes> file = readFileBytes(entry.path().string());
+        if (!file) {
             return "cannot read " + entry.path().string();
         }
+        const Bytes& bytes = *file;
         const bool isMap = entry.path().filename() == "MAP.DAT";
         if ((isMap && bytes == map) || (!isMap && bytes.empty())) {
             continue;
         }
-        const ByteString& earlier = isMap ? map : ByteString{};
+        const Bytes& earlier = isMap ? map : Bytes{};
         const bool tailKept =
             bytes.size() == std::max<std::size_t>(earlier.size(), MapFileLength) &&
             (earlier.size() <= MapFileLength ||
@@ -500,18 +498,18 @@ std::string checkMapFileInput(FuzzInput input) {
     // A sparse stretch of zeros after the bytes, up to about 268 MB.
     const std::uint64_t hole = (flags & 1) != 0 ? std::uint64_t(in.word()) * 4099 : 0;
     const FuzzInput contents = in.rest();
-    ScratchDir dir;
+    TempDir dir(TempDir::Place::Memory);
     const std::string path = dir.file("MAP.DAT");
-    if (dir.path().empty() || !writeWholeFile(path, ByteString(contents.begin(), contents.end())) ||
+    if (dir.path().empty() || !writeFileBytes(path, Bytes(contents.begin(), contents.end())) ||
         (hole > 0 && ::truncate(path.c_str(), off_t(contents.size() + hole)) != 0)) {
         return "cannot set up the map file";
     }
     const std::uint64_t length = contents.size() + hole;
     constexpr std::size_t Prefix = 4096; // all that reading can look at, and more
-    ByteString prefix(contents.begin(), contents.begin() + std::min(contents.size(), Prefix));
+    Bytes prefix(contents.begin(), contents.begin() + std::min(contents.size(), Prefix));
     prefix.resize(std::min<std::uint64_t>(length, Prefix), 0);
 
-    const std::size_t descriptors = countOpenDescriptors();
+    const std::size_t descriptors = openDescriptorCount();
     ObjectList list;
     list.entries.fill(Untouched);
     if (const int code = readMapFile(path, list); code != 0) {
@@ -546,7 +544,7 @@ std::string checkMapFileInput(FuzzInput input) {
         return "saving gave code " + std::to_string(written.error) + " and " +
                std::to_string(written.written) + " entries";
     }
-    ByteString after;
+    Bytes after;
     off_t afterLength = 0;
     if (!readPrefix(path, Prefix, after, afterLength)) {
         return "cannot read the saved file";
@@ -554,9 +552,9 @@ std::string checkMapFileInput(FuzzInput input) {
     if (static_cast<std::uint64_t>(afterLength) != std::max<std::uint64_t>(length, MapFileLength)) {
         return "a save made the file " + std::to_string(afterLength) + " bytes long";
     }
-    ByteString expected = prefix;
+    Bytes expected = prefix;
     expected.resize(std::max<std::size_t>(expected.size(), MapFileLength), 0);
-    const ByteString block = savedBlock(list);
+    const Bytes block = savedBlock(list);
     std::copy(block.begin(), block.end(), expected.begin());
     if (after != expected) {
         return "the saved file does not hold the first 85 entries, zeros and the earlier tail";
@@ -576,7 +574,7 @@ std::string checkMapFileInput(FuzzInput input) {
     if (std::string failure = compareRead(again, saved); !failure.empty()) {
         return "reading the saved file back: " + failure;
     }
-    if (countOpenDescriptors() != descriptors) {
+    if (openDescriptorCount() != descriptors) {
         return "a file was left open";
     }
     return {};
@@ -586,12 +584,12 @@ std::string checkNumberInput(FuzzInput input) {
     const std::string_view answer(reinterpret_cast<const char*>(input.data()), input.size());
     const std::optional<float> value = numericValue(answer);
     if (value && (!std::isfinite(*value) || (*value == 0.0f && std::signbit(*value)))) {
-        return "\"" + describeAnswer(answer) + "\" gave a value that is not finite or -0";
+        return describeAnswer(answer) + " gave a value that is not finite or -0";
     }
     const std::optional<float> again = numericValue(answer);
     if (value.has_value() != again.has_value() ||
         (value && std::memcmp(&*value, &*again, sizeof(float)) != 0)) {
-        return "\"" + describeAnswer(answer) + "\" read twice gave two values";
+        return describeAnswer(answer) + " read twice gave two values";
     }
     std::size_t at = 0;
     while (at < answer.size() && isBlank(answer[at])) {
@@ -617,7 +615,7 @@ std::string checkNumberInput(FuzzInput input) {
                       (expected ? std::to_string(*expected) : std::string("nothing"));
         }
     }
-    return failure.empty() ? failure : "\"" + describeAnswer(answer) + "\": " + failure;
+    return failure.empty() ? failure : describeAnswer(answer) + ": " + failure;
 }
 
 std::string checkTemplateInput(FuzzInput input) {
@@ -665,12 +663,12 @@ std::string checkEditorInput(FuzzInput input) {
     ByteReader in(input);
     const std::uint8_t mode = in.byte();
     const FuzzInput mapPart = in.take(in.word() % (MaxMapBytes + 1));
-    const ByteString map(mapPart.begin(), mapPart.end());
+    const Bytes map(mapPart.begin(), mapPart.end());
     const KeyScript keys = keysOfBytes(in.rest(), MaxEditorKeys);
     if ((mode & 1) != 0) {
         return checkFreeRun(map, keys, (mode & 2) != 0);
     }
-    ScratchDir dir;
+    TempDir dir(TempDir::Place::Memory);
     if (dir.path().empty()) {
         return "cannot make a scratch directory";
     }

@@ -12,12 +12,6 @@
 namespace gridward {
 namespace {
 
-std::string trimmedRow(const TextScreen& screen, int row) {
-    std::string text = screen.rowText(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // Marks column 80 of the status row, so a test sees whether anything wrote there.
 void markColumnEighty(Console& console) {
     console.setCursor(StatusRow, 80);
@@ -72,7 +66,7 @@ TEST(StatusLine, DrawTitleBarMatchesItsGoldenScreen) {
 TEST(StatusLine, WaitAnyKeyTakesOneWholeKey) {
     HeadlessPlatform platform{keys(Key::Down, "x")};
     waitAnyKey(platform.console);
-    EXPECT_EQ(trimmedRow(platform.backend.lastShown(), PressKeyRow), PressKeyText);
+    EXPECT_EQ(trimmedRowText(platform.backend.lastShown(), PressKeyRow), PressKeyText);
     EXPECT_EQ(platform.backend.keysLeft(), 1u);
     EXPECT_EQ(platform.console.waitKey(), characterKey('x'));
 
@@ -109,7 +103,7 @@ TEST(StatusLine, AskYesNoWaitsForYOrNAndAlertsOnEveryOtherKey) {
         platform.console.putText(std::string(79, '#'));
         EXPECT_EQ(askYesNo(platform.console, "Save? (Y/N) > "), c.answer);
         EXPECT_TRUE(scriptUsedUp(platform));
-        EXPECT_EQ(trimmedRow(platform.screen(), StatusRow), "Save? (Y/N) > " + c.answer);
+        EXPECT_EQ(trimmedRowText(platform.screen(), StatusRow), "Save? (Y/N) > " + c.answer);
         EXPECT_EQ(platform.backend.tones(), alerts(c.alertCount));
         EXPECT_TRUE(cursorShownWhileWaiting);
         EXPECT_FALSE(platform.screen().cursorVisible());
@@ -131,9 +125,17 @@ TEST(StatusLine, PromptNumberReadsAnAnswerInRange) {
         int bells;
     };
     const std::vector<Case> cases = {
-        {keys("12abc\r"), 12.0f, 0}, {keys("abc\r"), 0.0f, 0},         {keys("1e2\r"), 100.0f, 0},
-        {keys("12.5\r"), 12.5f, 0},  {keys("&HFF\r"), 255.0f, 0},      {keys("\r"), 10.0f, 0},
-        {keys("300\r5\r"), 5.0f, 1}, {keys("-1\r1e39\r\r"), 10.0f, 2}, {keys("1 2\r"), 12.0f, 0},
+        {keys("12abc\r"), 12.0f, 0},
+        {keys("abc\r"), 0.0f, 0},
+        {keys("1e2\r"), 100.0f, 0},
+        {keys("12.5\r"), 12.5f, 0},
+        {keys("&HFF\r"), 255.0f, 0},
+        {keys("\r"), 10.0f, 0},
+        {keys("300\r5\r"), 5.0f, 1},
+        {keys("-1\r1e39\r\r"), 10.0f, 2},
+        {keys("1 2\r"), 12.0f, 0},
+        // Just above the bound, though the nearest double lies on a halfway point down to it.
+        {keys("255.0000076293945313\r\r"), 10.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.size());
@@ -142,7 +144,7 @@ TEST(StatusLine, PromptNumberReadsAnAnswerInRange) {
         EXPECT_TRUE(scriptUsedUp(platform));
         EXPECT_EQ(platform.backend.bellCount(), c.bells);
         EXPECT_TRUE(platform.backend.tones().empty());
-        EXPECT_EQ(trimmedRow(platform.screen(), StatusRow), "");
+        EXPECT_EQ(trimmedRowText(platform.screen(), StatusRow), "");
     }
 }
 
@@ -152,12 +154,18 @@ TEST(StatusLine, PromptNumberGivesTheCurrentValueForAnEmptyAnswerEvenOutOfRange)
     EXPECT_EQ(platform.backend.bellCount(), 0);
 }
 
+TEST(StatusLine, PromptNumberRefusesAnAnswerJustBelowTheLowerBound) {
+    HeadlessPlatform platform{keys("0.99999997019767761230468749", Key::Enter, Key::Enter)};
+    EXPECT_EQ(promptNumber(platform.console, "Object", 0.0f, 1.0f, 31.0f), 0.0f);
+    EXPECT_EQ(platform.backend.bellCount(), 1);
+}
+
 TEST(StatusLine, PromptNumberAsksAgainOnTheClearedRowAfterARejectedAnswer) {
     HeadlessPlatform platform{keys("300", Key::Enter, "7", Key::Enter)};
     std::vector<std::string> rows;
     std::vector<int> columns;
     platform.backend.onShow([&](const TextScreen& screen, int) {
-        rows.push_back(trimmedRow(screen, StatusRow));
+        rows.push_back(trimmedRowText(screen, StatusRow));
         columns.push_back(screen.cursorColumn());
     });
     markColumnEighty(platform.console);
