@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cmath>
-#include <regex>
+#include <cstdlib>
 #include <string>
 
 namespace gridward {
@@ -146,40 +146,54 @@ TEST(SvgPlanTest, SymbolsOnTheSquaresEdgeStayInsideTheFrame) {
         list.entry(i) = MapObject{35, edge[i - 1][0], edge[i - 1][1]};
     }
     const std::string svg = renderSvgPlan(list, catalogueOf(1), "EDGE.DAT", "CGA");
-    std::smatch frame;
-    ASSERT_TRUE(
-        std::regex_search(svg, frame,
-                          std::regex("<rect x=\"([0-9.]+)\" y=\"([0-9.]+)\" width=\""
-                                     "([0-9.]+)\" height=\"([0-9.]+)\"[^>]*class=\"frame\"")));
-    const double left = std::stod(frame[1]), top = std::stod(frame[2]);
-    const double right = left + std::stod(frame[3]), bottom = top + std::stod(frame[4]);
+    // The element around a place in the text, and the number of one of its attributes.
+    auto elementAt = [&svg](std::size_t at) {
+        const std::size_t open = svg.rfind('<', at);
+        return std::string_view(svg).substr(open, svg.find('>', at) - open);
+    };
+    auto attribute = [](std::string_view element, std::string_view name) {
+        const std::size_t at = element.find(" " + std::string(name) + "=\"");
+        return at == std::string_view::npos
+                   ? -1.0
+                   : std::stod(std::string(element.substr(at + name.size() + 3)));
+    };
+    const std::size_t frameAt = svg.find("class=\"frame\"");
+    ASSERT_NE(frameAt, std::string::npos);
+    const std::string_view frame = elementAt(frameAt);
+    const double left = attribute(frame, "x"), top = attribute(frame, "y");
+    const double right = left + attribute(frame, "width");
+    const double bottom = top + attribute(frame, "height");
     constexpr double Reach = 20;
-    const std::regex place("translate\\(([0-9.]+) ([0-9.]+)\\)");
     int places = 0;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), place);
-         it != std::sregex_iterator(); ++it) {
-        const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    for (std::size_t at = svg.find("translate("); at != std::string::npos;
+         at = svg.find("translate(", at + 1)) {
+        char* end = nullptr;
+        const double x = std::strtod(svg.c_str() + at + 10, &end);
+        const double y = std::strtod(end, nullptr);
         if (x > right) {
             continue; // the legend's samples
         }
         ++places;
-        EXPECT_GE(x - Reach, left) << (*it)[0];
-        EXPECT_LE(x + Reach, right) << (*it)[0];
-        EXPECT_GE(y - Reach, top) << (*it)[0];
-        EXPECT_LE(y + Reach, bottom) << (*it)[0];
+        EXPECT_GE(x - Reach, left) << elementAt(at);
+        EXPECT_LE(x + Reach, right) << elementAt(at);
+        EXPECT_GE(y - Reach, top) << elementAt(at);
+        EXPECT_LE(y + Reach, bottom) << elementAt(at);
     }
     EXPECT_EQ(places, list.count);
-    // The numbers of the axes: below the frame and left of it.
-    const std::regex number("<text x=\"([0-9.]+)\" y=\"([0-9.]+)\" font-size=\"5\" "
-                            "text-anchor=\"(middle|end)\"[^>]*>(0|255)</text>");
+    // The numbers of the axes' ends: below the frame and left of it.
     int numbers = 0;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), number);
-         it != std::sregex_iterator(); ++it) {
-        ++numbers;
-        if ((*it)[3] == "middle") {
-            EXPECT_GT(std::stod((*it)[2]) - 5, bottom) << (*it)[0];
-        } else {
-            EXPECT_LT(std::stod((*it)[1]), left) << (*it)[0];
+    for (std::string_view end : {">0</text>", ">255</text>"}) {
+        for (std::size_t at = svg.find(end); at != std::string::npos; at = svg.find(end, at + 1)) {
+            const std::string_view number = elementAt(at);
+            if (number.find("font-size=\"5\"") == std::string_view::npos) {
+                continue; // the table's coordinates
+            }
+            ++numbers;
+            if (number.find("text-anchor=\"middle\"") != std::string_view::npos) {
+                EXPECT_GT(attribute(number, "y") - 5, bottom) << number;
+            } else {
+                EXPECT_LT(attribute(number, "x"), left) << number;
+            }
         }
     }
     EXPECT_EQ(numbers, 4);
