@@ -127,6 +127,27 @@ int fillTemporary(int fd, std::string_view bytes, const std::string& path,
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
+// A file whose folder takes no new file, though the file itself may be written: its
+// bytes rewritten in place, as the editor saves, and cut to the new length unless the
+// bytes past it are kept. An input is never rewritten: that was refused before.
+std::string rewriteInPlace(const std::string& path, std::string_view bytes, bool keepTail) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return systemWords(errno);
+    }
+    int error = writeAll(fd, bytes);
+    if (error == 0 && !keepTail && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return wordsOf(error);
+}
+
 // A regular file or a missing one: a temporary file beside it, renamed into place.
 std::string replaceFile(const std::string& name, std::string_view bytes, const struct stat* earlier,
                         bool keepTail) {
@@ -143,6 +164,9 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
     std::string temporary = directoryOf(path) + "/." +
                             base.substr(0, NAME_MAX - 1 - Suffix.size()) + std::string(Suffix);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0 && earlier && (errno == EACCES || errno == EPERM)) {
+        return rewriteInPlace(path, bytes, keepTail);
+    }
     if (fd < 0) {
         return systemWords(errno);
     }

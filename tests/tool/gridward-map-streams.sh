@@ -126,6 +126,37 @@ cmp -s "$work/$long" "$map" || fail "import to a name of 255 bytes: the map diff
 rm -f "$work/$long"
 ls -A "$work" | grep -q '^\.' && fail "a temporary file was left: $(ls -A "$work" | grep '^\.')"
 
+# --- A folder that takes no new file, holding files that may be written: they are
+# rewritten in place, as the editor saves; a new file there is refused. As root, the
+# checks run as nobody, for whom the folder's permissions count.
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+locked=$(mktemp -d "${TMPDIR:-/tmp}/gridward-map-locked-XXXXXX")
+chmod 755 "$locked"
+if ! "${as_user[@]}" "$tool" --version >/dev/null 2>&1 || ! "${as_user[@]}" test -x "$locked"; then
+  echo "note: the folder without write permission is not checked (no unprivileged user here)"
+  rm -rf "$locked"
+else
+  cp "$map" "$locked/MAP.DAT"
+  { cat "$map"; printf 'TAIL'; } >"$locked/KEEP.DAT"
+  echo old >"$locked/plan.svg"
+  printf 'object,x,y\n1,2,3\n' >"$locked/one.csv"
+  chmod 666 "$locked"/*.DAT "$locked/plan.svg"
+  chmod 555 "$locked"
+  "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/MAP.DAT" ||
+    fail "import into a folder without write permission: exit status"
+  [ "$("$tool" text "$locked/MAP.DAT")" = "1 Building, Red House w/Roof: X 2, Y 3" ] ||
+    fail "import into a folder without write permission: $("$tool" text "$locked/MAP.DAT")"
+  [ "$(wc -c <"$locked/MAP.DAT")" = 256 ] || fail "import in place: not 256 bytes"
+  "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/KEEP.DAT" || fail "import in place, tail: exit status"
+  [ "$(tail -c 4 "$locked/KEEP.DAT")" = TAIL ] || fail "import in place lost the bytes past the map"
+  "${as_user[@]}" "$tool" render -o "$locked/plan.svg" "$map" || fail "render in place: exit status"
+  cmp -s "$locked/plan.svg" "$work/want.svg" || fail "render in place: the picture differs"
+  check 1 "gridward-map: $locked/NEW.DAT: Permission denied" -- "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/NEW.DAT"
+  chmod 755 "$locked"
+  rm -rf "$locked"
+fi
+
 # --- Limits: a file-size limit is an error, not a signal; endless CSV ends early.
 # A map file of 2048 bytes: the bytes past the map are kept, so its new form is too large.
 { cat "$map"; head -c 1792 /dev/zero; } >"$work/KEEP.DAT"
