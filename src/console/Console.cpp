@@ -193,6 +193,23 @@ void Console::enterTextMode() {
 
 void Console::clearScreen() {
     screen_.clear();
+    sidePainter_ = nullptr;
+}
+
+void Console::paintSideArea(std::function<void()> painter) {
+    sidePainter_ = std::move(painter);
+}
+
+void Console::present() {
+    const TerminalSize size = backend_.size();
+    if (size != terminalSize_) {
+        terminalSize_ = size;
+        screen_.resize(size.rows, size.columns);
+    }
+    if (sidePainter_) {
+        sidePainter_();
+    }
+    backend_.show(screen_);
 }
 
 void Console::setCursor(int row, int col) {
@@ -230,7 +247,7 @@ std::string Console::pollKey() {
 
 std::string Console::waitKey() {
     while (!closed_) {
-        backend_.show(screen_);
+        present();
         KeyEvent event = backend_.waitKey(screen_);
         if (event.closed) {
             closed_ = true;
@@ -348,14 +365,14 @@ int Console::printerLine(std::string_view text) {
 
 int Console::runCommandShell() {
     screen_.setCursorVisible(true);
-    backend_.show(screen_);
+    present();
     const int code = backend_.runInterpreter(screen_);
     screen_.setCursorVisible(false);
     return code;
 }
 
 void Console::flush() {
-    backend_.show(screen_);
+    present();
 }
 
 } // namespace gridward

@@ -23,6 +23,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 // Last, and without its function-like macros (clear, erase, move...), which would
 // otherwise rewrite calls on the screen model.
@@ -214,6 +215,7 @@ struct CursesBackend::State {
     int stopSignal = 0;
 
     TextScreen shown;          // the model as last shown
+    std::vector<cchar_t> run;  // the shapes of one run of changed cells
     bool haveModel = false;    // shown holds a model
     bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
@@ -227,6 +229,7 @@ struct CursesBackend::State {
     void end();
     void closeCursesOutput();
     void updateSize();
+    void takeNewSize();
     void applyResize();
 
     // Screen.
@@ -322,6 +325,9 @@ void CursesBackend::State::render(const TextScreen& model) {
         }
         return; // the notice stays until the terminal is large enough
     }
+    if (shownValid && (shown.rows() != model.rows() || shown.columns() != model.columns())) {
+        shownValid = false;
+    }
     if (!shownValid) {
         erase();
     }
@@ -333,15 +339,18 @@ void CursesBackend::State::render(const TextScreen& model) {
         return shownValid ? shown.cell(row, col) != model.cell(row, col)
                           : model.cell(row, col) != blank;
     };
-    std::array<cchar_t, NeededColumns> run{};
+    // The model is at least 80 x 25; only what the terminal holds of it is drawn.
+    const int rows = std::min(model.rows(), LINES);
+    const int columns = std::min(model.columns(), COLS);
+    run.resize(static_cast<std::size_t>(columns));
     // Neighbouring cells are often alike (the blanks of a bar): their shape is made once.
     Cell lastCell{};
     cchar_t lastShape = shapeOf(lastCell);
-    for (int row = 1; row <= NeededRows; ++row) {
-        for (int col = 1; col <= NeededColumns; ++col) {
+    for (int row = 1; row <= rows; ++row) {
+        for (int col = 1; col <= columns; ++col) {
             const int first = col;
             int length = 0;
-            while (col <= NeededColumns && changed(row, col)) {
+            while (col <= columns && changed(row, col)) {
                 const Cell& cell = model.cell(row, col++);
                 if (cell != lastCell) {
                     lastCell = cell;
@@ -470,12 +479,16 @@ void CursesBackend::State::updateSize() {
     tooSmall = COLS < NeededColumns || LINES < NeededRows;
 }
 
-void CursesBackend::State::applyResize() {
+void CursesBackend::State::takeNewSize() {
     winsize size{};
     if (::ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);
     }
     updateSize();
+}
+
+void CursesBackend::State::applyResize() {
+    takeNewSize();
     redrawAll();
 }
 
@@ -525,7 +538,14 @@ KeyEvent CursesBackend::State::nextKey(bool block) {
             continue;
         }
         if (signals.takeResize()) {
-            applyResize();
+            takeNewSize();
+            if (block && !tooSmall) {
+                // The caller shows its model again at once, at the new size: one repaint.
+                clearok(curscr, TRUE);
+                shownValid = false;
+                return {};
+            }
+            redrawAll();
             continue;
         }
         const DecodedKey decoded = decoder.decode(input, inputComplete);
@@ -685,6 +705,13 @@ int CursesBackend::stopSignal() const {
 }
 
 // ---- Operations ----
+
+TerminalSize CursesBackend::size() const {
+    if (state_->screen == nullptr) {
+        return {};
+    }
+    return TerminalSize{LINES, COLS};
+}
 
 void CursesBackend::show(const TextScreen& screen) {
     if (state_->screen != nullptr) {

@@ -3,6 +3,7 @@
 #include "base/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace gridward {
@@ -12,6 +13,9 @@ namespace {
 // A program that keeps polling an empty script would never end; after this many polls in
 // a row without a key the script counts as used up while the program waited.
 constexpr int IdlePollLimit = 10000;
+
+// A resize in a script: two NULs (no key value starts so) and "ROWSxCOLUMNS".
+constexpr std::string_view ResizeMark{"\0\0", 2};
 
 } // namespace
 
@@ -36,11 +40,17 @@ void appendKeys(KeyScript& script, ExtendedKey key) {
     script.push_back(extendedKey(key.scanCode));
 }
 
+void appendKeys(KeyScript& script, TerminalResize resize) {
+    script.push_back(std::string{ResizeMark} + std::to_string(resize.rows) + "x" +
+                     std::to_string(resize.columns));
+}
+
 void appendKeys(KeyScript& script, const KeyScript& keys) {
     script.insert(script.end(), keys.begin(), keys.end());
 }
 
-HeadlessBackend::HeadlessBackend(KeyScript script) : script_(script.begin(), script.end()) {}
+HeadlessBackend::HeadlessBackend(KeyScript script, TerminalSize size)
+    : size_(size), script_(script.begin(), script.end()) {}
 
 void HeadlessBackend::addKeys(const KeyScript& script) {
     script_.insert(script_.end(), script.begin(), script.end());
@@ -73,6 +83,15 @@ void HeadlessBackend::show(const TextScreen& screen) {
 KeyEvent HeadlessBackend::nextKey() {
     KeyEvent event{std::move(script_.front()), false};
     script_.pop_front();
+    if (event.key.starts_with(ResizeMark)) {
+        const char* text = event.key.data() + ResizeMark.size();
+        const char* end = event.key.data() + event.key.size();
+        TerminalSize size;
+        const auto rows = std::from_chars(text, end, size.rows);
+        std::from_chars(rows.ptr + 1, end, size.columns);
+        size_ = size;
+        return KeyEvent{};
+    }
     return event;
 }
 

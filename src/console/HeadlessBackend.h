@@ -42,6 +42,13 @@ inline constexpr ExtendedKey ShiftTab{Scan::ShiftTab};
 inline constexpr ExtendedKey F1{Scan::F1};
 } // namespace Key
 
+// A resize of the terminal at this point of a script: the wait for a key ends without one,
+// as on a real terminal, and the next show is at the new size.
+struct TerminalResize {
+    int rows;
+    int columns;
+};
+
 // Alt and a letter, as the keyboard gives it.
 inline ExtendedKey altKey(char letter) {
     return ExtendedKey{altLetterScanCode(letter)};
@@ -53,6 +60,7 @@ void appendKeys(KeyScript& script, std::string_view text);
 void appendKeys(KeyScript& script, const char* text);
 void appendKeys(KeyScript& script, char key);
 void appendKeys(KeyScript& script, ExtendedKey key);
+void appendKeys(KeyScript& script, TerminalResize resize);
 void appendKeys(KeyScript& script, const KeyScript& keys);
 
 template <class... Parts> KeyScript keys(const Parts&... parts) {
@@ -84,12 +92,14 @@ struct PrinterFailure {
 // program shows, sounds, prints and runs is recorded.
 class HeadlessBackend : public ConsoleBackend {
   public:
-    explicit HeadlessBackend(KeyScript script = {});
+    explicit HeadlessBackend(KeyScript script = {}, TerminalSize size = {});
 
     void addKeys(const KeyScript& script);
     std::size_t keysLeft() const { return script_.size(); }
     // The program waited for a key after the script was used up (the input then closed).
     bool ranOut() const { return ranOut_; }
+
+    void setSize(TerminalSize size) { size_ = size; }
 
     // The screen of the last show, and how many shows there were.
     const TextScreen& lastShown() const { return lastShown_; }
@@ -116,6 +126,7 @@ class HeadlessBackend : public ConsoleBackend {
     }
     void failInterpreter(int code);
 
+    TerminalSize size() const override { return size_; }
     void show(const TextScreen& screen) override;
     KeyEvent waitKey(const TextScreen& screen) override;
     KeyEvent pollKey() override;
@@ -125,9 +136,10 @@ class HeadlessBackend : public ConsoleBackend {
     int runInterpreter(const TextScreen& screen) override;
 
   private:
-    KeyEvent nextKey();
+    KeyEvent nextKey(); // the next key of the script, or none after a resize
     void letSoundsEnd();
 
+    TerminalSize size_;
     std::deque<std::string> script_;
     bool ranOut_ = false;
     int idlePolls_ = 0; // polls in a row that found no key
