@@ -1,0 +1,23 @@
+#pragma once
+
+#include "console/ConsoleBackend.h"
+
+namespace gridward {
+
+struct App;
+
+// The plan beside the list window on a terminal of at least this size.
+inline constexpr int PlanPaneMinColumns = 128;
+inline constexpr int PlanPaneMinRows = 24;
+inline constexpr int PlanPaneLeft = 82; // the frame's left side: one blank column after the list
+inline constexpr int PlanPaneTop = 1;
+
+// Field rows of the plan pane on a terminal of this size (the field is twice as many columns
+// wide), as many as fit right of the list; 0 when the terminal is too small for the pane.
+int planPaneFieldRows(TerminalSize size);
+
+// Draws the plan of the list, the current entry marked, into the side area at the
+// terminal's size; draws nothing on a terminal too small for it.
+void drawPlanPane(App& app);
+
+} // namespace gridward
