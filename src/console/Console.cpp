@@ -1,5 +1,6 @@
 #include "console/Console.h"
 
+#include "base/UpperCase.h"
 #include "base/Utf8.h"
 #include "console/Keys.h"
 
@@ -29,23 +30,6 @@ std::string joinedWithoutLeadingBlanks(const std::vector<std::string>& args) {
     return first == std::string::npos ? std::string{} : joined.substr(first);
 }
 
-std::string upperCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-bool isExtended(std::string_view key) {
-    return key.size() >= 2 && key[0] == '\0';
-}
-
-int scanCodeOf(std::string_view key) {
-    return static_cast<unsigned char>(key[1]);
-}
-
 // The line being typed: one element per character (its UTF-8 bytes) and the insertion point.
 struct EditLine {
     std::vector<std::string> chars;
@@ -62,17 +46,6 @@ struct EditLine {
 
 enum class EditResult { Taken, Refused, Finished };
 
-// The bytes a UTF-8 character with this lead byte has in all.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    return lead >= 0xC2 ? 2 : 1;
-}
-
 // A terminal that hands over a character byte by byte: a byte that goes on the unfinished
 // character before the insertion point joins it instead of making a character of its own.
 bool continuesCharacter(EditLine& line, std::string_view key) {
@@ -80,7 +53,7 @@ bool continuesCharacter(EditLine& line, std::string_view key) {
         return false;
     }
     std::string& before = line.chars[line.pos - 1];
-    if (before.size() >= sequenceLength(static_cast<unsigned char>(before[0]))) {
+    if (before.size() >= utf8SequenceLength(static_cast<unsigned char>(before[0]))) {
         return false;
     }
     const std::string joined = before + std::string{key};
@@ -141,11 +114,11 @@ EditResult applyExtendedKey(EditLine& line, int scanCode) {
     }
 }
 
-EditResult applyKey(EditLine& line, std::string_view key) {
-    if (isExtended(key)) {
-        return applyExtendedKey(line, scanCodeOf(key));
+EditResult applyKey(EditLine& line, const PcKey& key) {
+    if (key.isExtended()) {
+        return applyExtendedKey(line, key.scanCode);
     }
-    switch (key[0]) {
+    switch (key.lead()) {
     case EnterChar:
     case LineFeedChar:
         return EditResult::Finished;
@@ -162,7 +135,7 @@ EditResult applyKey(EditLine& line, std::string_view key) {
         line.pos = 0;
         return EditResult::Taken;
     default:
-        return insertTyped(line, key);
+        return insertTyped(line, key.text());
     }
 }
 
@@ -187,7 +160,7 @@ Console::Console(ConsoleBackend& backend, std::vector<std::string> args)
 }
 
 void Console::enterTextMode() {
-    screen_.setColour(7, 0);
+    setColour(ColourRole::Normal);
     screen_.setCursorVisible(false);
 }
 
@@ -200,7 +173,7 @@ void Console::paintSideArea(std::function<void()> painter) {
     sidePainter_ = std::move(painter);
 }
 
-void Console::present() {
+void Console::prepareShow() {
     const TerminalSize size = backend_.size();
     if (size != terminalSize_) {
         terminalSize_ = size;
@@ -209,6 +182,10 @@ void Console::present() {
     if (sidePainter_) {
         sidePainter_();
     }
+}
+
+void Console::present() {
+    prepareShow();
     backend_.show(screen_);
 }
 
@@ -224,6 +201,11 @@ void Console::setColour(int fg, int bg) {
     screen_.setColour(fg, bg);
 }
 
+void Console::setColour(ColourRole role) {
+    const PcColours colours = coloursOf(role);
+    setColour(colours.fg, colours.bg);
+}
+
 void Console::putText(std::string_view text) {
     screen_.putText(text);
 }
@@ -233,47 +215,43 @@ void Console::putLine(std::string_view text) {
     screen_.lineEnd();
 }
 
-std::string Console::pollKey() {
+PcKey Console::pollKey() {
     if (closed_) {
         return {};
     }
-    KeyEvent event = backend_.pollKey();
+    const KeyEvent event = backend_.pollKey();
     if (event.closed) {
         closed_ = true;
         return {};
     }
-    return std::move(event.key);
+    return event.key;
 }
 
-std::string Console::waitKey() {
+PcKey Console::waitKey() {
     while (!closed_) {
-        present();
-        KeyEvent event = backend_.waitKey(screen_);
+        prepareShow(); // the wait shows the model first
+        const KeyEvent event = backend_.waitKey(screen_);
         if (event.closed) {
             closed_ = true;
-        } else if (!event.key.empty()) {
-            return std::move(event.key);
+        } else if (!event.key.isNone()) {
+            return event.key;
         }
     }
     return {};
 }
 
 char Console::readKeyChar() {
-    if (!pendingScan_.empty()) {
-        const char scan = pendingScan_[0];
-        pendingScan_.clear();
+    if (pendingScan_) {
+        const char scan = *pendingScan_;
+        pendingScan_.reset();
         return scan;
     }
-    const std::string key = waitKey();
-    if (key.empty()) {
-        return '\0';
-    }
-    if (isExtended(key)) {
-        pendingScan_ = key.substr(1, 1);
-        return '\0';
+    const PcKey key = waitKey();
+    if (key.isExtended()) {
+        pendingScan_ = static_cast<char>(key.scanCode);
     }
     // A character of several UTF-8 bytes is one key: its lead byte stands for it.
-    return key[0];
+    return key.lead();
 }
 
 std::string Console::readLine(std::string_view prompt) {
@@ -292,8 +270,8 @@ std::string Console::readLine(std::string_view prompt) {
     for (;;) {
         start = visibleStart(line, start, width);
         drawLineField(row, firstColumn, line.chars, start, line.pos);
-        const std::string key = waitKey();
-        if (key.empty()) {
+        const PcKey key = waitKey();
+        if (key.isNone()) {
             line = EditLine{};
             break;
         }

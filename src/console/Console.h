@@ -1,10 +1,13 @@
 #pragma once
 
+#include "console/ColourRole.h"
 #include "console/ConsoleBackend.h"
+#include "console/PcKey.h"
 #include "console/TextScreen.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +26,13 @@ class Console {
     void setCursor(int row, int col);
     void setCursorVisible(bool on);
     void setColour(int fg, int bg);
+    void setColour(ColourRole role); // the colours of the role
     void putText(std::string_view text);
     void putLine(std::string_view text);
 
-    std::string pollKey(); // a waiting key or "", never blocks
-    std::string waitKey(); // blocks for a key; "" once the input has closed
-    char readKeyChar();    // blocks; an extended key gives NUL, the next call its scan code
+    PcKey pollKey();    // a waiting key or none, never blocks
+    PcKey waitKey();    // shows the model and blocks for a key; none once the input has closed
+    char readKeyChar(); // blocks; an extended key gives NUL, the next call its scan code
     // The typed line is shown on the prompt's row from behind the prompt up to column 79; a
     // longer line scrolls sideways so the cursor stays in view, and once ended the row shows the
     // line from its start. Keys: printable characters insert, Backspace (8, 127), Del, Left,
@@ -64,7 +68,9 @@ class Console {
     const TextScreen& screen() const { return screen_; }
 
   private:
-    // The model at the terminal's size, its side area drawn, to the terminal.
+    // The model at the terminal's size, its side area drawn.
+    void prepareShow();
+    // The same, then to the terminal.
     void present();
     // Draws the visible part of a typed line, from character start, and puts the cursor at pos.
     void drawLineField(int row, int firstColumn, const std::vector<std::string>& chars,
@@ -76,8 +82,8 @@ class Console {
     std::function<void()> sidePainter_;
     std::string commandLine_;
     std::string rawCommandLine_;
-    std::string pendingScan_; // scan code still owed to readKeyChar
-    int printerColumn_ = 0;   // printable bytes since the last CR
+    std::optional<char> pendingScan_; // scan code still owed to readKeyChar
+    int printerColumn_ = 0;           // printable bytes since the last CR
     bool closed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include "console/PcKey.h"
+
 #include <string_view>
 
 namespace gridward {
@@ -15,9 +16,9 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
-// A key as the PC keyboard gives it: one character, or NUL and the scan code.
+// What a wait or poll for a key gave.
 struct KeyEvent {
-    std::string key;     // empty: no key
+    PcKey key;           // none: no key
     bool closed = false; // the input has ended (terminal gone, stop signal, script used up)
 };
 
@@ -30,8 +31,9 @@ class ConsoleBackend {
     virtual TerminalSize size() const = 0;
     // Brings the display up to date with the model.
     virtual void show(const TextScreen& screen) = 0;
-    // Blocks until a key arrives or the input closes. A resize of the terminal ends the wait
-    // with no key, so that the caller shows its model again at the new size.
+    // Shows the model, then blocks until a key arrives or the input closes. A resize of the
+    // terminal ends the wait with no key, so that the caller shows its model again at the new
+    // size.
     virtual KeyEvent waitKey(const TextScreen& screen) = 0;
     // Never blocks: a waiting key, or an empty one.
     virtual KeyEvent pollKey() = 0;

@@ -3,7 +3,6 @@
 #include "base/Utf8.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 
 namespace gridward {
@@ -14,16 +13,13 @@ namespace {
 // a row without a key the script counts as used up while the program waited.
 constexpr int IdlePollLimit = 10000;
 
-// A resize in a script: two NULs (no key value starts so) and "ROWSxCOLUMNS".
-constexpr std::string_view ResizeMark{"\0\0", 2};
-
 } // namespace
 
 void appendKeys(KeyScript& script, std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t length = utf8Length(text, at);
-        script.emplace_back(text.substr(at, length));
+        script.push_back(characterKey(text.substr(at, length)));
         at += length;
     }
 }
@@ -33,16 +29,15 @@ void appendKeys(KeyScript& script, const char* text) {
 }
 
 void appendKeys(KeyScript& script, char key) {
-    script.emplace_back(1, key);
+    script.push_back(characterKey(key));
 }
 
 void appendKeys(KeyScript& script, ExtendedKey key) {
     script.push_back(extendedKey(key.scanCode));
 }
 
-void appendKeys(KeyScript& script, TerminalResize resize) {
-    script.push_back(std::string{ResizeMark} + std::to_string(resize.rows) + "x" +
-                     std::to_string(resize.columns));
+void appendKeys(KeyScript& script, const PcKey& key) {
+    script.push_back(key);
 }
 
 void appendKeys(KeyScript& script, const KeyScript& keys) {
@@ -81,17 +76,8 @@ void HeadlessBackend::show(const TextScreen& screen) {
 }
 
 KeyEvent HeadlessBackend::nextKey() {
-    KeyEvent event{std::move(script_.front()), false};
+    const KeyEvent event{script_.front(), false};
     script_.pop_front();
-    if (event.key.starts_with(ResizeMark)) {
-        const char* text = event.key.data() + ResizeMark.size();
-        const char* end = event.key.data() + event.key.size();
-        TerminalSize size;
-        const auto rows = std::from_chars(text, end, size.rows);
-        std::from_chars(rows.ptr + 1, end, size.columns);
-        size_ = size;
-        return KeyEvent{};
-    }
     return event;
 }
 
@@ -99,7 +85,13 @@ void HeadlessBackend::letSoundsEnd() {
     clockTick_ = std::max(clockTick_, soundEnd_);
 }
 
-KeyEvent HeadlessBackend::waitKey(const TextScreen&) {
+KeyEvent HeadlessBackend::waitKey(const TextScreen& screen) {
+    show(screen);
+    if (pendingResize_) {
+        size_ = *pendingResize_;
+        pendingResize_.reset();
+        return KeyEvent{};
+    }
     idlePolls_ = 0;
     // Waiting for the user takes longer than any tone still sounding.
     letSoundsEnd();

@@ -14,8 +14,8 @@
 
 namespace gridward {
 
-// A script of key values, in the order the keyboard gives them.
-using KeyScript = std::vector<std::string>;
+// A script of keys, in the order the keyboard gives them.
+using KeyScript = std::vector<PcKey>;
 
 // An extended key by its scan code, for building scripts.
 struct ExtendedKey {
@@ -42,25 +42,18 @@ inline constexpr ExtendedKey ShiftTab{Scan::ShiftTab};
 inline constexpr ExtendedKey F1{Scan::F1};
 } // namespace Key
 
-// A resize of the terminal at this point of a script: the wait for a key ends without one,
-// as on a real terminal, and the next show is at the new size.
-struct TerminalResize {
-    int rows;
-    int columns;
-};
-
 // Alt and a letter, as the keyboard gives it.
 inline ExtendedKey altKey(char letter) {
     return ExtendedKey{altLetterScanCode(letter)};
 }
 
 // A text adds one key per character (a UTF-8 sequence is one key), a char one key,
-// an ExtendedKey NUL and its scan code, a KeyScript its keys as they stand.
+// an ExtendedKey that extended key, a PcKey itself, a KeyScript its keys as they stand.
 void appendKeys(KeyScript& script, std::string_view text);
 void appendKeys(KeyScript& script, const char* text);
 void appendKeys(KeyScript& script, char key);
 void appendKeys(KeyScript& script, ExtendedKey key);
-void appendKeys(KeyScript& script, TerminalResize resize);
+void appendKeys(KeyScript& script, const PcKey& key);
 void appendKeys(KeyScript& script, const KeyScript& keys);
 
 template <class... Parts> KeyScript keys(const Parts&... parts) {
@@ -100,6 +93,9 @@ class HeadlessBackend : public ConsoleBackend {
     bool ranOut() const { return ranOut_; }
 
     void setSize(TerminalSize size) { size_ = size; }
+    // The terminal takes this size during the next wait for a key, which then ends without
+    // one, as on a real terminal: the next show is at the new size.
+    void resizeAtNextWait(TerminalSize size) { pendingResize_ = size; }
 
     // The screen of the last show, and how many shows there were.
     const TextScreen& lastShown() const { return lastShown_; }
@@ -136,11 +132,12 @@ class HeadlessBackend : public ConsoleBackend {
     int runInterpreter(const TextScreen& screen) override;
 
   private:
-    KeyEvent nextKey(); // the next key of the script, or none after a resize
+    KeyEvent nextKey();
     void letSoundsEnd();
 
     TerminalSize size_;
-    std::deque<std::string> script_;
+    std::optional<TerminalSize> pendingResize_;
+    std::deque<PcKey> script_;
     bool ranOut_ = false;
     int idlePolls_ = 0; // polls in a row that found no key
     TextScreen lastShown_;

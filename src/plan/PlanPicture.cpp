@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "catalogue/Catalogue.h"
+#include "console/ColourRole.h"
 #include "plan/ObjectLook.h"
 
 #include <algorithm>
@@ -89,8 +90,9 @@ PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, i
             return;
         }
         const FieldCell cell = fieldCellOf(object, picture.fieldRows, picture.fieldColumns);
-        std::uint8_t fg = current ? CurrentEntryColours.fg : look->fg;
-        const std::uint8_t bg = current ? CurrentEntryColours.bg : look->bg;
+        constexpr PcColours Bar = coloursOf(ColourRole::CursorBar);
+        auto fg = static_cast<std::uint8_t>(current ? Bar.fg : look->fg);
+        const auto bg = static_cast<std::uint8_t>(current ? Bar.bg : look->bg);
         if (i > FileEntryLimit) {
             fg = static_cast<std::uint8_t>(fg | Blinking);
         }

@@ -12,9 +12,6 @@ struct ObjectCatalogue;
 // The narrowest field: the marks 0, 128 and 255 fit the frame from 16 columns on.
 inline constexpr int PlanMinFieldColumns = 16;
 
-// The colours of the current entry's glyph: those of the list window's cursor bar.
-inline constexpr Cell CurrentEntryColours{U' ', 0, 7};
-
 // A plan of the scenery: a frame around a field of fieldRows x fieldColumns cells, X to the
 // right and Y upwards, the frame carrying the marks 0, 128 and 255 of both axes.
 struct PlanPicture {
@@ -40,8 +37,8 @@ FieldCell fieldCellOf(const MapObject& object, int fieldRows, int fieldColumns);
 
 // The plan of entries 1 to count of a list, fieldColumns wide (at least the narrowest field)
 // and half as high. Each object is its glyph; where objects share a cell the lower entry
-// wins, except that the entry currentEntry (0 for none) wins over all in the cursor bar's
-// colours. Entries beyond 85, which a save drops, blink.
+// wins, except that the entry currentEntry (0 for none) wins over all in the colours of the
+// list window's cursor bar. Entries beyond 85, which a save drops, blink.
 PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, int fieldColumns,
                      int currentEntry);
 

@@ -12,12 +12,12 @@
 namespace gridward {
 namespace {
 
-const std::string Down = extendedKey(Scan::Down);
-const std::string Up = extendedKey(Scan::Up);
-const std::string Home = extendedKey(Scan::Home);
-const std::string End = extendedKey(Scan::End);
-const std::string Ins = extendedKey(Scan::Ins);
-const std::string Del = extendedKey(Scan::Del);
+const PcKey Down = extendedKey(Scan::Down);
+const PcKey Up = extendedKey(Scan::Up);
+const PcKey Home = extendedKey(Scan::Home);
+const PcKey End = extendedKey(Scan::End);
+const PcKey Ins = extendedKey(Scan::Ins);
+const PcKey Del = extendedKey(Scan::Del);
 
 constexpr TerminalSize Classic{25, 80};
 constexpr TerminalSize Wide{25, 128};
@@ -44,13 +44,13 @@ class PlanPane : public ::testing::Test {
     }
     // Entry 26, a balloon, moved onto the cell of entry 4, a runway, and the bar left on it.
     void balloonOnTheRunway() {
-        editor.press({End, Up, Up});
+        editor.press(KeyScript{End, Up, Up});
         editor.press("E", moveTo("128", "136"));
     }
     // The balloon on the ground, entry 28, cut and pasted 60 times (87 entries), the last two
     // moved apart from the rest; the bar on entry 86.
     void entriesBeyondTheFile() {
-        editor.press({End, Del});
+        editor.press(KeyScript{End, Del});
         for (int i = 0; i < 60; ++i) {
             editor.press(Ins);
         }
@@ -85,7 +85,7 @@ TEST_F(PlanPane, EntriesBeyondTheFileBlinkAtEveryLargeSize) {
     editor.press("D");
     resize(Large);
     EXPECT_TRUE(matchesGoldenScreen(show(), "plan-160x50-ega"));
-    editor.press(KeyScript{"D", Home});
+    editor.press(keys("D", Home));
     resize(Wide);
     EXPECT_TRUE(matchesGoldenScreen(show(), "plan-128x25-hga"));
 }

@@ -10,8 +10,8 @@
 namespace gridward {
 namespace {
 
-const std::string Down = extendedKey(Scan::Down);
-const std::string End = extendedKey(Scan::End);
+const PcKey Down = extendedKey(Scan::Down);
+const PcKey End = extendedKey(Scan::End);
 
 class Screens : public ::testing::Test {
   protected:
@@ -51,7 +51,7 @@ TEST_F(Screens, ObjectListInSchemeOne) {
     editor.press(Down);
     const std::string before = editor.screen().text();
     keepPausedScreen();
-    editor.press("O", {"x"});
+    editor.press("O", keys("x"));
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "object-list-cga"));
     EXPECT_EQ(editor.screen().text(), before);
@@ -60,9 +60,9 @@ TEST_F(Screens, ObjectListInSchemeOne) {
 
 TEST_F(Screens, ObjectListInSchemeThree) {
     open(3);
-    editor.press(KeyScript{"D", "d"});
+    editor.press(keys("D", "d"));
     keepPausedScreen();
-    editor.press("o", {" "});
+    editor.press("o", keys(" "));
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "object-list-hga"));
 }
@@ -77,7 +77,7 @@ TEST_F(Screens, DisplaySchemeCyclesAndKeepsThePlace) {
     EXPECT_EQ(editor.app.list.top, 26);
     EXPECT_EQ(editor.app.list.cursor, 44);
     EXPECT_EQ(editor.screen().cell(20, 1).bg, 7);
-    editor.press(KeyScript{"D", "D"});
+    editor.press(keys("D", "D"));
     EXPECT_EQ(editor.screen().text(), before);
     EXPECT_FALSE(editor.app.list.modified);
 }
@@ -250,7 +250,7 @@ TEST_F(Printing, FailureOnPageTwoKeepsPageOneAndIsReported) {
             errorScreen = screen;
         }
     });
-    editor.press("P", {"x"});
+    editor.press("P", keys("x"));
     ASSERT_TRUE(errorScreen);
     EXPECT_TRUE(errorScreen->rowText(23).starts_with(" Unable to print!  Device fault. "));
     const std::string out = printed();
@@ -275,7 +275,7 @@ TEST(PrintingDevice, FullDeviceIsOutOfPaper) {
             line = screen.rowText(23);
         }
     });
-    editor.press("P", {" "});
+    editor.press("P", keys(" "));
     EXPECT_TRUE(line.starts_with(" Unable to print!  Out of paper. ")) << line;
 }
 
