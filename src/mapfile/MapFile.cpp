@@ -72,6 +72,10 @@ void putBack(FileHandle& file, const EarlierContents& earlier) {
 
 } // namespace
 
+void decodeMapBytes(std::span<const unsigned char> bytes, ObjectList& list) {
+    storeRecords(bytes, list);
+}
+
 namespace {
 
 // Reads the records of an opened file into the list; the list is filled only

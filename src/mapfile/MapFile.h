@@ -2,6 +2,7 @@
 
 #include "mapfile/ObjectList.h"
 
+#include <span>
 #include <string>
 
 namespace gridward {
@@ -9,6 +10,11 @@ namespace gridward {
 class FileCalls; // mapfile/FileAccess.h: the system calls, replaceable in tests
 
 inline constexpr int MapFileLength = 256; // bytes written by a save
+
+// The records of a map file's bytes, up to the first code 0 or the end of bytes (at
+// most 190), into list.entries[1..count]; a short last record counts with its missing
+// bytes as 0. For readers that get the bytes some other way than from a file.
+void decodeMapBytes(std::span<const unsigned char> bytes, ObjectList& list);
 
 struct WriteResult {
     int error = 0;   // 0 or the code of the first failure

@@ -7,13 +7,18 @@
 #include "mapfile/ObjectList.h"
 #include "tools/MapImport.h"
 #include "tools/MapListing.h"
+#include "tools/PlanText.h"
 #include "tools/SvgPlan.h"
 
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <span>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace gridward {
 
@@ -24,6 +29,7 @@ constexpr std::string_view Usage =
     "       gridward-map export [--scheme cga|ega|hga] MAPFILE\n"
     "       gridward-map import [--scheme cga|ega|hga] CSVFILE MAPFILE\n"
     "       gridward-map render [--scheme cga|ega|hga] [-o OUT.svg] MAPFILE\n"
+    "       gridward-map show [--scheme cga|ega|hga] [--width N] MAPFILE\n"
     "       gridward-map --help | --version\n"
     "\n"
     "list    print the map list: IDX, OBJ, DESCRIPTION, X, Y and the entry's bytes\n"
@@ -32,6 +38,10 @@ constexpr std::string_view Usage =
     "        name (others are ignored); CSVFILE - reads standard input. Nothing is\n"
     "        written unless every line is accepted.\n"
     "render  draw the map as an SVG plan, to OUT.svg (-o, --output) or standard output\n"
+    "show    draw the map as a text plan, X to the right and Y upwards, N columns wide\n"
+    "        (16-256; default: the terminal's width less 4, at most 128, or 64 when\n"
+    "        standard output is not a terminal), in colour on a terminal unless\n"
+    "        NO_COLOR is set; MAPFILE - reads standard input\n"
     "\n"
     "--scheme names the display scheme whose descriptions are used (default cga).\n"
     "Use -- before a file name that begins with -.\n";
@@ -171,6 +181,37 @@ int renderMap(const std::string& mapName, int scheme, const std::string& outName
     return ExitSuccess;
 }
 
+ToolTerminal standardOutputTerminal() {
+    ToolTerminal terminal;
+    terminal.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
+    winsize size{};
+    if (terminal.outputIsTerminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        terminal.columns = size.ws_col;
+    }
+    const char* noColour = std::getenv("NO_COLOR");
+    terminal.noColour = noColour != nullptr && *noColour != '\0';
+    return terminal;
+}
+
+int showMap(const std::string& mapName, int scheme, int width, bool colour,
+            const ToolTerminal& terminal, std::istream& in, std::ostream& out, std::ostream& err) {
+    ObjectList list;
+    if (mapName == "-") {
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        if (in.bad()) {
+            return failWithCode(err, "standard input", Err::DeviceIoError);
+        }
+        decodeMapBytes(
+            std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), list);
+    } else if (int code = readExistingMapFile(mapName, list)) {
+        return failWithCode(err, mapName, code);
+    }
+    const int columns = showWidth(width, terminal.outputIsTerminal, terminal.columns);
+    out << planText(drawPlan(list, catalogueOf(scheme), columns, 0), colour);
+    return finishOutput(out, err);
+}
+
 namespace {
 
 // A command line taken apart.
@@ -178,6 +219,7 @@ struct ToolCommand {
     std::string subcommand;
     std::vector<std::string> operands;
     int scheme = 1;
+    int width = 0; // show's --width; 0 when not given
     std::string outName;
     bool outGiven = false;
     bool help = false;
@@ -236,6 +278,19 @@ std::string parseCommandLine(const std::vector<std::string>& args, ToolCommand& 
                 return "unknown scheme '" + value + "' (cga, ega or hga)";
             }
             command.scheme = *scheme;
+        } else if (word == "--width" || word.starts_with("--width=")) {
+            if (auto problem = valueOf("--width", value); !problem.empty()) {
+                return problem;
+            }
+            int width = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), width);
+            if (error != std::errc{} || end != value.data() + value.size() ||
+                width < ShowMinWidth || width > ShowMaxWidth) {
+                return "--width takes a number from " + std::to_string(ShowMinWidth) + " to " +
+                       std::to_string(ShowMaxWidth) + ", not '" + value + "'";
+            }
+            command.width = width;
         } else if (word == "-o" || word == "--output" || word.starts_with("--output=")) {
             if (auto problem = valueOf(word == "-o" ? "-o" : "--output", value); !problem.empty()) {
                 return problem;
@@ -252,7 +307,7 @@ std::string parseCommandLine(const std::vector<std::string>& args, ToolCommand& 
 std::string checkOperands(const ToolCommand& command) {
     const std::string& sub = command.subcommand;
     std::size_t wanted = sub == "import" ? 2 : 1;
-    if (sub != "list" && sub != "export" && sub != "import" && sub != "render") {
+    if (sub != "list" && sub != "export" && sub != "import" && sub != "render" && sub != "show") {
         return sub.empty() ? "no command given" : "unknown command '" + sub + "'";
     }
     if (command.operands.size() != wanted) {
@@ -260,6 +315,9 @@ std::string checkOperands(const ToolCommand& command) {
     }
     if (command.outGiven && sub != "render") {
         return "-o is an option of render only";
+    }
+    if (command.width != 0 && sub != "show") {
+        return "--width is an option of show only";
     }
     if (command.outGiven && command.outName.empty()) {
         return "-o needs a file name";
@@ -275,7 +333,7 @@ int usageError(std::ostream& err, std::string_view problem) {
 } // namespace
 
 int runMapTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const ToolTerminal& terminal) {
     ToolCommand command;
     std::string problem = parseCommandLine(args, command);
     if (problem.empty() && command.help) {
@@ -301,6 +359,10 @@ int runMapTool(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     if (command.subcommand == "import") {
         return importMap(names[0], names[1], command.scheme, in, err);
+    }
+    if (command.subcommand == "show") {
+        const bool colour = terminal.outputIsTerminal && !terminal.noColour;
+        return showMap(names[0], command.scheme, command.width, colour, terminal, in, out, err);
     }
     return renderMap(names[0], command.scheme, command.outName, out, err);
 }

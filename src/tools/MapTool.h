@@ -29,8 +29,23 @@ int importMap(const std::string& csvName, const std::string& mapName, int scheme
 int renderMap(const std::string& mapName, int scheme, const std::string& outName, std::ostream& out,
               std::ostream& err);
 
+// What standard output is, for show: a terminal of some width, and whether NO_COLOR is set.
+struct ToolTerminal {
+    bool outputIsTerminal = false;
+    int columns = 0; // the terminal's width; 0 when unknown
+    bool noColour = false;
+};
+
+// The standard output of this process.
+ToolTerminal standardOutputTerminal();
+
+// Draws the map as a text plan of width columns (0: by the terminal), in colour when colour
+// is set; mapName "-" reads the map from in.
+int showMap(const std::string& mapName, int scheme, int width, bool colour,
+            const ToolTerminal& terminal, std::istream& in, std::ostream& out, std::ostream& err);
+
 // A whole command line (the words after the program name); returns the exit status.
 int runMapTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, const ToolTerminal& terminal = {});
 
 } // namespace gridward

@@ -6,5 +6,6 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return gridward::runMapTool(args, std::cin, std::cout, std::cerr);
+    return gridward::runMapTool(args, std::cin, std::cout, std::cerr,
+                                gridward::standardOutputTerminal());
 }
