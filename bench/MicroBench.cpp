@@ -7,6 +7,7 @@
 #include "console/Console.h"
 #include "console/CursesBackend.h"
 #include "console/HeadlessBackend.h"
+#include "console/Keys.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"
 #include "editor/StatusLine.h"

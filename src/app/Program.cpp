@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/KeyDispatch.h"
-#include "base/UpperCase.h"
+#include "base/LetterCase.h"
 #include "console/Console.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"

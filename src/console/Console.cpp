@@ -1,6 +1,6 @@
 #include "console/Console.h"
 
-#include "base/UpperCase.h"
+#include "base/LetterCase.h"
 #include "base/Utf8.h"
 #include "console/Keys.h"
 

@@ -1,7 +1,5 @@
 #include "console/HeadlessBackend.h"
 
-#include "base/Utf8.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -15,40 +13,11 @@ constexpr int IdlePollLimit = 10000;
 
 } // namespace
 
-void appendKeys(KeyScript& script, std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t length = utf8Length(text, at);
-        script.push_back(characterKey(text.substr(at, length)));
-        at += length;
-    }
-}
+HeadlessBackend::HeadlessBackend(std::vector<PcKey> keys, TerminalSize size)
+    : size_(size), script_(keys.begin(), keys.end()) {}
 
-void appendKeys(KeyScript& script, const char* text) {
-    appendKeys(script, std::string_view{text});
-}
-
-void appendKeys(KeyScript& script, char key) {
-    script.push_back(characterKey(key));
-}
-
-void appendKeys(KeyScript& script, ExtendedKey key) {
-    script.push_back(extendedKey(key.scanCode));
-}
-
-void appendKeys(KeyScript& script, const PcKey& key) {
-    script.push_back(key);
-}
-
-void appendKeys(KeyScript& script, const KeyScript& keys) {
-    script.insert(script.end(), keys.begin(), keys.end());
-}
-
-HeadlessBackend::HeadlessBackend(KeyScript script, TerminalSize size)
-    : size_(size), script_(script.begin(), script.end()) {}
-
-void HeadlessBackend::addKeys(const KeyScript& script) {
-    script_.insert(script_.end(), script.begin(), script.end());
+void HeadlessBackend::addKeys(const std::vector<PcKey>& keys) {
+    script_.insert(script_.end(), keys.begin(), keys.end());
 }
 
 std::vector<SoundEvent> HeadlessBackend::tones() const {

@@ -1,6 +1,6 @@
 #include "console/Keys.h"
 
-#include "base/UpperCase.h"
+#include "base/LetterCase.h"
 
 #include <string_view>
 

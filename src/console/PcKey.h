@@ -22,7 +22,6 @@ struct PcKey {
     std::array<char, 4> bytes{}; // a character's bytes, the unused ones 0
 
     constexpr bool isNone() const { return kind == Kind::None; }
-    constexpr bool isCharacter() const { return kind == Kind::Character; }
     constexpr bool isExtended() const { return kind == Kind::Extended; }
     // A character's bytes; empty for an extended key or none.
     constexpr std::string_view text() const { return {bytes.data(), length}; }

@@ -60,7 +60,6 @@ class TextScreen {
     int background() const { return bg_; }
 
     std::string rowText(int row) const; // every character of a row, UTF-8
-    std::string text() const;           // every row, each ended by '\n'
 
   private:
     Cell& at(int row, int col) {

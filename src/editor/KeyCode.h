@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/UpperCase.h"
+#include "base/LetterCase.h"
 #include "console/PcKey.h"
 
 namespace gridward {

@@ -1,8 +1,8 @@
 #include "editor/StatusLine.h"
 
 #include "base/ErrorTable.h"
+#include "base/LetterCase.h"
 #include "base/NumberReader.h"
-#include "base/UpperCase.h"
 #include "base/Utf8.h"
 #include "console/Console.h"
 

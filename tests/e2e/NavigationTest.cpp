@@ -2,6 +2,7 @@
 #include "console/Keys.h"
 #include "editor/ListWindow.h"
 #include "support/EditorRun.h"
+#include "support/GoldenScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,13 @@ TEST(Navigation, KeysAtTheEndsChangeNothing) {
     writeMapEntries(dir.file("MAP.DAT"), sampleEntries(30));
     EditorRun editor;
     editor.openList(dir.file("MAP.DAT"));
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     editor.press({Up, Home, PgUp});
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     editor.press(End);
-    const std::string atEnd = editor.screen().text();
+    const std::string atEnd = screenText(editor.screen());
     editor.press({Down, End, PgDn});
-    EXPECT_EQ(editor.screen().text(), atEnd);
+    EXPECT_EQ(screenText(editor.screen()), atEnd);
     EXPECT_TRUE(editor.platform.backend.tones().empty());
 }
 
@@ -105,12 +106,12 @@ TEST(Navigation, KeysWithoutACommandSoundTheAlertAndChangeNothing) {
     EditorRun editor;
     editor.openList(dir.file("MAP.DAT"));
     editor.press(Down);
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     const KeyScript keys =
         gridward::keys("\r\t\b1x", extendedKey(Scan::F1), extendedKey(Scan::F1 + 9),
                        extendedKey(Scan::Left), extendedKey(Scan::Right), extendedKey(Scan::F12));
     editor.press(keys);
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_EQ(editor.platform.backend.tones().size(), 2 * keys.size());
     EXPECT_EQ(editor.app.list.cursor, 2);
 }

@@ -190,7 +190,7 @@ TEST_F(PlanPane, OtherScreensUseTheTerminalAsTheyDoAndTheListBringsThePlanBack) 
     for (const TextScreen& screen : {paused[0], paused[1], *shell}) {
         EXPECT_TRUE(sideAreaBlank(screen));
     }
-    EXPECT_EQ(show().text(), list.text());
+    EXPECT_TRUE(changedCells(list, show()).empty()); // the hidden cursor may stand elsewhere
 }
 
 TEST_F(PlanPane, TheFilePromptHasNoPlanAndEachNewFileShowsItsOwn) {

@@ -1,8 +1,35 @@
 #include "support/KeyScript.h"
 
+#include "base/Utf8.h"
+
 #include <cstdio>
 
 namespace gridward {
+
+void appendKeys(KeyScript& script, std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = utf8Length(text, at);
+        script.push_back(characterKey(text.substr(at, length)));
+        at += length;
+    }
+}
+
+void appendKeys(KeyScript& script, const char* text) {
+    appendKeys(script, std::string_view{text});
+}
+
+void appendKeys(KeyScript& script, char key) {
+    script.push_back(characterKey(key));
+}
+
+void appendKeys(KeyScript& script, const PcKey& key) {
+    script.push_back(key);
+}
+
+void appendKeys(KeyScript& script, const KeyScript& keys) {
+    script.insert(script.end(), keys.begin(), keys.end());
+}
 
 void PrintTo(const PcKey& key, std::ostream* out) {
     if (key.isNone()) {

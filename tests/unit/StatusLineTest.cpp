@@ -95,8 +95,8 @@ TEST(StatusLine, AskYesNoWaitsForYOrNAndAlertsOnEveryOtherKey) {
         {"upper case", keys("Y"), "Y", 0},
         {"enter and esc alert", keys(Key::Enter, Key::Esc, "x", "n"), "N", 3},
         // NUL alerts, then the scan code is judged like a typed character.
-        {"extended key with the code of Y", keys(ExtendedKey{'Y'}), "Y", 1},
-        {"extended key with the code of n", keys(ExtendedKey{'n'}), "N", 1},
+        {"extended key with the code of Y", keys(extendedKey('Y')), "Y", 1},
+        {"extended key with the code of n", keys(extendedKey('n')), "N", 1},
         {"other extended key", keys(Key::Home, "y"), "Y", 2},
     };
     for (const Case& c : cases) {

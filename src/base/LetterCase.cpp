@@ -1,4 +1,4 @@
-#include "base/UpperCase.h"
+#include "base/LetterCase.h"
 
 namespace gridward {
 
@@ -6,6 +6,14 @@ std::string upperCased(std::string_view text) {
     std::string out{text};
     for (char& c : out) {
         c = upperCased(c);
+    }
+    return out;
+}
+
+std::string lowerCased(std::string_view text) {
+    std::string out{text};
+    for (char& c : out) {
+        c = lowerCased(c);
     }
     return out;
 }
