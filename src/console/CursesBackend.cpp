@@ -426,8 +426,10 @@ std::string CursesBackend::State::normalScreenBytes(const TextScreen& model) con
     std::string out;
     appendCapability(out, "sgr0");
     appendCapability(out, "clear");
-    const int rows = std::min(NeededRows, LINES);
-    const int cols = std::min(NeededColumns, COLS);
+    // The whole model as far as the terminal holds it: a side area too (its blanks, like
+    // the text screen's, are left out).
+    const int rows = std::min(model.rows(), LINES);
+    const int cols = std::min(model.columns(), COLS);
     const Look plain;
     std::mbstate_t state{};
     for (int row = 1; row <= rows; ++row) {
