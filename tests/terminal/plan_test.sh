@@ -15,15 +15,6 @@ cell_char() {
     line=$(screen_row "$1")
     printf '%s' "${line:$(($2 - 1)):1}"
 }
-wait_until_style() { # ROW COL STYLE
-    local tries=100
-    while [ "$tries" -gt 0 ]; do
-        [ "$(cell_style "$1" "$2")" = "$3" ] && return 0
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    fail "cell $1,$2 never looked \"$3\" (it looks \"$(cell_style "$1" "$2")\")"
-}
 expect_char() { # ROW COL CHAR
     [ "$(cell_char "$1" "$2")" = "$3" ] || fail "cell $1,$2 holds '$(cell_char "$1" "$2")', not '$3'"
 }

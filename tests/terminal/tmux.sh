@@ -11,6 +11,8 @@
 #   wait_gone TEXT [SECONDS]    polls until the pane no longer shows TEXT
 #   screen_text / screen_row N  the pane as text, or one row of it
 #   screen_colours / colour_row N   the same with colour escapes (capture-pane -e -N)
+#   expect_style / wait_until_style ROW COL STYLE   a cell's look (see cell_style), at once
+#                               or by polling
 #   tmux_resize COLS ROWS
 #   expect_usable_terminal MARKER   the pane's terminal back in its normal modes, its shell working
 #   fail MESSAGE                prints the message and the pane, exits 1
@@ -280,6 +282,17 @@ _apply_sgr() {
         esac
         k=$((k + 1))
     done
+}
+
+# Polls until the cell at ROW, COL looks as given, as the screen follows the keys.
+wait_until_style() {
+    local tries=100
+    while [ "$tries" -gt 0 ]; do
+        [ "$(cell_style "$1" "$2")" = "$3" ] && return 0
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "cell $1,$2 never looked \"$3\" (it looks \"$(cell_style "$1" "$2")\")"
 }
 
 # Fails unless the cell at ROW, COL looks as given (see cell_style).
