@@ -56,8 +56,6 @@ class TextScreen {
     bool lineEndPending() const {
         return pendingLineEnd_;
     } // the cursor is logically past column 80
-    int foreground() const { return fg_; }
-    int background() const { return bg_; }
 
     std::string rowText(int row) const; // every character of a row, UTF-8
 
