@@ -40,7 +40,9 @@ void drawListWindow(App& app, int top) {
     app.bar.barShown = false;
     showStatus(console, app.catalogue.statusTitle, ColourRole::StatusTitle);
     // The plan follows the list at every show until another screen clears this one.
-    console.paintSideArea([&app] { drawPlanPane(app); });
+    console.paintSideArea([&console, &list = app.list, &catalogue = app.catalogue] {
+        drawPlanPane(console, list, catalogue);
+    });
 }
 
 void moveCursorBar(App& app, int top, int cursor) {

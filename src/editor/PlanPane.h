@@ -4,7 +4,9 @@
 
 namespace gridward {
 
-struct App;
+class Console;
+struct ObjectCatalogue;
+struct ObjectList;
 
 // The plan beside the list window on a terminal of at least this size.
 inline constexpr int PlanPaneMinColumns = 128;
@@ -16,8 +18,8 @@ inline constexpr int PlanPaneTop = 1;
 // wide), as many as fit right of the list; 0 when the terminal is too small for the pane.
 int planPaneFieldRows(TerminalSize size);
 
-// Draws the plan of the list, the current entry marked, into the side area at the
+// Draws the plan of the list, its cursor entry marked, into the side area at the
 // terminal's size; draws nothing on a terminal too small for it.
-void drawPlanPane(App& app);
+void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue);
 
 } // namespace gridward
