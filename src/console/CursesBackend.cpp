@@ -1,5 +1,6 @@
 #include "console/CursesBackend.h"
 
+#include "console/ColourRole.h"
 #include "console/CommandShell.h"
 #include "console/CursesSignals.h"
 #include "console/CursesTerminfo.h"
@@ -63,12 +64,17 @@ const char* capability(const char* name) {
 }
 
 // Keys are read and decoded here, not by curses, so curses' keypad mode (and the key table
-// it builds at start) is not used; the terminal is only told to send the keypad's
-// application sequences, as keypad mode would, while the editor has it. Written straight
-// to the terminal, outside curses' own output, at moments when curses has nothing pending.
-std::string keypadTransmit(bool on) {
+// it builds at start) is not used; while the editor has the terminal it is told to send
+// the keypad's application sequences, as keypad mode would, and Alt as an Esc prefix
+// (xterm's metaSendsEscape; other terminals send that anyway or ignore the request). Eight-bit
+// meta is never asked for: in a UTF-8 locale xterm would send Alt+C as the two bytes of a
+// letter with a tilde. Written straight to the terminal, outside curses' own output, at
+// moments when curses has nothing pending.
+std::string keyModes(bool on) {
     const char* value = capability(on ? "smkx" : "rmkx");
-    return value != nullptr ? std::string(value) : std::string();
+    std::string out = value != nullptr ? std::string(value) : std::string();
+    out += on ? "\x1b[?1036h" : "\x1b[?1036l";
+    return out;
 }
 
 void appendCapability(std::string& out, const char* name) {
@@ -124,7 +130,7 @@ void addTerminfoKeys(KeyDecoder& decoder) {
         {"khome", NamedKey::Home}, {"kend", NamedKey::End},      {"kpp", NamedKey::PgUp},
         {"knp", NamedKey::PgDn},   {"kcuu1", NamedKey::Up},      {"kcud1", NamedKey::Down},
         {"kcub1", NamedKey::Left}, {"kcuf1", NamedKey::Right},   {"kich1", NamedKey::Ins},
-        {"kdch1", NamedKey::Del},  {"kcbt", NamedKey::ShiftTab}, {"kb2", NamedKey::Center},
+        {"kdch1", NamedKey::Del},  {"kcbt", NamedKey::ShiftTab}, {"kbeg", NamedKey::Center},
         {"kf1", NamedKey::F1},     {"kf2", NamedKey::F2},        {"kf3", NamedKey::F3},
         {"kf4", NamedKey::F4},     {"kf5", NamedKey::F5},        {"kf6", NamedKey::F6},
         {"kf7", NamedKey::F7},     {"kf8", NamedKey::F8},        {"kf9", NamedKey::F9},
@@ -138,14 +144,32 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     if (const char* sequence = capability("kent")) {
         decoder.addSequence(sequence, characterKey(EnterChar));
     }
+    // The keypad's corners and centre. Its application sequences already have the key of
+    // their place, which is what the terminals send; a description that names them
+    // otherwise (putty's calls keypad 1 "ka1") is not followed there.
+    constexpr std::array<Entry, 5> Keypad{{
+        {"ka1", NamedKey::Home},
+        {"ka3", NamedKey::PgUp},
+        {"kb2", NamedKey::Center},
+        {"kc1", NamedKey::End},
+        {"kc3", NamedKey::PgDn},
+    }};
+    for (const Entry& entry : Keypad) {
+        const char* sequence = capability(entry.cap);
+        if (sequence != nullptr && !decoder.knows(sequence)) {
+            decoder.addSequence(sequence, namedKeyValue(entry.key));
+        }
+    }
 }
 
-// What a crash writes to give the terminal back: normal attributes, cursor, keypad, screen.
+// What a crash writes to give the terminal back: normal attributes, cursor, screen, and the
+// keypad and Alt modes.
 std::string crashResetBytes() {
     std::string bytes;
-    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         appendCapability(bytes, cap);
     }
+    bytes += keyModes(false);
     bytes += "\r\n";
     return bytes;
 }
@@ -260,6 +284,13 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
         // Every coloured bar still stands out: reverse video, bright text bold.
         look.reverse = bg != 0;
         look.bold = fg >= 8;
+        return look;
+    }
+    constexpr PcColours Normal = coloursOf(ColourRole::Normal);
+    if (terminalDefaults && fg == Normal.bg && bg == Normal.fg) {
+        // The normal colours swapped. Normal text has the terminal's own colours, so this
+        // is their reverse: on a light theme light grey would all but vanish into white.
+        look.reverse = true;
         return look;
     }
     look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
@@ -582,7 +613,7 @@ void CursesBackend::State::end() {
         return;
     }
     endwin();
-    std::string out = keypadTransmit(false);
+    std::string out = keyModes(false);
     if (pitchChanged) {
         out += "\x1b[10]\x1b[11]"; // the console's own bell pitch and length again
     }
@@ -657,8 +688,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     raw();
     noecho();
     nonl();
-    writeAll(STDOUT_FILENO, keypadTransmit(true));
-    meta(stdscr, TRUE);
+    writeAll(STDOUT_FILENO, keyModes(true));
     intrflush(stdscr, FALSE);
     typeahead(-1); // every update is finished, even with keys waiting
     state->escDelayMs = escDelayFromEnvironment();
@@ -770,12 +800,12 @@ int CursesBackend::runInterpreter(const TextScreen& screen) {
     s.shown = screen;
     s.haveModel = true;
     endwin();
-    writeAll(s.outFd, keypadTransmit(false) + s.normalScreenBytes(screen));
+    writeAll(s.outFd, keyModes(false) + s.normalScreenBytes(screen));
     const int code = runInterpreterProgram();
     // Take the terminal back: its size may have changed meanwhile, and the interpreter may
     // have drawn anything anywhere.
     s.cursorVisibility = -1;
-    writeAll(s.outFd, keypadTransmit(true));
+    writeAll(s.outFd, keyModes(true));
     s.applyResize();
     return code;
 }

@@ -30,12 +30,12 @@ tmux_resize 128 25
 wait_for_row 24 "+0---------------------128----------------255+"
 expect_row 1 "$(printf '%-81s' "$header")+$(printf -- '-%.0s' $(seq 44))+"
 expect_char 20 105 "|"
-expect_style 20 105 "fg=0 bg=7"
+expect_style 20 105 "fg=d bg=d reverse"
 expect_row 23 "$(printf '%-81s' " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]")0$(printf '%44s' '')|"
 
 # A bar move: entry 2 (128, 72, row 17) takes the bar's colours, entry 1 its own, red on blue.
 tmux_keys Down
-wait_until_style 17 105 "fg=0 bg=7"
+wait_until_style 17 105 "fg=d bg=d reverse"
 expect_style 20 105 "fg=9 bg=4"
 
 # An edit of X: entry 2 moves to X 40, column 83 + 6, on the same row.
@@ -48,18 +48,18 @@ tmux_keys Enter
 wait_for_row 23 "Y Coordinate >"
 tmux_keys Enter
 wait_for_row 3 "   2    9  Runway,   N/S,   Red/Blue          40    72    03: 15 28 48"
-wait_until_style 17 89 "fg=0 bg=7"
+wait_until_style 17 89 "fg=d bg=d reverse"
 expect_char 17 89 "|"
 expect_char 17 105 " "
 
 # A cut of entry 2: its glyph goes, and entry 3 (128, 104, row 15) is the current one.
 tmux_keys DC
-wait_until_style 15 105 "fg=0 bg=7"
+wait_until_style 15 105 "fg=d bg=d reverse"
 expect_char 17 89 " "
 
 # A paste puts it back in front of the bar, under it.
 tmux_keys IC
-wait_until_style 17 89 "fg=0 bg=7"
+wait_until_style 17 89 "fg=d bg=d reverse"
 expect_style 15 105 "fg=9 bg=4"
 expect_char 17 89 "|"
 
@@ -73,7 +73,7 @@ sleep 0.2 # a key made of the resizes would show by now
 expect_row 23 " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]"
 tmux_resize 128 25
 wait_for_row 24 "+0---------------------128"
-expect_style 17 89 "fg=0 bg=7"
+expect_style 17 89 "fg=d bg=d reverse"
 
 tmux_keys Escape
 wait_for_row 23 "Exit without saving changes? (Y/N) >"

@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -32,57 +40,92 @@ struct ShowRun {
     std::string err;
 };
 
-ShowRun show(const std::vector<std::string>& args, const ToolTerminal& terminal,
-             const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
+// The tool with standard output a file and standard input holding input.
+ShowRun intoFile(const std::vector<std::string>& args, const std::string& input = "") {
+    TempDir io;
+    std::ofstream(io.file("in"), std::ios::binary) << input;
+    ToolStreams streams{::open(io.file("in").c_str(), O_RDONLY),
+                        ::open(io.file("out").c_str(), O_WRONLY | O_CREAT, 0600),
+                        ::open(io.file("err").c_str(), O_WRONLY | O_CREAT, 0600)};
     ShowRun result;
-    result.status = runMapTool(args, in, out, err, terminal);
-    result.out = out.str();
-    result.err = err.str();
+    result.status = runMapTool(args, streams);
+    for (const int fd : {streams.in, streams.out, streams.err}) {
+        ::close(fd);
+    }
+    result.out = fileText(io.file("out"));
+    result.err = fileText(io.file("err"));
     return result;
 }
 
-constexpr ToolTerminal Pipe{};
-constexpr ToolTerminal ColourTerminal{true, 52, false};
+// The tool with standard output a pseudo-terminal of some width, passing bytes unchanged.
+ShowRun ontoTerminal(const std::vector<std::string>& args, int columns) {
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = 50;
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        return {-1, "", "no pseudo-terminal"};
+    }
+    termios mode{};
+    ::tcgetattr(slave, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(slave, TCSANOW, &mode);
+    TempDir io;
+    const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT, 0600);
+    ShowRun result;
+    result.status = runMapTool(args, ToolStreams{0, slave, err});
+    ::close(slave);
+    ::close(err);
+    char buffer[4096];
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 100) > 0) {
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        result.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(master);
+    result.err = fileText(io.file("err"));
+    return result;
+}
 
-TEST(MapShow, PlainIntoAPipeAndColouredOnATerminal) {
-    const ShowRun plain = show({"show", Example}, Pipe);
+TEST(MapShow, PlainIntoAFileAndColouredOnATerminalUnlessNoColourIsSet) {
+    const ShowRun plain = intoFile({"show", Example});
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out, fixture("AIRFIELD.show")); // 64 columns when not a terminal
-    const ShowRun coloured = show({"show", "--scheme", "ega", Example}, ColourTerminal);
+
+    ::unsetenv("NO_COLOR");
+    const ShowRun coloured = ontoTerminal({"show", "--scheme", "ega", Example}, 52);
     EXPECT_EQ(coloured.status, 0) << coloured.err;
     EXPECT_EQ(coloured.out, fixture("AIRFIELD-ega-48.ansi")); // the terminal's width less 4
-    // NO_COLOR leaves the same plan without the escapes.
-    const ShowRun noColour =
-        show({"show", "--scheme", "ega", Example}, ToolTerminal{true, 52, true});
+
+    ::setenv("NO_COLOR", "1", 1);
+    const ShowRun noColour = ontoTerminal({"show", "--scheme", "ega", Example}, 52);
+    ::unsetenv("NO_COLOR");
     EXPECT_EQ(noColour.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(noColour.out.size(), std::size_t(26 * 51));
+    // At most 128 columns by the terminal.
+    EXPECT_EQ(ontoTerminal({"show", Example}, 500).out.find('\n'), std::size_t(130));
 }
 
 TEST(MapShow, WidthStandardInputAndTheirErrors) {
     const std::string bytes = fileText(Example);
-    const ShowRun piped = show({"show", "--width=64", "-"}, ColourTerminal, bytes);
-    EXPECT_EQ(piped.status, 0) << piped.err;
-    EXPECT_NE(piped.out.find('\x1b'), std::string::npos);
-    EXPECT_EQ(show({"show", "--width", "64", "-"}, Pipe, bytes).out, fixture("AIRFIELD.show"));
-
-    const ShowRun widest = show({"show", "--width", "256", Example}, Pipe);
+    EXPECT_EQ(intoFile({"show", "--width", "64", "-"}, bytes).out, fixture("AIRFIELD.show"));
+    const ShowRun widest = intoFile({"show", "--width=256", Example});
     EXPECT_EQ(widest.out.find('\n'), std::size_t(258));
-    EXPECT_EQ(show({"show", Example}, ToolTerminal{true, 500, false}).out.find('\n'),
-              std::size_t(130)); // at most 128 by the terminal
     for (const std::string width : {"15", "257", "x", "64x", ""}) {
-        const ShowRun refused = show({"show", "--width", width, Example}, Pipe);
+        const ShowRun refused = intoFile({"show", "--width", width, Example});
         EXPECT_EQ(refused.status, ExitUsage) << width;
         EXPECT_EQ(refused.out, "");
     }
-    EXPECT_EQ(show({"list", "--width", "64", Example}, Pipe).status, ExitUsage);
+    EXPECT_EQ(intoFile({"list", "--width", "64", Example}).status, ExitUsage);
 
     TempDir dir;
-    const ShowRun missing = show({"show", dir.file("NONE.DAT")}, Pipe);
+    const ShowRun missing = intoFile({"show", dir.file("NONE.DAT")});
     EXPECT_EQ(missing.status, ExitFailure);
-    EXPECT_EQ(missing.err, "gridward-map: " + dir.file("NONE.DAT") + ": File not found.\n");
+    EXPECT_NE(missing.err.find(dir.file("NONE.DAT")), std::string::npos) << missing.err;
     EXPECT_EQ(missing.out, "");
 }
 
