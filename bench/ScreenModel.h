@@ -14,8 +14,7 @@ namespace gridward {
 // command line, on a terminal of size, and comes back to the current directory.
 std::vector<TextScreen> screensAtEachKey(const std::string& directory,
                                          const std::vector<std::string>& args,
-                                         const std::vector<PcKey>& keys,
-                                         TerminalSize size = {});
+                                         const std::vector<PcKey>& keys, TerminalSize size = {});
 
 // What a key changes on the screen, and the least a terminal must be sent for it. The two
 // screens have the same size.

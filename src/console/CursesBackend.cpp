@@ -45,6 +45,9 @@ constexpr std::array<short, 8> CursesColourOfPc{COLOR_BLACK,  COLOR_BLUE, COLOR_
                                                 COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
+// A background that is the terminal's own (curses' default colour).
+constexpr short TerminalBackground = -1;
+
 // How a cell looks on the terminal.
 struct Look {
     short fg = COLOR_WHITE; // curses colour numbers; 8-15 bright on a 16-colour terminal
@@ -244,7 +247,8 @@ struct CursesBackend::State {
     bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
     int cursorVisibility = -1; // as last set with curs_set, -1 unknown
-    std::array<std::array<short, 8>, 16> pairs{}; // colour pair of (fg, bg); 0 not made yet
+    // Colour pair of (fg, bg), bg 8 for the terminal's own background; 0 not made yet.
+    std::array<std::array<short, 9>, 16> pairs{};
     short nextPair = 1;
 
     ~State() { end(); }
@@ -295,6 +299,11 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
     }
     look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
     look.bg = CursesColourOfPc[static_cast<std::size_t>(bg)];
+    if (terminalDefaults && bg == Normal.bg && fg != Normal.fg) {
+        // Coloured text on black stands on the terminal's own background, as normal text
+        // does: every blank of that background looks the same.
+        look.bg = TerminalBackground;
+    }
     if (fg >= 8) {
         if (sixteen) {
             look.fg = static_cast<short>(look.fg + 8);
@@ -309,7 +318,8 @@ short CursesBackend::State::pairFor(short fg, short bg) {
     if (fg == COLOR_WHITE && bg == COLOR_BLACK && terminalDefaults) {
         return 0;
     }
-    short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
+    const std::size_t slot = bg == TerminalBackground ? 8 : static_cast<std::size_t>(bg);
+    short& pair = pairs[static_cast<std::size_t>(fg)][slot];
     if (pair == 0 && nextPair < COLOR_PAIRS) {
         if (init_pair(nextPair, fg, bg) == OK) {
             pair = nextPair++;
@@ -446,7 +456,9 @@ void CursesBackend::State::appendLook(std::string& out, const Look& look) const 
     }
     if (colour && !look.defaultColours()) {
         appendParameterised(out, "setaf", look.fg);
-        appendParameterised(out, "setab", look.bg);
+        if (look.bg != TerminalBackground) {
+            appendParameterised(out, "setab", look.bg);
+        }
     }
 }
 

@@ -31,6 +31,9 @@ wait_for_row 24 "+0---------------------128----------------255+"
 expect_row 1 "$(printf '%-81s' "$header")+$(printf -- '-%.0s' $(seq 44))+"
 expect_char 20 105 "|"
 expect_style 20 105 "fg=d bg=d reverse"
+# A glyph on black stands on the terminal's own background: the wedge at 200, 230, red.
+expect_char 4 117 "A"
+expect_style 4 117 "fg=9 bg=d"
 expect_row 23 "$(printf '%-81s' " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]")0$(printf '%44s' '')|"
 
 # A bar move: entry 2 (128, 72, row 17) takes the bar's colours, entry 1 its own, red on blue.
