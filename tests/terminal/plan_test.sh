@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The plan beside the list on a real terminal: it appears when the terminal grows to 128
 # columns and goes when it shrinks, follows a bar move, an edit of X, a cut and a paste
-# cell by cell; and gridward-map show in a terminal, in colour and with NO_COLOR.
+# cell by cell, shows a golden screen of the headless tests as it is; and gridward-map show
+# in a terminal, in colour and with NO_COLOR.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -35,6 +36,21 @@ expect_style 20 105 "fg=d bg=d reverse"
 expect_char 4 117 "A"
 expect_style 4 117 "fg=9 bg=d"
 expect_row 23 "$(printf '%-81s' " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]")0$(printf '%44s' '')|"
+
+# The golden screen of the headless tests, on the real terminal: entry 26, a balloon, moved
+# onto the runway of entry 4 and under the bar, wins the cell they share.
+tmux_keys End Up Up e
+wait_for_row 23 "Object >"
+tmux_keys Enter
+wait_for_row 23 "X Coordinate >"
+tmux_literal 128
+tmux_keys Enter
+wait_for_row 23 "Y Coordinate >"
+tmux_literal 136
+tmux_keys Enter
+wait_for_screen plan-128x25-cga
+tmux_keys Home
+wait_until_style 20 105 "fg=d bg=d reverse"
 
 # A bar move: entry 2 (128, 72, row 17) takes the bar's colours, entry 1 its own, red on blue.
 tmux_keys Down

@@ -223,14 +223,14 @@ cell_style() {
 }
 
 # Polls until the pane shows the golden screen tests/fixtures/screens/NAME.screen, text,
-# colours and cursor; on timeout prints how the pane differs from it.
+# colours and cursor, at the pane's size; on timeout prints how the pane differs from it.
 wait_for_screen() {
     local name=$1 seconds=${2:-5}
-    local tries=$((seconds * 20)) row col shown
+    local tries=$((seconds * 20)) row col shown rows cols
     while [ "$tries" -gt 0 ]; do
-        read -r row col shown < <(tmx display-message -p -t main \
-            '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{cursor_flag}')
-        if screen_colours | "$CAPTURE_BIN" match "$name" "$row" "$col" "$shown" \
+        read -r row col shown rows cols < <(tmx display-message -p -t main \
+            '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{cursor_flag} #{pane_height} #{pane_width}')
+        if screen_colours | "$CAPTURE_BIN" match "$name" "$row" "$col" "$shown" "$rows" "$cols" \
             >"$TEST_TMPDIR/screen-diff"; then
             return 0
         fi
