@@ -26,9 +26,12 @@ std::string escapeFor(const Cell& cell) {
     if ((cell.fg & 16) != 0) {
         out += "5;";
     }
-    out += std::to_string((fg >= 8 ? 90 : 30) + AnsiOfPc[std::size_t(fg & 7)]) + ";" +
-           std::to_string(40 + AnsiOfPc[std::size_t(cell.bg & 7)]) + "m";
-    return out;
+    out += std::to_string((fg >= 8 ? 90 : 30) + AnsiOfPc[std::size_t(fg & 7)]);
+    // On black the terminal's own background stays, as it does for the frame.
+    if (cell.bg != Normal.bg) {
+        out += ";" + std::to_string(40 + AnsiOfPc[std::size_t(cell.bg & 7)]);
+    }
+    return out + "m";
 }
 
 } // namespace

@@ -18,8 +18,8 @@ inline constexpr int PipeShowWidth = 64;
 int showWidth(int asked, bool toTerminal, int terminalColumns);
 
 // The plan as lines of text, each ended by '\n'; with colour, every cell that is not in the
-// normal colours is set in them by ANSI escape sequences (the normal colours are the
-// terminal's own), and every line ends in them.
+// normal colours is set in them by ANSI escape sequences, and every line ends in the normal
+// colours. The normal colours, and a black background, are the terminal's own.
 std::string planText(const PlanPicture& plan, bool colour);
 
 } // namespace gridward
