@@ -1,4 +1,3 @@
-#include "editor/PlanPane.h"
 #include "console/Keys.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
@@ -124,9 +123,8 @@ TEST_F(PlanPane, TheBarWinsTheCellItSharesInTheSchemeColours) {
     EXPECT_TRUE(matchesGoldenScreen(show(), "plan-128x25-cga"));
     // Off the bar, the lower entry, the runway, wins the shared cell.
     editor.press(Down);
-    const TextScreen& screen = show();
-    const Cell shared = screen.cell(1 + 22 - 136 * 22 / 256, 83 + 128 * 44 / 256);
-    EXPECT_EQ(shared, (Cell{U'|', 12, 1}));
+    const auto [row, col] = wideCell(128, 136);
+    EXPECT_EQ(show().cell(row, col), (Cell{U'|', 12, 1}));
 }
 
 TEST_F(PlanPane, EntriesBeyondTheFileBlinkAtEveryLargeSize) {
