@@ -44,8 +44,13 @@ class ExtraPairs {
     std::string legend() const {
         std::string out;
         for (std::size_t i = 0; i < pairs_.size(); ++i) {
-            out += "pair " + std::string(1, Letters[i]) + " " + std::to_string(pairs_[i].first) +
-                   " on " + std::to_string(pairs_[i].second) + "\n";
+            out += "pair ";
+            out += Letters[i];
+            out += ' ';
+            out += std::to_string(pairs_[i].first);
+            out += " on ";
+            out += std::to_string(pairs_[i].second);
+            out += '\n';
         }
         return out;
     }
@@ -196,20 +201,32 @@ std::string trimmedRowText(const TextScreen& screen, int row) {
 }
 
 std::string renderScreen(const TextScreen& screen) {
-    std::string out = cursorLine(screen) + "\n";
+    // Appended piece by piece: GCC 12's Release optimiser warns falsely (-Wrestrict) about
+    // a literal put in front of a string.
+    std::string out = cursorLine(screen);
+    out += '\n';
     if (screen.rows() != ScreenRows || screen.columns() != ScreenColumns) {
-        out +=
-            "size " + std::to_string(screen.rows()) + "x" + std::to_string(screen.columns()) + "\n";
+        out += "size ";
+        out += std::to_string(screen.rows());
+        out += 'x';
+        out += std::to_string(screen.columns());
+        out += '\n';
     }
     for (int row = 1; row <= screen.rows(); ++row) {
-        out += "|" + screen.rowText(row) + "|\n";
+        out += '|';
+        out += screen.rowText(row);
+        out += "|\n";
     }
     ExtraPairs pairs;
     std::string colours;
     for (int row = 1; row <= screen.rows(); ++row) {
-        colours += coloursOfRow(screen, row, pairs) + "\n";
+        colours += coloursOfRow(screen, row, pairs);
+        colours += '\n';
     }
-    out += pairs.legend() + std::string{ColoursHeading} + "\n" + colours;
+    out += pairs.legend();
+    out += ColoursHeading;
+    out += '\n';
+    out += colours;
     return out;
 }
 
