@@ -29,9 +29,11 @@ std::string escapeFor(const Cell& cell) {
     out += std::to_string((fg >= 8 ? 90 : 30) + AnsiOfPc[std::size_t(fg & 7)]);
     // On black the terminal's own background stays, as it does for the frame.
     if (cell.bg != Normal.bg) {
-        out += ";" + std::to_string(40 + AnsiOfPc[std::size_t(cell.bg & 7)]);
+        out += ';';
+        out += std::to_string(40 + AnsiOfPc[std::size_t(cell.bg & 7)]);
     }
-    return out + "m";
+    out += 'm';
+    return out;
 }
 
 } // namespace
