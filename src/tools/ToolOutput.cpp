@@ -127,9 +127,10 @@ int fillTemporary(int fd, std::string_view bytes, const std::string& path,
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
-// A file whose folder takes no new file, though the file itself may be written: its
-// bytes rewritten in place, as the editor saves, and cut to the new length unless the
-// bytes past it are kept. An input is never rewritten: that was refused before.
+// A file whose folder takes no new file, or lets no one replace it, though the file
+// itself may be written: its bytes rewritten in place, as the editor saves, and cut to
+// the new length unless the bytes past it are kept. An input is never rewritten: that
+// was refused before.
 std::string rewriteInPlace(const std::string& path, std::string_view bytes, bool keepTail) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -179,6 +180,10 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
+    }
+    // A sticky folder lets no one replace another owner's file, though it may be written.
+    if (earlier && (error == EPERM || error == EACCES)) {
+        return rewriteInPlace(path, bytes, keepTail);
     }
     return wordsOf(error);
 }

@@ -153,6 +153,15 @@ else
   "${as_user[@]}" "$tool" render -o "$locked/plan.svg" "$map" || fail "render in place: exit status"
   cmp -s "$locked/plan.svg" "$work/want.svg" || fail "render in place: the picture differs"
   check 1 "gridward-map: $locked/NEW.DAT: Permission denied" -- "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/NEW.DAT"
+  # A sticky folder, as /tmp: another owner's file cannot be replaced, only written.
+  chmod 1777 "$locked"
+  if [ "$(id -u)" = 0 ]; then
+    cp "$map" "$locked/MAP.DAT"
+    "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/MAP.DAT" ||
+      fail "import into another owner's file in a sticky folder: exit status"
+    [ "$("$tool" text "$locked/MAP.DAT")" = "1 Building, Red House w/Roof: X 2, Y 3" ] ||
+      fail "import into a sticky folder: $("$tool" text "$locked/MAP.DAT")"
+  fi
   chmod 755 "$locked"
   rm -rf "$locked"
 fi
