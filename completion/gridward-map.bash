@@ -41,6 +41,10 @@ _gridward_map() {
         _gridward_map_files svg
         return
         ;;
+    --width)
+        COMPREPLY=($(compgen -W "32 64 128" -- "$cur"))
+        return
+        ;;
     esac
     case $cur in
     --scheme=*)
@@ -54,11 +58,17 @@ _gridward_map() {
         ;;
     esac
 
-    # The subcommand, and how many file names follow it so far.
-    local sub="" operands=0 i
+    # The subcommand, and how many file names follow it so far; after -- every word
+    # is a file name, also one that begins with -.
+    local sub="" operands=0 ended=0 i
     for ((i = 1; i < cword; i++)); do
+        if ((ended)); then
+            [[ -z $sub ]] && sub=${words[i]} || ((operands++))
+            continue
+        fi
         case ${words[i]} in
-        --scheme | -o | --output) ((i++)) ;;
+        --) ended=1 ;;
+        --scheme | -o | --output | --width) ((i++)) ;;
         -?*) ;;
         *) [[ -z $sub ]] && sub=${words[i]} || ((operands++)) ;;
         esac
@@ -69,12 +79,13 @@ _gridward_map() {
         return
     fi
     if [[ -z $sub ]]; then
-        COMPREPLY=($(compgen -W "list export text import render" -- "$cur"))
+        COMPREPLY=($(compgen -W "list export text import render show" -- "$cur"))
         return
     fi
-    if [[ $cur == -* ]]; then
+    if [[ $cur == -* ]] && ((!ended)); then
         local options="--scheme --help --"
         [[ $sub == render ]] && options+=" -o --output"
+        [[ $sub == show ]] && options+=" --width"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
