@@ -1,6 +1,7 @@
 #include "console/Console.h"
 
 #include "base/Utf8.h"
+#include "console/KeyDecoder.h"
 #include "console/Keys.h"
 
 #include <algorithm>
@@ -166,6 +167,36 @@ EditResult applyKey(EditLine& line, std::string_view key) {
     }
 }
 
+// Pasted text goes into the line as typed characters; line ends, tabs and other control
+// characters are not typed (a pasted line end never ends the line), nor what does not fit.
+// Refused when anything was left out.
+EditResult insertPasted(EditLine& line, std::string_view text) {
+    bool complete = true;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = utf8Length(text, at);
+        const std::string_view ch = text.substr(at, length);
+        at += length;
+        std::size_t pos = 0;
+        const auto lead = static_cast<unsigned char>(ch[0]);
+        const bool valid = lead >= 32 && lead != 127 &&
+                           (decodeUtf8(ch, pos) != ReplacementChar || ch == "\xef\xbf\xbd");
+        if (!valid || line.chars.size() >= MaxLineLength) {
+            complete = false;
+            continue;
+        }
+        line.chars.insert(line.chars.begin() + static_cast<std::ptrdiff_t>(line.pos),
+                          std::string{ch});
+        ++line.pos;
+    }
+    return complete ? EditResult::Taken : EditResult::Refused;
+}
+
+// Outside a typed line a paste is one key that no command and no question takes.
+std::string pasteAsKey() {
+    return extendedKey(UnknownKeyScanCode);
+}
+
 // The first character shown in a field of width cells, so that the insertion point stays
 // inside the field and no room is wasted while characters are hidden on the left.
 std::size_t visibleStart(const EditLine& line, std::size_t start, std::size_t width) {
@@ -225,20 +256,25 @@ std::string Console::pollKey() {
         closed_ = true;
         return {};
     }
-    return std::move(event.key);
+    return event.paste ? pasteAsKey() : std::move(event.key);
 }
 
-std::string Console::waitKey() {
+KeyEvent Console::waitInput() {
     while (!closed_) {
         backend_.show(screen_);
         KeyEvent event = backend_.waitKey(screen_);
         if (event.closed) {
             closed_ = true;
-        } else if (!event.key.empty()) {
-            return std::move(event.key);
+        } else if (event.paste || !event.key.empty()) {
+            return event;
         }
     }
     return {};
+}
+
+std::string Console::waitKey() {
+    KeyEvent event = waitInput();
+    return event.paste ? pasteAsKey() : std::move(event.key);
 }
 
 char Console::readKeyChar() {
@@ -275,12 +311,13 @@ std::string Console::readLine(std::string_view prompt) {
     for (;;) {
         start = visibleStart(line, start, width);
         drawLineField(row, firstColumn, line.chars, start, line.pos);
-        const std::string key = waitKey();
-        if (key.empty()) {
+        const KeyEvent event = waitInput();
+        if (!event.paste && event.key.empty()) {
             line = EditLine{};
             break;
         }
-        const EditResult result = applyKey(line, key);
+        const EditResult result =
+            event.paste ? insertPasted(line, event.pasted) : applyKey(line, event.key);
         if (result == EditResult::Finished) {
             break;
         }

@@ -7,10 +7,12 @@ namespace gridward {
 
 class TextScreen;
 
-// A key as the PC keyboard gives it: one character, or NUL and the scan code.
+// A key as the PC keyboard gives it: one character, or NUL and the scan code; or a paste.
 struct KeyEvent {
     std::string key;     // empty: no key
     bool closed = false; // the input has ended (terminal gone, stop signal, script used up)
+    bool paste = false;  // text pasted into the terminal, in pasted rather than key
+    std::string pasted{};
 };
 
 // What the console needs from the terminal, or from a test double.

@@ -1,6 +1,7 @@
 #include "console/HeadlessBackend.h"
 
 #include "base/Utf8.h"
+#include "console/BracketedPaste.h"
 
 #include <algorithm>
 #include <iterator>
@@ -34,6 +35,10 @@ void appendKeys(KeyScript& script, char key) {
 
 void appendKeys(KeyScript& script, ExtendedKey key) {
     script.push_back(extendedKey(key.scanCode));
+}
+
+void appendKeys(KeyScript& script, const Paste& paste) {
+    script.push_back(bracketedPaste(paste.text));
 }
 
 void appendKeys(KeyScript& script, const KeyScript& keys) {
@@ -73,6 +78,14 @@ void HeadlessBackend::show(const TextScreen& screen) {
 KeyEvent HeadlessBackend::nextKey() {
     KeyEvent event{std::move(script_.front()), false};
     script_.pop_front();
+    const std::string_view key = event.key;
+    if (key.size() >= PasteStart.size() + PasteEnd.size() && key.starts_with(PasteStart) &&
+        key.ends_with(PasteEnd)) {
+        event.paste = true;
+        event.pasted =
+            key.substr(PasteStart.size(), key.size() - PasteStart.size() - PasteEnd.size());
+        event.key.clear();
+    }
     return event;
 }
 

@@ -42,17 +42,24 @@ inline constexpr ExtendedKey ShiftTab{Scan::ShiftTab};
 inline constexpr ExtendedKey F1{Scan::F1};
 } // namespace Key
 
+// Text pasted into the terminal: one element of a script, delivered as a paste.
+struct Paste {
+    std::string text;
+};
+
 // Alt and a letter, as the keyboard gives it.
 inline ExtendedKey altKey(char letter) {
     return ExtendedKey{altLetterScanCode(letter)};
 }
 
 // A text adds one key per character (a UTF-8 sequence is one key), a char one key,
-// an ExtendedKey NUL and its scan code, a KeyScript its keys as they stand.
+// an ExtendedKey NUL and its scan code, a Paste its text bracketed as a terminal sends it (one
+// element, delivered as a paste), a KeyScript its keys as they stand.
 void appendKeys(KeyScript& script, std::string_view text);
 void appendKeys(KeyScript& script, const char* text);
 void appendKeys(KeyScript& script, char key);
 void appendKeys(KeyScript& script, ExtendedKey key);
+void appendKeys(KeyScript& script, const Paste& paste);
 void appendKeys(KeyScript& script, const KeyScript& keys);
 
 template <class... Parts> KeyScript keys(const Parts&... parts) {
