@@ -7,44 +7,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
-
-GRIDWARD_BIN=${GRIDWARD_BIN:?GRIDWARD_BIN must name the built editor}
-map=$TEST_TMPDIR/MAP01.DAT
-pidfile=$TEST_TMPDIR/gridward.pid
-
-# 30 records of the catalogue's first codes, then zeros to 256 bytes.
-make_map() {
-    : >"$map"
-    for i in $(seq 30); do
-        printf "\\x03\\x$(printf %02x "$i")\\x$(printf %02x $((2 * i)))" >>"$map"
-    done
-    truncate -s 256 "$map"
-}
-
-map_sum() {
-    sha256sum "$map" | cut -d' ' -f1
-}
+source "$here/editor.sh"
 
 # CPU clock ticks (user + system) a process has used so far.
 cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
-
-# The editor from a non-interactive shell (which, unlike an interactive one, does not put
-# the terminal modes back after a program ends), its pid in the pid file; "EXIT=status"
-# follows when it ends.
-start_editor() {
-    rm -f "$pidfile"
-    tmux_run "clear; bash -c \"cd '$TEST_TMPDIR' && bash -c 'echo \\\$\\\$ > $pidfile; exec \\\"$GRIDWARD_BIN\\\" map01.dat'; echo EXIT=\\\$?\" 2>/dev/null"
-    # The pid file comes after the clear, so the title waited for is the new editor's.
-    local tries=100
-    while [ ! -s "$pidfile" ] && [ "$tries" -gt 0 ]; do
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    [ -s "$pidfile" ] || fail "the editor did not start"
-    wait_for "Type H for Help."
-    editor_pid=$(cat "$pidfile")
 }
 
 make_map

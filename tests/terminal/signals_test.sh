@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP and SIGINT end the run with exit status 128 + signal and the terminal
 # restored: the last screen on the normal screen, echo and line mode back, so the shell in
-# the pane works. A crash (SIGSEGV, SIGABRT) restores the terminal too and still dies of it.
+# the pane works. A crash (SIGSEGV, SIGABRT) and every other signal whose default ends the
+# process restore the terminal too and still die of it; SIGXFSZ is ignored. Ctrl+\ and Ctrl+C
+# typed while the interpreter starts and ends never end the probe.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -11,7 +13,10 @@ pidfile=$TEST_TMPDIR/probe.pid
 
 tmux_start 80 25
 tmux_run "ulimit -c 0"
-for case in "TERM 143" "HUP 129" "INT 130" "SEGV 139" "ABRT 134"; do
+rtmin=$(kill -l RTMIN)
+for case in "TERM 143" "HUP 129" "INT 130" "SEGV 139" "ABRT 134" "QUIT 131" "TRAP 133" \
+    "USR1 138" "USR2 140" "ALRM 142" "XCPU 152" "VTALRM 154" "PROF 155" "SYS 159" \
+    "PWR 158" "RTMIN $((128 + rtmin))"; do
     set -- $case
     rm -f "$pidfile"
     # Under a non-interactive shell, which (unlike an interactive one) does not put the
@@ -33,4 +38,33 @@ for case in "TERM 143" "HUP 129" "INT 130" "SEGV 139" "ABRT 134"; do
     esac
     expect_usable_terminal "SIG$1"
 done
+
+# SIGXFSZ is ignored: the probe goes on.
+tmux_run "clear; bash -c 'PROBE_PIDFILE=$pidfile \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
+wait_for "COUNT 0"
+kill -s XFSZ "$(cat "$pidfile")"
+tmux_keys Home
+wait_for_row 13 "COUNT 1"
+tmux_keys C-x
+wait_for "EXIT=0"
+
+# The keyboard's signals in the moments around the interpreter, when the terminal is in its
+# normal mode: Ctrl+\ and Ctrl+C keep coming while a brief interpreter starts and ends.
+brief=$TEST_TMPDIR/brief-shell
+printf '#!/bin/sh\ntrap "" INT QUIT\nsleep 0.05\n' >"$brief"
+chmod +x "$brief"
+tmux_run "clear; bash -c 'COMSPEC=$brief \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
+wait_for "COUNT 0"
+for _ in $(seq 10); do
+    tmux_keys C-o
+    for _ in $(seq 8); do
+        tmux_keys 'C-\' C-c
+        sleep 0.01
+    done
+done
+sleep 0.3
+screen_text | grep -q "EXIT=" && fail "a key typed around the interpreter ended the probe"
+tmux_keys C-x
+wait_for "EXIT=0"
+expect_usable_terminal "interpreter-keys"
 echo "PASS"

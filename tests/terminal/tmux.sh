@@ -16,8 +16,8 @@
 #   fail MESSAGE                prints the message and the pane, exits 1
 #   skip MESSAGE                exits 77 (the test counts as skipped)
 #
-# Each server has its own socket name, no configuration file and escape-time 0; all are
-# killed when the test exits.
+# Each server has its own socket name (GRIDWARD_TMUX_PREFIX, default gridward-test, then the
+# test's pid), no configuration file and escape-time 0; all are killed when the test exits.
 
 TMUX_PROGRAM=${TMUX_PROGRAM:-$(command -v tmux || true)}
 if [ -z "$TMUX_PROGRAM" ] || ! [ -x "$TMUX_PROGRAM" ]; then
@@ -83,7 +83,7 @@ tmux_start() {
     local cols=${1:-80} rows=${2:-25}
     local term
     term=${TMUX_TERM:-$(tmux_term)}
-    TMUX_SOCKET="gridward-test-$$-${RANDOM}-${#TMUX_SOCKETS[@]}"
+    TMUX_SOCKET="${GRIDWARD_TMUX_PREFIX:-gridward-test}-$$-${RANDOM}-${#TMUX_SOCKETS[@]}"
     TMUX_SOCKETS+=("$TMUX_SOCKET")
     tmx new-session -d -s main -x "$cols" -y "$rows" \
         "env PS1='\$ ' HOME='$TEST_TMPDIR' bash --norc --noprofile -i" \; \
