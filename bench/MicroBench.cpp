@@ -7,6 +7,7 @@
 #include "console/Console.h"
 #include "console/CursesBackend.h"
 #include "console/HeadlessBackend.h"
+#include "console/Keys.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"
 #include "editor/StatusLine.h"
@@ -104,7 +105,7 @@ void dispatchBarMoveBench(benchmark::State& state) {
     App& app = editor->app;
     bool down = true;
     for (auto _ : state) {
-        showStatus(app.console, app.catalogue.statusTitle, 0, 2);
+        showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
         dispatchKey(app, keyCodeOf(extendedKey(down ? Scan::Down : Scan::Up)));
         down = app.list.cursor == WindowRows ? false : app.list.cursor == 1 ? true : down;
         benchmark::ClobberMemory();

@@ -19,7 +19,7 @@ namespace {
 // Keeps the screen of every wait for a key.
 class RecordingBackend : public HeadlessBackend {
   public:
-    explicit RecordingBackend(KeyScript keys) : HeadlessBackend(std::move(keys)) {}
+    explicit RecordingBackend(std::vector<PcKey> keys) : HeadlessBackend(std::move(keys)) {}
 
     KeyEvent waitKey(const TextScreen& screen) override {
         screens.push_back(screen);
@@ -138,7 +138,7 @@ bool blankToEnd(const TextScreen& after, int row, int col, Pen pen) {
 
 std::vector<TextScreen> screensAtEachKey(const std::string& directory,
                                          const std::vector<std::string>& args,
-                                         const KeyScript& keys) {
+                                         const std::vector<PcKey>& keys) {
     char here[PATH_MAX];
     const bool haveHere = getcwd(here, sizeof here) != nullptr;
     if (chdir(directory.c_str()) != 0) {

@@ -16,7 +16,7 @@ namespace gridward {
 // command line, and comes back to the current directory.
 std::vector<TextScreen> screensAtEachKey(const std::string& directory,
                                          const std::vector<std::string>& args,
-                                         const KeyScript& keys);
+                                         const std::vector<PcKey>& keys);
 
 // What a key changes on the screen, and the least a terminal must be sent for it.
 struct ScreenChange {

@@ -50,15 +50,15 @@ struct Options {
 struct BenchKey {
     std::string terminal; // bytes, unless cursorFinal is set
     char cursorFinal = 0; // A (Up) or B (Down): CSI or SS3 by the cursor mode in force
-    std::string pcKey;
+    PcKey pcKey;
 };
 
 BenchKey cursorKey(char final, int scanCode) {
     return BenchKey{{}, final, extendedKey(scanCode)};
 }
 
-BenchKey keyOf(std::string terminal, std::string pcKey) {
-    return BenchKey{std::move(terminal), 0, std::move(pcKey)};
+BenchKey keyOf(std::string terminal, PcKey pcKey) {
+    return BenchKey{std::move(terminal), 0, pcKey};
 }
 
 // One line of the table: keys that belong together.
@@ -74,8 +74,8 @@ std::vector<BenchKey> repeated(const BenchKey& key, int times) {
 std::vector<BenchKey> typed(std::string_view text) {
     std::vector<BenchKey> keys;
     for (const char ch : text) {
-        keys.push_back(ch == '\r' ? keyOf("\r", std::string(1, EnterChar))
-                                  : keyOf(std::string(1, ch), std::string(1, ch)));
+        keys.push_back(ch == '\r' ? keyOf("\r", characterKey(EnterChar))
+                                  : keyOf(std::string(1, ch), characterKey(ch)));
     }
     return keys;
 }
@@ -710,14 +710,14 @@ int run(const Options& options) {
         std::fprintf(stderr, "gridward_termbench: cannot write the map file\n");
         return 1;
     }
-    KeyScript script;
+    std::vector<PcKey> script;
     for (const Step& step : ours.subject.steps) {
         for (const BenchKey& key : step.keys) {
             script.push_back(key.pcKey);
         }
     }
-    script.push_back(std::string(1, EscChar));
-    script.push_back("y");
+    script.push_back(characterKey(EscChar));
+    script.push_back(characterKey('y'));
     const std::vector<TextScreen> screens =
         screensAtEachKey(modelDirectory.path(), {MapName}, script);
     if (screens.size() < script.size()) {

@@ -1,17 +1,11 @@
 #pragma once
 
-#include <string_view>
+#include "editor/KeyCode.h"
 
 namespace gridward {
 
 struct App;
 class Console;
-
-inline constexpr int NoKeyCode = -1; // readKeyCode once the input has closed
-
-// 500 + the character (a-z upper-cased) for a one-character key; the scan code
-// for an extended key (NUL + scan code).
-int keyCodeOf(std::string_view key);
 
 // Waits for the next key and gives its KeyCode; NoKeyCode once the input has closed.
 int readKeyCode(Console& console);

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/KeyDispatch.h"
+#include "base/LetterCase.h"
 #include "console/Console.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"
@@ -12,15 +13,6 @@
 namespace gridward {
 
 namespace {
-
-std::string upperCased(std::string text) {
-    for (char& ch : text) {
-        if (ch >= 'a' && ch <= 'z') {
-            ch = static_cast<char>(ch - 'a' + 'A');
-        }
-    }
-    return text;
-}
 
 // The next name as typed: the command-line text, or the answer to the prompt.
 std::string nextTypedName(App& app) {
@@ -41,7 +33,7 @@ void startUp(App& app) {
     app.catalogue.currentScheme = 1;
     console.enterTextMode();
     console.setCursorVisible(false);
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
     console.clearScreen();
     clearCodeTable(app.catalogue);
     loadCatalogue(app.catalogue, 1);
@@ -78,12 +70,12 @@ void showLoadedList(App& app) {
     drawListWindow(app, list.top);
     list.cursor = 1;
     moveCursorBar(app, list.top, list.cursor);
-    showStatus(app.console, app.catalogue.statusTitle, 0, 2);
+    showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
     app.loop.leaveFile = false;
 }
 
 void runKeyCommand(App& app, int keyCode) {
-    showStatus(app.console, app.catalogue.statusTitle, 0, 2);
+    showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
     dispatchKey(app, keyCode);
 }
 

@@ -26,29 +26,50 @@ bool secondByteFits(unsigned char lead, unsigned char second) {
     return isContinuation(second);
 }
 
+// The bits of the code point that a lead byte of a sequence of this length carries.
+char32_t leadBits(unsigned char lead, std::size_t length) {
+    constexpr unsigned char Masks[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    return lead & Masks[length];
+}
+
 } // namespace
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+std::size_t wellFormedUtf8Length(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) {
+        return 0;
+    }
+    std::size_t end = pos;
+    const char32_t ch = decodeUtf8(text, end);
+    const std::size_t length = end - pos;
+    const bool replaced = ch == ReplacementChar && text.substr(pos, length) != "\xEF\xBF\xBD";
+    return replaced ? 0 : length;
+}
 
 char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     ++pos;
-    if (lead < 0x80) {
-        return lead;
-    }
-    int extra = 0;
-    char32_t value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
+    const std::size_t length = utf8SequenceLength(lead);
+    if (length == 0) {
         return ReplacementChar;
     }
-    for (int i = 0; i < extra; ++i) {
+    char32_t value = leadBits(lead, length);
+    for (std::size_t i = 0; i + 1 < length; ++i) {
         if (pos >= text.size()) {
             return ReplacementChar;
         }

@@ -1,5 +1,6 @@
 #include "console/Console.h"
 
+#include "base/LetterCase.h"
 #include "base/Utf8.h"
 #include "console/KeyDecoder.h"
 #include "console/Keys.h"
@@ -30,23 +31,6 @@ std::string joinedWithoutLeadingBlanks(const std::vector<std::string>& args) {
     return first == std::string::npos ? std::string{} : joined.substr(first);
 }
 
-std::string upperCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-bool isExtended(std::string_view key) {
-    return key.size() >= 2 && key[0] == '\0';
-}
-
-int scanCodeOf(std::string_view key) {
-    return static_cast<unsigned char>(key[1]);
-}
-
 // The line being typed: one element per character (its UTF-8 bytes) and the insertion point.
 struct EditLine {
     std::vector<std::string> chars;
@@ -63,17 +47,6 @@ struct EditLine {
 
 enum class EditResult { Taken, Refused, Finished };
 
-// The bytes a UTF-8 character with this lead byte has in all.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    return lead >= 0xC2 ? 2 : 1;
-}
-
 // A terminal that hands over a character byte by byte: a byte that goes on the unfinished
 // character before the insertion point joins it instead of making a character of its own.
 bool continuesCharacter(EditLine& line, std::string_view key) {
@@ -81,7 +54,7 @@ bool continuesCharacter(EditLine& line, std::string_view key) {
         return false;
     }
     std::string& before = line.chars[line.pos - 1];
-    if (before.size() >= sequenceLength(static_cast<unsigned char>(before[0]))) {
+    if (before.size() >= utf8SequenceLength(static_cast<unsigned char>(before[0]))) {
         return false;
     }
     const std::string joined = before + std::string{key};
@@ -142,11 +115,11 @@ EditResult applyExtendedKey(EditLine& line, int scanCode) {
     }
 }
 
-EditResult applyKey(EditLine& line, std::string_view key) {
-    if (isExtended(key)) {
-        return applyExtendedKey(line, scanCodeOf(key));
+EditResult applyKey(EditLine& line, const PcKey& key) {
+    if (key.isExtended()) {
+        return applyExtendedKey(line, key.scanCode);
     }
-    switch (key[0]) {
+    switch (key.lead()) {
     case EnterChar:
     case LineFeedChar:
         return EditResult::Finished;
@@ -163,7 +136,7 @@ EditResult applyKey(EditLine& line, std::string_view key) {
         line.pos = 0;
         return EditResult::Taken;
     default:
-        return insertTyped(line, key);
+        return insertTyped(line, key.text());
     }
 }
 
@@ -193,7 +166,7 @@ EditResult insertPasted(EditLine& line, std::string_view text) {
 }
 
 // Outside a typed line a paste is one key that no command and no question takes.
-std::string pasteAsKey() {
+PcKey pasteAsKey() {
     return extendedKey(UnknownKeyScanCode);
 }
 
@@ -218,7 +191,7 @@ Console::Console(ConsoleBackend& backend, std::vector<std::string> args)
 }
 
 void Console::enterTextMode() {
-    screen_.setColour(7, 0);
+    setColour(ColourRole::Normal);
     screen_.setCursorVisible(false);
 }
 
@@ -238,6 +211,11 @@ void Console::setColour(int fg, int bg) {
     screen_.setColour(fg, bg);
 }
 
+void Console::setColour(ColourRole role) {
+    const PcColours colours = coloursOf(role);
+    setColour(colours.fg, colours.bg);
+}
+
 void Console::putText(std::string_view text) {
     screen_.putText(text);
 }
@@ -247,52 +225,47 @@ void Console::putLine(std::string_view text) {
     screen_.lineEnd();
 }
 
-std::string Console::pollKey() {
+PcKey Console::pollKey() {
     if (closed_) {
         return {};
     }
-    KeyEvent event = backend_.pollKey();
+    const KeyEvent event = backend_.pollKey();
     if (event.closed) {
         closed_ = true;
         return {};
     }
-    return event.paste ? pasteAsKey() : std::move(event.key);
+    return event.paste ? pasteAsKey() : event.key;
 }
 
 KeyEvent Console::waitInput() {
     while (!closed_) {
-        backend_.show(screen_);
         KeyEvent event = backend_.waitKey(screen_);
         if (event.closed) {
             closed_ = true;
-        } else if (event.paste || !event.key.empty()) {
+        } else if (event.paste || !event.key.isNone()) {
             return event;
         }
     }
     return {};
 }
 
-std::string Console::waitKey() {
-    KeyEvent event = waitInput();
-    return event.paste ? pasteAsKey() : std::move(event.key);
+PcKey Console::waitKey() {
+    const KeyEvent event = waitInput();
+    return event.paste ? pasteAsKey() : event.key;
 }
 
 char Console::readKeyChar() {
-    if (!pendingScan_.empty()) {
-        const char scan = pendingScan_[0];
-        pendingScan_.clear();
+    if (pendingScan_) {
+        const char scan = *pendingScan_;
+        pendingScan_.reset();
         return scan;
     }
-    const std::string key = waitKey();
-    if (key.empty()) {
-        return '\0';
-    }
-    if (isExtended(key)) {
-        pendingScan_ = key.substr(1, 1);
-        return '\0';
+    const PcKey key = waitKey();
+    if (key.isExtended()) {
+        pendingScan_ = static_cast<char>(key.scanCode);
     }
     // A character of several UTF-8 bytes is one key: its lead byte stands for it.
-    return key[0];
+    return key.lead();
 }
 
 std::string Console::readLine(std::string_view prompt) {
@@ -312,7 +285,7 @@ std::string Console::readLine(std::string_view prompt) {
         start = visibleStart(line, start, width);
         drawLineField(row, firstColumn, line.chars, start, line.pos);
         const KeyEvent event = waitInput();
-        if (!event.paste && event.key.empty()) {
+        if (!event.paste && event.key.isNone()) {
             line = EditLine{};
             break;
         }

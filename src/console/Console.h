@@ -1,9 +1,12 @@
 #pragma once
 
+#include "console/ColourRole.h"
 #include "console/ConsoleBackend.h"
+#include "console/PcKey.h"
 #include "console/TextScreen.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +25,14 @@ class Console {
     void setCursor(int row, int col);
     void setCursorVisible(bool on);
     void setColour(int fg, int bg);
+    void setColour(ColourRole role); // the colours of the role
     void putText(std::string_view text);
     void putLine(std::string_view text);
 
     // A paste outside a typed line is one key without a command (refused, never its text).
-    std::string pollKey(); // a waiting key or "", never blocks
-    std::string waitKey(); // blocks for a key; "" once the input has closed
-    char readKeyChar();    // blocks; an extended key gives NUL, the next call its scan code
+    PcKey pollKey();    // a waiting key or none, never blocks
+    PcKey waitKey();    // shows the model and blocks for a key; none once the input has closed
+    char readKeyChar(); // blocks; an extended key gives NUL, the next call its scan code
     // The typed line is shown on the prompt's row from behind the prompt up to column 79; a
     // longer line scrolls sideways so the cursor stays in view, and once ended the row shows the
     // line from its start. A paste is typed in as text, without its control characters (a
@@ -66,8 +70,8 @@ class Console {
     TextScreen screen_;
     std::string commandLine_;
     std::string rawCommandLine_;
-    std::string pendingScan_; // scan code still owed to readKeyChar
-    int printerColumn_ = 0;   // printable bytes since the last CR
+    std::optional<char> pendingScan_; // scan code still owed to readKeyChar
+    int printerColumn_ = 0;           // printable bytes since the last CR
     bool closed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/PcKey.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,11 +9,11 @@ namespace gridward {
 
 class TextScreen;
 
-// A key as the PC keyboard gives it: one character, or NUL and the scan code; or a paste.
+// What a wait or poll for a key gave: a key, or text pasted into the terminal.
 struct KeyEvent {
-    std::string key;     // empty: no key
+    PcKey key;           // none: no key
     bool closed = false; // the input has ended (terminal gone, stop signal, script used up)
-    bool paste = false;  // text pasted into the terminal, in pasted rather than key
+    bool paste = false;  // a paste (key is none): its text is pasted
     std::string pasted{};
 };
 
@@ -22,7 +24,8 @@ class ConsoleBackend {
 
     // Brings the display up to date with the model.
     virtual void show(const TextScreen& screen) = 0;
-    // Blocks until a key arrives (redrawing the screen on resize), or the input closes.
+    // Shows the model, then blocks until a key arrives (redrawing the screen on resize), or
+    // the input closes.
     virtual KeyEvent waitKey(const TextScreen& screen) = 0;
     // Never blocks: a waiting key, or an empty one.
     virtual KeyEvent pollKey() = 0;

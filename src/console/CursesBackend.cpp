@@ -155,7 +155,7 @@ void addTerminfoKeys(KeyDecoder& decoder) {
         }
     }
     if (const char* sequence = capability("kent")) {
-        decoder.addSequence(sequence, std::string{EnterChar});
+        decoder.addSequence(sequence, characterKey(EnterChar));
     }
 }
 

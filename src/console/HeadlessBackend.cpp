@@ -1,8 +1,5 @@
 #include "console/HeadlessBackend.h"
 
-#include "base/Utf8.h"
-#include "console/BracketedPaste.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -16,39 +13,11 @@ constexpr int IdlePollLimit = 10000;
 
 } // namespace
 
-void appendKeys(KeyScript& script, std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t length = utf8Length(text, at);
-        script.emplace_back(text.substr(at, length));
-        at += length;
-    }
-}
+HeadlessBackend::HeadlessBackend(std::vector<KeyboardInput> keys)
+    : script_(keys.begin(), keys.end()) {}
 
-void appendKeys(KeyScript& script, const char* text) {
-    appendKeys(script, std::string_view{text});
-}
-
-void appendKeys(KeyScript& script, char key) {
-    script.emplace_back(1, key);
-}
-
-void appendKeys(KeyScript& script, ExtendedKey key) {
-    script.push_back(extendedKey(key.scanCode));
-}
-
-void appendKeys(KeyScript& script, const Paste& paste) {
-    script.push_back(bracketedPaste(paste.text));
-}
-
-void appendKeys(KeyScript& script, const KeyScript& keys) {
-    script.insert(script.end(), keys.begin(), keys.end());
-}
-
-HeadlessBackend::HeadlessBackend(KeyScript script) : script_(script.begin(), script.end()) {}
-
-void HeadlessBackend::addKeys(const KeyScript& script) {
-    script_.insert(script_.end(), script.begin(), script.end());
+void HeadlessBackend::addKeys(const std::vector<KeyboardInput>& keys) {
+    script_.insert(script_.end(), keys.begin(), keys.end());
 }
 
 std::vector<SoundEvent> HeadlessBackend::tones() const {
@@ -76,15 +45,12 @@ void HeadlessBackend::show(const TextScreen& screen) {
 }
 
 KeyEvent HeadlessBackend::nextKey() {
-    KeyEvent event{std::move(script_.front()), false};
+    KeyboardInput input = std::move(script_.front());
     script_.pop_front();
-    const std::string_view key = event.key;
-    if (key.size() >= PasteStart.size() + PasteEnd.size() && key.starts_with(PasteStart) &&
-        key.ends_with(PasteEnd)) {
+    KeyEvent event{input.key, false};
+    if (input.paste) {
         event.paste = true;
-        event.pasted =
-            key.substr(PasteStart.size(), key.size() - PasteStart.size() - PasteEnd.size());
-        event.key.clear();
+        event.pasted = std::move(*input.paste);
     }
     return event;
 }
@@ -93,7 +59,8 @@ void HeadlessBackend::letSoundsEnd() {
     clockTick_ = std::max(clockTick_, soundEnd_);
 }
 
-KeyEvent HeadlessBackend::waitKey(const TextScreen&) {
+KeyEvent HeadlessBackend::waitKey(const TextScreen& screen) {
+    show(screen);
     idlePolls_ = 0;
     // Waiting for the user takes longer than any tone still sounding.
     letSoundsEnd();

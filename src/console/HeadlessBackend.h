@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/ConsoleBackend.h"
-#include "console/Keys.h"
+#include "console/PcKey.h"
 #include "console/TextScreen.h"
 
 #include <cstddef>
@@ -14,59 +14,19 @@
 
 namespace gridward {
 
-// A script of key values, in the order the keyboard gives them.
-using KeyScript = std::vector<std::string>;
+// One thing the keyboard gives the headless backend: a key, or text pasted into the terminal.
+struct KeyboardInput {
+    PcKey key;                        // none for a paste
+    std::optional<std::string> paste; // the pasted text
 
-// An extended key by its scan code, for building scripts.
-struct ExtendedKey {
-    int scanCode;
+    KeyboardInput(PcKey pressed) : key(pressed) {} // scripts are written as their keys
+    static KeyboardInput pasted(std::string text) {
+        KeyboardInput input{PcKey{}};
+        input.paste = std::move(text);
+        return input;
+    }
+    bool operator==(const KeyboardInput&) const = default;
 };
-
-// Named keys for scripts: keys("E", "12", Key::Enter, Key::Down).
-namespace Key {
-inline constexpr char Enter = EnterChar;
-inline constexpr char Esc = EscChar;
-inline constexpr char Backspace = BackspaceChar;
-inline constexpr char Tab = TabChar;
-inline constexpr ExtendedKey Home{Scan::Home};
-inline constexpr ExtendedKey Up{Scan::Up};
-inline constexpr ExtendedKey PgUp{Scan::PgUp};
-inline constexpr ExtendedKey Left{Scan::Left};
-inline constexpr ExtendedKey Right{Scan::Right};
-inline constexpr ExtendedKey End{Scan::End};
-inline constexpr ExtendedKey Down{Scan::Down};
-inline constexpr ExtendedKey PgDn{Scan::PgDn};
-inline constexpr ExtendedKey Ins{Scan::Ins};
-inline constexpr ExtendedKey Del{Scan::Del};
-inline constexpr ExtendedKey ShiftTab{Scan::ShiftTab};
-inline constexpr ExtendedKey F1{Scan::F1};
-} // namespace Key
-
-// Text pasted into the terminal: one element of a script, delivered as a paste.
-struct Paste {
-    std::string text;
-};
-
-// Alt and a letter, as the keyboard gives it.
-inline ExtendedKey altKey(char letter) {
-    return ExtendedKey{altLetterScanCode(letter)};
-}
-
-// A text adds one key per character (a UTF-8 sequence is one key), a char one key,
-// an ExtendedKey NUL and its scan code, a Paste its text bracketed as a terminal sends it (one
-// element, delivered as a paste), a KeyScript its keys as they stand.
-void appendKeys(KeyScript& script, std::string_view text);
-void appendKeys(KeyScript& script, const char* text);
-void appendKeys(KeyScript& script, char key);
-void appendKeys(KeyScript& script, ExtendedKey key);
-void appendKeys(KeyScript& script, const Paste& paste);
-void appendKeys(KeyScript& script, const KeyScript& keys);
-
-template <class... Parts> KeyScript keys(const Parts&... parts) {
-    KeyScript script;
-    (appendKeys(script, parts), ...);
-    return script;
-}
 
 // One tone or bell as the headless tone clock placed it.
 struct SoundEvent {
@@ -91,9 +51,10 @@ struct PrinterFailure {
 // program shows, sounds, prints and runs is recorded.
 class HeadlessBackend : public ConsoleBackend {
   public:
-    explicit HeadlessBackend(KeyScript script = {});
+    // keys: the keys in the order the keyboard gives them.
+    explicit HeadlessBackend(std::vector<KeyboardInput> keys = {});
 
-    void addKeys(const KeyScript& script);
+    void addKeys(const std::vector<KeyboardInput>& keys);
     std::size_t keysLeft() const { return script_.size(); }
     // The program waited for a key after the script was used up (the input then closed).
     bool ranOut() const { return ranOut_; }
@@ -135,7 +96,7 @@ class HeadlessBackend : public ConsoleBackend {
     KeyEvent nextKey();
     void letSoundsEnd();
 
-    std::deque<std::string> script_;
+    std::deque<KeyboardInput> script_;
     bool ranOut_ = false;
     int idlePolls_ = 0; // polls in a row that found no key
     TextScreen lastShown_;

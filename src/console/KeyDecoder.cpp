@@ -50,8 +50,8 @@ constexpr std::array<ScanCodes, 24> NamedKeyCodes{{
     {Scan::ShiftTab, Scan::ShiftTab, Scan::ShiftTab, Scan::ShiftTab}, // ShiftTab
 }};
 
-DecodedKey keyOf(std::string key, std::size_t used) {
-    return {DecodedKey::Status::Key, std::move(key), used};
+DecodedKey keyOf(PcKey key, std::size_t used) {
+    return {DecodedKey::Status::Key, key, used};
 }
 
 DecodedKey unknownKey(std::size_t used) {
@@ -145,7 +145,7 @@ std::optional<std::vector<int>> csiParameters(std::string_view text) {
 }
 
 // The meaning of a whole CSI sequence ESC [ params final.
-std::string csiKey(std::string_view params, char final) {
+PcKey csiKey(std::string_view params, char final) {
     const auto numbers = csiParameters(params);
     if (!numbers) {
         return extendedKey(UnknownKeyScanCode);
@@ -256,31 +256,17 @@ int altTopRowScanCode(char c) {
 
 constexpr int AltBackspace = 14;
 
-// The bytes a UTF-8 character that starts with lead takes, or 0 when lead cannot start one.
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        return 2;
-    }
-    if (lead >= 0xe0 && lead <= 0xef) {
-        return 3;
-    }
-    if (lead >= 0xf0 && lead <= 0xf4) {
-        return 4;
-    }
-    return 0;
-}
-
 void addFallbackSequences(KeyDecoder& decoder) {
     // Application mode cursor and function keys (xterm, tmux/screen, rxvt).
     for (const char c : std::string_view{"ABCDHFEPQRS"}) {
         decoder.addSequence(std::string{Esc, 'O', c}, namedKeyValue(*letterKey(c)));
     }
-    decoder.addSequence("\x1bOM", std::string{EnterChar}); // keypad Enter
+    decoder.addSequence("\x1bOM", characterKey(EnterChar)); // keypad Enter
     // Application mode keypad: digits and operators.
     const std::string_view keypadFinals = "jklmnopqrstuvwxyX";
     const std::string_view keypadChars = "*+,-./0123456789=";
     for (std::size_t i = 0; i < keypadFinals.size(); ++i) {
-        decoder.addSequence(std::string{Esc, 'O', keypadFinals[i]}, std::string{keypadChars[i]});
+        decoder.addSequence(std::string{Esc, 'O', keypadFinals[i]}, characterKey(keypadChars[i]));
     }
     // rxvt: Ctrl and a cursor key.
     const std::string_view rxvtFinals = "abcd";
@@ -310,7 +296,7 @@ std::size_t overlongSequenceRest(std::string_view input, bool& ended) {
     return i;
 }
 
-std::string namedKeyValue(NamedKey key, int modifiers) {
+PcKey namedKeyValue(NamedKey key, int modifiers) {
     const ScanCodes& codes = NamedKeyCodes[static_cast<std::size_t>(key)];
     if ((modifiers & (Modifier::Alt | Modifier::Meta)) != 0) {
         return extendedKey(codes.alt);
@@ -328,11 +314,11 @@ KeyDecoder::KeyDecoder() {
     addFallbackSequences(*this);
 }
 
-void KeyDecoder::addSequence(std::string_view sequence, std::string key) {
+void KeyDecoder::addSequence(std::string_view sequence, PcKey key) {
     if (sequence.size() < 2 || sequence[0] != Esc) {
         return;
     }
-    sequences_.insert_or_assign(std::string{sequence}, std::move(key));
+    sequences_.insert_or_assign(std::string{sequence}, key);
     longestSequence_ = std::max(longestSequence_, sequence.size());
 }
 
@@ -345,13 +331,13 @@ DecodedKey KeyDecoder::decode(std::string_view input, bool inputComplete) const 
         return decodeEscape(input, inputComplete);
     }
     if (lead == 127 || lead == static_cast<unsigned char>(BackspaceChar)) {
-        return keyOf(std::string{BackspaceChar}, 1);
+        return keyOf(characterKey(BackspaceChar), 1);
     }
     if (lead == 0) {
         return keyOf(extendedKey(3), 1); // Ctrl+2 (Ctrl+@) on the PC
     }
     if (lead < 0x80) {
-        return keyOf(std::string{input[0]}, 1);
+        return keyOf(characterKey(input[0]), 1);
     }
     return decodeUtf8Char(input, inputComplete);
 }
@@ -364,7 +350,7 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view input, bool inputComplete) 
         }
     }
     if (input.size() == 1) {
-        return inputComplete ? keyOf(std::string{EscChar}, 1) : needMore();
+        return inputComplete ? keyOf(characterKey(EscChar), 1) : needMore();
     }
     if (!inputComplete) {
         const auto next = sequences_.lower_bound(input);
@@ -381,7 +367,7 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view input, bool inputComplete) 
     }
     if (second == Esc) {
         if (input.size() > 2 && input[2] == Esc) {
-            return keyOf(std::string{EscChar}, 1); // Esc Esc Esc...: one Esc at a time
+            return keyOf(characterKey(EscChar), 1); // Esc Esc Esc...: one Esc at a time
         }
         // Esc, then a whole sequence: Alt with a key (rxvt); no PC key matches it.
         const DecodedKey rest = decode(input.substr(1), inputComplete);
@@ -391,7 +377,7 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view input, bool inputComplete) 
         if (rest.overlong) {
             return overlongKey();
         }
-        return rest.used > 1 ? unknownKey(1 + rest.used) : keyOf(std::string{EscChar}, 1);
+        return rest.used > 1 ? unknownKey(1 + rest.used) : keyOf(characterKey(EscChar), 1);
     }
     if (const int scan = altLetterScanCode(second); scan != 0) {
         return keyOf(extendedKey(scan), 2);
@@ -423,12 +409,10 @@ DecodedKey KeyDecoder::decodeUtf8Char(std::string_view input, bool inputComplete
         const bool cutShort = valid == input.size();
         return cutShort && !inputComplete ? needMore() : unknownKey(valid);
     }
-    std::size_t pos = 0;
-    const char32_t ch = decodeUtf8(input.substr(0, length), pos);
-    if (ch == ReplacementChar && input.substr(0, length) != "\xef\xbf\xbd") {
+    if (wellFormedUtf8Length(input.substr(0, length), 0) != length) {
         return unknownKey(length); // overlong, a surrogate or beyond U+10FFFF
     }
-    return keyOf(std::string{input.substr(0, length)}, length);
+    return keyOf(characterKey(input.substr(0, length)), length);
 }
 
 } // namespace gridward

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/PcKey.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
@@ -49,7 +51,7 @@ inline constexpr int Meta = 8; // treated as Alt
 } // namespace Modifier
 
 // The PC key value of a named key with modifiers (Ctrl+Home 119, Alt+Up 152, Shift+F1 84, ...).
-std::string namedKeyValue(NamedKey key, int modifiers = Modifier::None);
+PcKey namedKeyValue(NamedKey key, int modifiers = Modifier::None);
 
 // What decoding the start of the terminal's input gave.
 struct DecodedKey {
@@ -59,7 +61,7 @@ struct DecodedKey {
         Key,      // a key: key and used are set
     };
     Status status = Status::Empty;
-    std::string key;       // the PC key value
+    PcKey key;
     std::size_t used = 0;  // input bytes the key took
     bool overlong = false; // a sequence longer than any key's, cut: its rest is still to come
 };
@@ -81,7 +83,7 @@ class KeyDecoder {
 
     // Adds or replaces the sequence a terminal description gives for a key. Only
     // sequences that start with Esc are taken; single bytes decode the same everywhere.
-    void addSequence(std::string_view sequence, std::string key);
+    void addSequence(std::string_view sequence, PcKey key);
 
     // Decodes the first key of input. inputComplete says no more bytes will follow in
     // time (the escape delay is over), so a sequence that was cut short is decided now.
@@ -91,7 +93,7 @@ class KeyDecoder {
     DecodedKey decodeEscape(std::string_view input, bool inputComplete) const;
     DecodedKey decodeUtf8Char(std::string_view input, bool inputComplete) const;
 
-    std::map<std::string, std::string, std::less<>> sequences_; // sequence -> key value
+    std::map<std::string, PcKey, std::less<>> sequences_; // sequence -> key
     std::size_t longestSequence_ = 0;
 };
 

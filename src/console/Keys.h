@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
+#include "console/PcKey.h"
 
 namespace gridward {
 
-// PC key values: one character, or NUL followed by the scan code of an extended key.
+// Scan codes of the PC keyboard's extended keys.
 namespace Scan {
 inline constexpr int ShiftTab = 15;
 inline constexpr int AltQ = 16; // Alt+Q..P are 16-25
@@ -31,11 +31,6 @@ inline constexpr char EnterChar = 13;
 inline constexpr char BackspaceChar = 8;
 inline constexpr char TabChar = 9;
 inline constexpr char EscChar = 27;
-
-// The key value of an extended key.
-inline std::string extendedKey(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
 
 // The scan code of Alt and a letter A-Z, or 0 for another character.
 int altLetterScanCode(char letter);

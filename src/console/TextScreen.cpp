@@ -77,13 +77,4 @@ std::string TextScreen::rowText(int row) const {
     return out;
 }
 
-std::string TextScreen::text() const {
-    std::string out;
-    for (int r = 1; r <= ScreenRows; ++r) {
-        out += rowText(r);
-        out += '\n';
-    }
-    return out;
-}
-
 } // namespace gridward

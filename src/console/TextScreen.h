@@ -50,7 +50,6 @@ class TextScreen {
     int background() const { return bg_; }
 
     std::string rowText(int row) const; // the 80 characters of a row, UTF-8
-    std::string text() const;           // all 25 rows, each ended by '\n'
 
   private:
     void scrollUp();

@@ -24,7 +24,7 @@ void editEntry(App& app) {
     entry.y = promptNumber(app.console, "Y Coordinate", entry.y, 0.0f, 255.0f);
 
     moveCursorBar(app, list.top, list.cursor);
-    showStatus(app.console, catalogue.statusTitle, 0, 2);
+    showStatus(app.console, catalogue.statusTitle, ColourRole::StatusTitle);
     list.modified = true;
 }
 

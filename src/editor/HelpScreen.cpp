@@ -12,13 +12,13 @@ namespace gridward {
 void showHelp(App& app) {
     Console& console = app.console;
     drawTitleBar(console);
-    console.setColour(0, 2);
+    console.setColour(ColourRole::HelpText);
     for (std::string_view line : HelpText) {
         std::string row(1, ' '); // each line starts one column in
         row += line;
         console.putLine(fittedText(row, StatusWidth));
     }
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
     waitAnyKey(console);
 
     redrawListScreen(app);

@@ -30,14 +30,14 @@ std::string formatEntryRow(const App& app, int i) {
 void drawListWindow(App& app, int top) {
     Console& console = app.console;
     console.clearScreen();
-    console.setColour(0, 2);
+    console.setColour(ColourRole::Header);
     console.putLine(fittedText(ListHeader, StatusWidth));
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
     for (int i = top; i < top + WindowRows && i <= app.list.count; ++i) {
         console.putLine(formatEntryRow(app, i));
     }
     app.bar.barShown = false;
-    showStatus(console, app.catalogue.statusTitle, 0, 2);
+    showStatus(console, app.catalogue.statusTitle, ColourRole::StatusTitle);
 }
 
 void moveCursorBar(App& app, int top, int cursor) {
@@ -45,15 +45,15 @@ void moveCursorBar(App& app, int top, int cursor) {
     ListWindowState& bar = app.bar;
     if (bar.barShown) {
         console.setCursor(bar.barRow, 1);
-        console.setColour(7, 0);
+        console.setColour(ColourRole::Normal);
         console.putLine(formatEntryRow(app, bar.barEntry));
     }
     bar.barEntry = cursor;
     bar.barRow = cursor - top + 2;
     console.setCursor(bar.barRow, 1);
-    console.setColour(0, 7);
+    console.setColour(ColourRole::CursorBar);
     console.putLine(formatEntryRow(app, bar.barEntry));
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
     bar.barShown = true;
 }
 

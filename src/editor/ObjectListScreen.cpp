@@ -15,12 +15,12 @@ void showObjectList(App& app) {
     const ObjectCatalogue& catalogue = app.catalogue;
 
     drawTitleBar(console);
-    console.setColour(0, 2);
+    console.setColour(ColourRole::Header);
     console.setCursor(3, 1);
     console.putText(ObjectListHeading);
     console.setCursor(3, 41);
     console.putText(ObjectListHeading);
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
 
     const int rowsPerColumn = (catalogue.entryCount + 1) / 2;
     for (int k = 1; k <= catalogue.entryCount; ++k) {
@@ -37,9 +37,9 @@ void showObjectList(App& app) {
 
     const std::string footer = std::string(" Listed colors are for ") +
                                std::string(displayScheme(catalogue.currentScheme).longName) + ".";
-    console.setColour(0, 2);
+    console.setColour(ColourRole::Header);
     console.putLine(fittedText(footer, StatusWidth));
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
     waitAnyKey(console);
 
     redrawListScreen(app);

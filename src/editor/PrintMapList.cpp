@@ -63,13 +63,13 @@ int printPages(App& app) {
 
 void printMapList(App& app) {
     Console& console = app.console;
-    showStatus(console, PrintingMessage, 16, 2);
+    showStatus(console, PrintingMessage, ColourRole::PrintingMessage);
     console.flush(); // the message shows while a slow printer takes the pages
     if (const int error = printPages(app); error != 0) {
         showError(console, "Unable to print!", error);
         waitAnyKey(console);
     }
-    showStatus(console, app.catalogue.statusTitle, 0, 2);
+    showStatus(console, app.catalogue.statusTitle, ColourRole::StatusTitle);
 }
 
 } // namespace gridward

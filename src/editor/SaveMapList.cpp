@@ -18,7 +18,7 @@ void saveMapList(App& app, int keyCode) {
     message += std::to_string(result.written);
     message += " objects saved to ";
     message += app.loop.fileName;
-    showStatus(app.console, message, 7, 0);
+    showStatus(app.console, message, ColourRole::StatusMessage);
     app.list.modified = false;
     if (keyCode == QuitKeyCode) {
         waitAnyKey(app.console);
@@ -34,7 +34,7 @@ void leaveMapFile(App& app) {
     if (askYesNo(app.console, LeaveQuestion) == "Y") {
         app.loop.leaveFile = true;
     }
-    showStatus(app.console, app.catalogue.statusTitle, 0, 2);
+    showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
 }
 
 } // namespace gridward

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/KeyCode.h"
+
 #include <string_view>
 
 namespace gridward {
@@ -7,8 +9,8 @@ namespace gridward {
 struct App;
 
 inline constexpr std::string_view LeaveQuestion = "Exit without saving changes? (Y/N) > ";
-inline constexpr int SaveKeyCode = 583; // S
-inline constexpr int QuitKeyCode = 581; // Q
+inline constexpr int SaveKeyCode = characterKeyCode('S');
+inline constexpr int QuitKeyCode = characterKeyCode('Q');
 
 // S and Q: writes the first 85 entries; Q waits for a key and leaves after a good save.
 void saveMapList(App& app, int keyCode);

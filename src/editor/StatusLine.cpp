@@ -1,6 +1,7 @@
 #include "editor/StatusLine.h"
 
 #include "base/ErrorTable.h"
+#include "base/LetterCase.h"
 #include "base/NumberReader.h"
 #include "base/Utf8.h"
 #include "console/Console.h"
@@ -13,13 +14,9 @@ namespace {
 
 constexpr std::string_view AnswerPrompt = " > ";
 
-char upperCased(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 void clearStatusRow(Console& console) {
     console.setCursor(StatusRow, 1);
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Question);
     console.putText(std::string(StatusWidth, ' '));
     console.setCursor(StatusRow, 1);
 }
@@ -40,18 +37,18 @@ std::string fittedText(std::string_view text, int width) {
     return out;
 }
 
-void showStatus(Console& console, std::string_view text, int fg, int bg) {
+void showStatus(Console& console, std::string_view text, ColourRole role) {
     console.setCursor(StatusRow, 1);
-    console.setColour(fg, bg);
+    console.setColour(role);
     console.putText(fittedText(text, StatusWidth));
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
 }
 
 void drawTitleBar(Console& console) {
     console.clearScreen();
-    console.setColour(0, 3);
+    console.setColour(ColourRole::TitleBar);
     console.putLine(fittedText(" " + std::string{TitleBarText}, StatusWidth));
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
     console.putLine("");
 }
 
@@ -112,9 +109,9 @@ void showError(Console& console, std::string_view message, int code) {
     line += "  ";
     line += errorText(code);
     console.setCursor(StatusRow, 1);
-    console.setColour(15, 4);
+    console.setColour(ColourRole::ErrorLine);
     console.putText(fittedText(line, StatusWidth));
-    console.setColour(7, 0);
+    console.setColour(ColourRole::Normal);
     for (int i = 0; i < 3; ++i) {
         alertBeep(console);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/ColourRole.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,7 @@ inline constexpr std::string_view PressKeyText = "Press any key to continue...";
 // The first width characters of text, padded with blanks to width (a UTF-8 sequence is one).
 std::string fittedText(std::string_view text, int width);
 
-void showStatus(Console& console, std::string_view text, int fg, int bg);
+void showStatus(Console& console, std::string_view text, ColourRole role);
 void drawTitleBar(Console& console);
 void waitAnyKey(Console& console);
 // "Y" or "N"; "N" once the input has closed.

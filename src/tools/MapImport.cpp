@@ -1,5 +1,6 @@
 #include "tools/MapImport.h"
 
+#include "base/LetterCase.h"
 #include "base/Rounding.h"
 #include "tools/Csv.h"
 
@@ -24,16 +25,6 @@ struct Refusal {
     int line = 0;
     std::string reason;
 };
-
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -71,7 +62,7 @@ int place(const ColumnPlaces& places, Column column) {
 std::optional<Refusal> findColumns(const CsvRecord& header, ColumnPlaces& places) {
     places.fill(Absent);
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        std::string name = lowerCase(trimmed(header.fields[i]));
+        std::string name = lowerCased(trimmed(header.fields[i]));
         for (std::size_t c = 0; c < ColumnNames.size(); ++c) {
             if (name != ColumnNames[c]) {
                 continue;

@@ -1,6 +1,7 @@
 #include "tools/MapTool.h"
 
 #include "base/ErrorTable.h"
+#include "base/LetterCase.h"
 #include "catalogue/Catalogue.h"
 #include "mapfile/FileAccess.h"
 #include "mapfile/MapFile.h"
@@ -18,23 +19,6 @@
 namespace gridward {
 
 namespace {
-
-constexpr std::string_view Usage =
-    "Usage: gridward-map list [--scheme cga|ega|hga] MAPFILE\n"
-    "       gridward-map export [--scheme cga|ega|hga] MAPFILE\n"
-    "       gridward-map import [--scheme cga|ega|hga] CSVFILE MAPFILE\n"
-    "       gridward-map render [--scheme cga|ega|hga] [-o OUT.svg] MAPFILE\n"
-    "       gridward-map --help | --version\n"
-    "\n"
-    "list    print the map list: IDX, OBJ, DESCRIPTION, X, Y and the entry's bytes\n"
-    "export  write the map as CSV: index,object,code,x,y,description\n"
-    "import  write MAPFILE from the CSV columns code or object, x and y, found by\n"
-    "        name (others are ignored); CSVFILE - reads standard input. Nothing is\n"
-    "        written unless every line is accepted.\n"
-    "render  draw the map as an SVG plan, to OUT.svg (-o, --output) or standard output\n"
-    "\n"
-    "--scheme names the display scheme whose descriptions are used (default cga).\n"
-    "Use -- before a file name that begins with -.\n";
 
 void showFailure(std::ostream& err, std::string_view name, std::string_view words) {
     err << ToolName << ": " << name << ": " << words << '\n';
@@ -106,10 +90,6 @@ int finishOutput(std::ostream& out, std::ostream& err) {
 }
 
 } // namespace
-
-std::string_view mapToolUsage() {
-    return Usage;
-}
 
 int listMap(const std::string& mapName, int scheme, std::ostream& out, std::ostream& err) {
     ObjectList list;
@@ -185,16 +165,9 @@ struct ToolCommand {
 };
 
 std::optional<int> schemeNumber(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    const std::string lower = lowerCased(name);
     for (int s = 1; s <= 3; ++s) {
-        std::string tag(displayScheme(s).tag);
-        for (char& c : tag) {
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-        if (lower == tag) {
+        if (lower == lowerCased(displayScheme(s).tag)) {
             return s;
         }
     }
@@ -268,7 +241,7 @@ std::string checkOperands(const ToolCommand& command) {
 }
 
 int usageError(std::ostream& err, std::string_view problem) {
-    err << ToolName << ": " << problem << '\n' << Usage;
+    err << ToolName << ": " << problem << '\n' << MapToolUsage;
     return ExitUsage;
 }
 
@@ -279,7 +252,7 @@ int runMapTool(const std::vector<std::string>& args, std::istream& in, std::ostr
     ToolCommand command;
     std::string problem = parseCommandLine(args, command);
     if (problem.empty() && command.help) {
-        out << Usage;
+        out << MapToolUsage;
         return finishOutput(out, err);
     }
     if (problem.empty() && command.version) {

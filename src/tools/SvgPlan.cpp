@@ -1,6 +1,7 @@
 #include "tools/SvgPlan.h"
 
 #include "base/Rounding.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -538,16 +539,8 @@ std::string xmlEscaped(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80         ? 1
-                             : (byte >> 5) == 6  ? 2
-                             : (byte >> 4) == 14 ? 3
-                             : (byte >> 3) == 30 ? 4
-                                                 : 0;
-        bool valid = length > 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
-        }
-        if (!valid || byte < 0x20 || byte == 0x7F) {
+        std::size_t length = wellFormedUtf8Length(text, i);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
             out += "\xEF\xBF\xBD";
             ++i;
             continue;

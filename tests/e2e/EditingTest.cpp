@@ -7,11 +7,11 @@
 namespace gridward {
 namespace {
 
-const std::string Del = extendedKey(Scan::Del);
-const std::string Ins = extendedKey(Scan::Ins);
-const std::string Down = extendedKey(Scan::Down);
-const std::string PgDn = extendedKey(Scan::PgDn);
-const std::string End = extendedKey(Scan::End);
+const PcKey Del = extendedKey(Scan::Del);
+const PcKey Ins = extendedKey(Scan::Ins);
+const PcKey Down = extendedKey(Scan::Down);
+const PcKey PgDn = extendedKey(Scan::PgDn);
+const PcKey End = extendedKey(Scan::End);
 
 class Editing : public ::testing::Test {
   protected:

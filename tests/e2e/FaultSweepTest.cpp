@@ -115,7 +115,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                 const std::size_t tones = editor.platform.backend.tones().size();
                 inject(calls, kind, nth, c);
                 // The answer to a question, or the key that ends the pause after an error.
-                editor.platform.backend.addKeys({"N"});
+                editor.platform.backend.addKeys(keys("N"));
                 const bool loaded = openMapFile(editor.app, second);
                 ++injected;
                 EXPECT_TRUE(calls.allFired());

@@ -2,18 +2,19 @@
 #include "console/Keys.h"
 #include "editor/ListWindow.h"
 #include "support/EditorRun.h"
+#include "support/GoldenScreen.h"
 
 #include <gtest/gtest.h>
 
 namespace gridward {
 namespace {
 
-const std::string Down = extendedKey(Scan::Down);
-const std::string Up = extendedKey(Scan::Up);
-const std::string PgDn = extendedKey(Scan::PgDn);
-const std::string PgUp = extendedKey(Scan::PgUp);
-const std::string Home = extendedKey(Scan::Home);
-const std::string End = extendedKey(Scan::End);
+const PcKey Down = extendedKey(Scan::Down);
+const PcKey Up = extendedKey(Scan::Up);
+const PcKey PgDn = extendedKey(Scan::PgDn);
+const PcKey PgUp = extendedKey(Scan::PgUp);
+const PcKey Home = extendedKey(Scan::Home);
+const PcKey End = extendedKey(Scan::End);
 
 struct ListCase {
     const char* name;
@@ -67,13 +68,13 @@ TEST(Navigation, KeysAtTheEndsChangeNothing) {
     writeMapEntries(dir.file("MAP.DAT"), sampleEntries(30));
     EditorRun editor;
     editor.openList(dir.file("MAP.DAT"));
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     editor.press({Up, Home, PgUp});
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     editor.press(End);
-    const std::string atEnd = editor.screen().text();
+    const std::string atEnd = screenText(editor.screen());
     editor.press({Down, End, PgDn});
-    EXPECT_EQ(editor.screen().text(), atEnd);
+    EXPECT_EQ(screenText(editor.screen()), atEnd);
     EXPECT_TRUE(editor.platform.backend.tones().empty());
 }
 
@@ -105,31 +106,25 @@ TEST(Navigation, KeysWithoutACommandSoundTheAlertAndChangeNothing) {
     EditorRun editor;
     editor.openList(dir.file("MAP.DAT"));
     editor.press(Down);
-    const std::string before = editor.screen().text();
-    const KeyScript keys{"\r",
-                         "\t",
-                         "\b",
-                         "1",
-                         "x",
-                         extendedKey(Scan::F1),
-                         extendedKey(Scan::F1 + 9),
-                         extendedKey(Scan::Left),
-                         extendedKey(Scan::Right),
-                         extendedKey(Scan::F12)};
+    const std::string before = screenText(editor.screen());
+    const KeyScript keys =
+        gridward::keys("\r\t\b1x", extendedKey(Scan::F1), extendedKey(Scan::F1 + 9),
+                       extendedKey(Scan::Left), extendedKey(Scan::Right), extendedKey(Scan::F12));
     editor.press(keys);
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_EQ(editor.platform.backend.tones().size(), 2 * keys.size());
     EXPECT_EQ(editor.app.list.cursor, 2);
 }
 
 TEST(Navigation, KeyCodesOfKeys) {
-    EXPECT_EQ(keyCodeOf("E"), 569);
-    EXPECT_EQ(keyCodeOf("e"), 569);
-    EXPECT_EQ(keyCodeOf("\x1b"), 527);
-    EXPECT_EQ(keyCodeOf("\r"), 513);
+    EXPECT_EQ(keyCodeOf(characterKey('E')), 569);
+    EXPECT_EQ(keyCodeOf(characterKey('e')), 569);
+    EXPECT_EQ(keyCodeOf(characterKey(EscChar)), 527);
+    EXPECT_EQ(keyCodeOf(characterKey(EnterChar)), 513);
     EXPECT_EQ(keyCodeOf(extendedKey(Scan::PgDn)), 81);
-    EXPECT_EQ(keyCodeOf(std::string(1, '\xff')), 755);
-    EXPECT_EQ(keyCodeOf(""), NoKeyCode);
+    EXPECT_EQ(keyCodeOf(characterKey('\xff')), 755);
+    EXPECT_EQ(keyCodeOf(characterKey("\xC3\xA9")), 500 + 0xC3); // by its lead byte
+    EXPECT_EQ(keyCodeOf(PcKey{}), NoKeyCode);
 }
 
 } // namespace

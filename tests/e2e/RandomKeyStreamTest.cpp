@@ -66,32 +66,32 @@ class KeyStream {
             return {below(4) == 0 ? extendedKey(Scan::AltC) : extendedKey(Scan::Del)};
         }
         if (roll < 720) {
-            KeyScript script{below(2) == 0 ? "E" : "e"};
+            KeyScript script = keys(below(2) == 0 ? "E" : "e");
             appendAnswer(script, objectAnswer());
             appendAnswer(script, coordinateAnswer());
             appendAnswer(script, coordinateAnswer());
             return script;
         }
         if (roll < 760) {
-            return {below(2) == 0 ? "S" : "s"};
+            return keys(below(2) == 0 ? "S" : "s");
         }
         if (roll < 770) {
-            return {"Q", " "}; // and the key that ends the pause
+            return keys("Q", " "); // and the key that ends the pause
         }
         if (roll < 800) {
-            return {std::string(1, EscChar), below(2) == 0 ? "Y" : "n"};
+            return keys(EscChar, below(2) == 0 ? "Y" : "n");
         }
         if (roll < 830) {
-            return {"D"};
+            return keys("D");
         }
         if (roll < 845) {
-            return {below(2) == 0 ? "O" : "H", "x"};
+            return keys(below(2) == 0 ? "O" : "H", "x");
         }
         if (roll < 848) {
-            return {"P"};
+            return keys("P");
         }
         if (roll < 855) {
-            return {"C"};
+            return keys("C");
         }
         if (roll < 870) {
             return keys(Paste{pastedText()});
@@ -105,17 +105,15 @@ class KeyStream {
     void appendAnswer(KeyScript& script, const std::string& text) {
         if (!text.empty() && text.find('\r') == std::string::npos && below(6) == 0) {
             appendKeys(script, Paste{text + (below(2) == 0 ? "\n" : "")});
-            script.emplace_back(1, EnterChar);
+            appendKeys(script, EnterChar);
             return;
         }
-        for (char c : text) {
-            script.emplace_back(1, c);
-        }
+        appendKeys(script, text);
         if (!text.empty() && below(8) == 0) {
-            script.emplace_back(1, 'Z');
-            script.emplace_back(1, BackspaceChar);
+            appendKeys(script, "Z");
+            appendKeys(script, BackspaceChar);
         }
-        script.emplace_back(1, EnterChar);
+        appendKeys(script, EnterChar);
     }
 
     std::string objectAnswer() {
@@ -159,16 +157,16 @@ class KeyStream {
         return text;
     }
 
-    std::string otherKey() {
+    PcKey otherKey() {
         switch (below(5)) {
         case 0:
             return extendedKey(below(256));
         case 1:
-            return std::string(1, static_cast<char>(1 + below(31))); // control characters
+            return characterKey(static_cast<char>(1 + below(31))); // control characters
         case 2:
-            return "\xC3\xA9"; // a key that is not ASCII
+            return characterKey("\xC3\xA9"); // a key that is not ASCII
         default:
-            return std::string(1, static_cast<char>(32 + below(95)));
+            return characterKey(static_cast<char>(32 + below(95)));
         }
     }
 

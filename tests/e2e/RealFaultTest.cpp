@@ -79,7 +79,7 @@ void fillUp(const std::string& path) {
 std::string statusAfterLoading(const std::string& name, bool& loaded, const char* answer = "N") {
     EditorRun editor;
     startUp(editor.app);
-    editor.platform.backend.addKeys({answer, "x"});
+    editor.platform.backend.addKeys(keys(answer, "x"));
     loaded = openMapFile(editor.app, name);
     return editor.row(23);
 }
@@ -100,7 +100,7 @@ TEST(RealFaults, AFullFileSystemRefusesTheSaveOfANewMapAndKeepsItEmpty) {
 
     const std::string path = dir.file("NEW.DAT");
     EditorRun editor;
-    editor.platform.backend.addKeys({"Y"}); // create it
+    editor.platform.backend.addKeys(keys("Y")); // create it
     editor.openList(path);
     editor.app.loop.fileName = "NEW.DAT";
     editor.press("E", keys("5\r", "6\r", "7\r"));
@@ -274,7 +274,7 @@ TEST(RealFaults, NamesWithBlanksAndBytesThatAreNotAsciiOpenAndSave) {
         std::string saved;
         KeyScript script;
         for (char ch : typed) {
-            script.emplace_back(1, ch); // byte by byte, as a terminal may deliver them
+            appendKeys(script, ch); // byte by byte, as a terminal may deliver them
         }
         script = keys(script, Key::Enter, "Y", "E", "5\r", "6\r", "7\r", "S", Key::Esc, Key::Enter);
         EditorRun editor{script};

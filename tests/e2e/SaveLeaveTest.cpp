@@ -85,7 +85,7 @@ TEST_F(SaveLeave, QuitWaitsForAKeyThenLeaves) {
             EXPECT_EQ(screen.rowText(23).substr(0, 30), " 3 objects saved to MAP01.DAT ");
         }
     });
-    editor.press("q", {" "});
+    editor.press("q", keys(" "));
     EXPECT_TRUE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
 }
@@ -105,7 +105,7 @@ TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     EXPECT_TRUE(editor.app.list.modified);
     EXPECT_EQ(readFileBytes(path()), before);
     // Esc still asks, because the list is still changed.
-    editor.press("\x1b", {"n"});
+    editor.press("\x1b", keys("n"));
     EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
     EXPECT_FALSE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
@@ -124,7 +124,7 @@ TEST_F(SaveLeave, EscAfterAnEditAsksAndNKeepsTheList) {
     editor.platform.backend.onShow([&](const TextScreen& screen, int) {
         asked += screen.rowText(23).starts_with(LeaveQuestion) && screen.cursorVisible();
     });
-    editor.press("\x1b", {"x", "n"});
+    editor.press("\x1b", keys("x", "n"));
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(editor.app.loop.leaveFile);
     EXPECT_EQ(editor.app.list.entry(1).x, 9);
@@ -138,7 +138,7 @@ TEST_F(SaveLeave, SaveThenEditAsksAgainAndYLeaves) {
     EXPECT_TRUE(editor.app.loop.leaveFile);
     editor.app.loop.leaveFile = false;
     editor.press("E", keys("\r", "\r", "\r"));
-    editor.press("\x1b", {"Y"});
+    editor.press("\x1b", keys("Y"));
     EXPECT_TRUE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
 }

@@ -10,8 +10,8 @@
 namespace gridward {
 namespace {
 
-const std::string Down = extendedKey(Scan::Down);
-const std::string End = extendedKey(Scan::End);
+const PcKey Down = extendedKey(Scan::Down);
+const PcKey End = extendedKey(Scan::End);
 
 class Screens : public ::testing::Test {
   protected:
@@ -36,12 +36,12 @@ class Screens : public ::testing::Test {
 TEST_F(Screens, HelpPageThenTheSameListScreen) {
     open(45);
     editor.press({End, extendedKey(Scan::Up), extendedKey(Scan::Up)});
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     keepPausedScreen();
     editor.press("h", {Down}); // an extended key ends the page and does not move the bar
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "help"));
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_EQ(editor.app.list.cursor, 43);
     expectScriptUsedUp(editor.platform);
 }
@@ -49,20 +49,20 @@ TEST_F(Screens, HelpPageThenTheSameListScreen) {
 TEST_F(Screens, ObjectListInSchemeOne) {
     open(3);
     editor.press(Down);
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     keepPausedScreen();
-    editor.press("O", {"x"});
+    editor.press("O", keys("x"));
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "object-list-cga"));
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_TRUE(editor.platform.backend.tones().empty());
 }
 
 TEST_F(Screens, ObjectListInSchemeThree) {
     open(3);
-    editor.press(KeyScript{"D", "d"});
+    editor.press(keys("D", "d"));
     keepPausedScreen();
-    editor.press("o", {" "});
+    editor.press("o", keys(" "));
     ASSERT_TRUE(paused);
     EXPECT_TRUE(matchesGoldenScreen(*paused, "object-list-hga"));
 }
@@ -70,15 +70,15 @@ TEST_F(Screens, ObjectListInSchemeThree) {
 TEST_F(Screens, DisplaySchemeCyclesAndKeepsThePlace) {
     open(45);
     editor.press({End, extendedKey(Scan::Up)});
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     EXPECT_TRUE(editor.row(23).ends_with("[CGA]"));
     editor.press("D");
     EXPECT_TRUE(editor.row(23).ends_with("[EGA]"));
     EXPECT_EQ(editor.app.list.top, 26);
     EXPECT_EQ(editor.app.list.cursor, 44);
     EXPECT_EQ(editor.screen().cell(20, 1).bg, 7);
-    editor.press(KeyScript{"D", "D"});
-    EXPECT_EQ(editor.screen().text(), before);
+    editor.press(keys("D", "D"));
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_FALSE(editor.app.list.modified);
 }
 
@@ -99,10 +99,10 @@ TEST_F(Screens, ShellRunsTheInterpreterAndComesBackToTheSameList) {
     open(30);
     editor.press({Down, Down});
     editor.press("E", keys("\r", "7\r", "\r"));
-    const std::string before = editor.screen().text();
+    const std::string before = screenText(editor.screen());
     std::string seen;
     editor.platform.backend.setInterpreter([&](const TextScreen& screen) {
-        seen = screen.text();
+        seen = screenText(screen);
         EXPECT_TRUE(screen.cursorVisible());
         return 0;
     });
@@ -110,7 +110,7 @@ TEST_F(Screens, ShellRunsTheInterpreterAndComesBackToTheSameList) {
     EXPECT_EQ(editor.platform.backend.interpreterRuns(), 1);
     EXPECT_NE(seen.find("Type EXIT to return to GRIDWARD."), std::string::npos);
     EXPECT_TRUE(seen.starts_with(" GRIDWARD - WR-WPA Mapfile Scenery Editor - A.00.00"));
-    EXPECT_EQ(editor.screen().text(), before);
+    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_FALSE(editor.screen().cursorVisible());
     EXPECT_TRUE(editor.app.list.modified);
 }
@@ -190,9 +190,9 @@ TEST_F(Printing, PagesOfFiftyRowsWithHeadingsAndFormFeeds) {
         run.app.loop.fileName = "MAP01";
         run.platform.backend.setPrinterSink(
             [&](std::string_view bytes) { return casePrinter.write(bytes); });
-        const std::string screenBefore = run.screen().text();
+        const std::string screenBefore = screenText(run.screen());
         run.press("p");
-        EXPECT_EQ(run.screen().text(), screenBefore);
+        EXPECT_EQ(screenText(run.screen()), screenBefore);
 
         const Bytes bytes = readFileBytes(caseDir.file("lpt1"));
         const std::string out(bytes.begin(), bytes.end());
@@ -250,7 +250,7 @@ TEST_F(Printing, FailureOnPageTwoKeepsPageOneAndIsReported) {
             errorScreen = screen;
         }
     });
-    editor.press("P", {"x"});
+    editor.press("P", keys("x"));
     ASSERT_TRUE(errorScreen);
     EXPECT_TRUE(errorScreen->rowText(23).starts_with(" Unable to print!  Device fault. "));
     const std::string out = printed();
@@ -275,7 +275,7 @@ TEST(PrintingDevice, FullDeviceIsOutOfPaper) {
             line = screen.rowText(23);
         }
     });
-    editor.press("P", {" "});
+    editor.press("P", keys(" "));
     EXPECT_TRUE(line.starts_with(" Unable to print!  Out of paper. ")) << line;
 }
 

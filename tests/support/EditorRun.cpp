@@ -27,14 +27,18 @@ void EditorRun::openList(const std::string& name) {
     showLoadedList(app);
 }
 
-void EditorRun::press(const std::string& key, const KeyScript& answers) {
+void EditorRun::press(const KeyboardInput& key, const KeyScript& answers) {
     platform.backend.addKeys({key});
     platform.backend.addKeys(answers);
     runKeyCommand(app, readKeyCode(platform.console));
 }
 
+void EditorRun::press(std::string_view character, const KeyScript& answers) {
+    press(characterKey(character), answers);
+}
+
 void EditorRun::press(const KeyScript& keys) {
-    for (const std::string& key : keys) {
+    for (const KeyboardInput& key : keys) {
         press(key);
     }
 }

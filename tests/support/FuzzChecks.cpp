@@ -491,9 +491,10 @@ KeyScript keysOfBytes(FuzzInput bytes, std::size_t maxKeys) {
         } else if (bytes[i] == 0) {
             keys.push_back(extendedKey(i + 1 < bytes.size() ? bytes[++i] : 0));
         } else if (bytes[i] >= 0xC0 && i + 1 < bytes.size()) {
-            keys.push_back(std::string{b, static_cast<char>(bytes[++i])});
+            const char pair[] = {b, static_cast<char>(bytes[++i])};
+            keys.push_back(characterKey(std::string_view{pair, 2}));
         } else {
-            keys.emplace_back(1, b);
+            keys.push_back(characterKey(b));
         }
     }
     return keys;

@@ -4,6 +4,7 @@
 // function; each gives "" when every invariant held for the input, else what broke.
 
 #include "console/HeadlessBackend.h"
+#include "support/KeyScript.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -128,6 +128,15 @@ char colourLetter(const Cell& cell) {
     return '?';
 }
 
+std::string screenText(const TextScreen& screen) {
+    std::string out;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        out += screen.rowText(row);
+        out += '\n';
+    }
+    return out;
+}
+
 std::string renderScreen(const TextScreen& screen) {
     std::string out = cursorLine(screen) + "\n";
     for (int row = 1; row <= ScreenRows; ++row) {

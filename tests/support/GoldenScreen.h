@@ -23,6 +23,9 @@ inline constexpr std::string_view ColourLegend = ". 7 on 0, g 0 on 2, c 0 on 3, 
 
 char colourLetter(const Cell& cell);
 
+// The characters of all 25 rows, each row ended by '\n'.
+std::string screenText(const TextScreen& screen);
+
 // The screen in the golden format, without comments.
 std::string renderScreen(const TextScreen& screen);
 

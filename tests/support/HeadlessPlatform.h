@@ -2,6 +2,7 @@
 
 #include "console/Console.h"
 #include "console/HeadlessBackend.h"
+#include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "console/HeadlessBackend.h"
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
+#include "support/KeyScript.h"
 
 #include <string>
 #include <vector>

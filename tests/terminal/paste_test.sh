@@ -17,8 +17,6 @@ tmx load-buffer "$paste"
 
 # A bracketed paste on the list window: nothing runs, nothing changes.
 start_editor COMSPEC=/bin/sh
-tmux_keys Down
-wait_for_row 23 "Type H for Help."
 before=$(screen_text)
 tmx paste-buffer -p -t main
 sleep 0.5

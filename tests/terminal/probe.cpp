@@ -59,9 +59,13 @@ void drawBar(Console& console, int row, bool on) {
     putAt(console, row, 1, on ? 0 : 7, on ? 7 : 0, text);
 }
 
-std::string describe(const std::string& key) {
+// As the PC keyboard gives it: a character's bytes, or NUL and an extended key's scan code.
+std::string describe(const gridward::PcKey& key) {
+    if (key.isExtended()) {
+        return "KEY 0 " + std::to_string(key.scanCode);
+    }
     std::string text = "KEY";
-    for (const char c : key) {
+    for (const char c : key.text()) {
         text += ' ' + std::to_string(static_cast<unsigned char>(c));
     }
     return text;
@@ -100,40 +104,42 @@ int main() {
     int count = 0;
     for (;;) {
         console.setCursor(KeyRow, 41);
-        const std::string key = console.waitKey();
-        if (key.empty()) {
+        const gridward::PcKey key = console.waitKey();
+        if (key.isNone()) {
             break; // the input has closed
         }
         ++count;
         showLine(console, KeyRow, describe(key));
         showLine(console, CountRow, "COUNT " + std::to_string(count));
-        if (key == "\x18") {
+        if (key == gridward::characterKey('\x18')) {
             break;
         }
-        if (key == "\x0f") {
+        if (key == gridward::characterKey('\x0f')) {
             console.setCursor(ResultRow, 1);
             const int code = console.runCommandShell();
             showLine(console, ResultRow, "SHELL " + std::to_string(code));
-        } else if (key == "\x14") {
+        } else if (key == gridward::characterKey('\x14')) {
             console.playTone(1000, 1);
             console.playTone(600, 1);
-        } else if (key == "\x07") {
+        } else if (key == gridward::characterKey('\x07')) {
             console.beep();
-        } else if (key == "\x10") {
+        } else if (key == gridward::characterKey('\x10')) {
             showLine(console, ResultRow, "PRINT " + std::to_string(console.printerLine("PROBE")));
-        } else if (key == "\x17") {
+        } else if (key == gridward::characterKey('\x17')) {
             // Keys typed meanwhile are there for pollKey, which never waits for more.
             ::usleep(300000);
             std::string polled = "POLLED";
-            for (std::string next = console.pollKey(); !next.empty(); next = console.pollKey()) {
+            for (gridward::PcKey next = console.pollKey(); !next.isNone();
+                 next = console.pollKey()) {
                 polled += " /" + describe(next).substr(3);
             }
             showLine(console, ResultRow, polled);
-        } else if (key == "\x16") {
+        } else if (key == gridward::characterKey('\x16')) {
             console.setCursorVisible(true);
-        } else if (key == gridward::extendedKey(80) || key == gridward::extendedKey(72)) {
+        } else if (key == gridward::extendedKey(gridward::Scan::Down) ||
+                   key == gridward::extendedKey(gridward::Scan::Up)) {
             drawBar(console, bar, false);
-            bar += key[1] == 80 ? 1 : -1;
+            bar += key.scanCode == gridward::Scan::Down ? 1 : -1;
             bar = bar < FirstBarRow ? LastBarRow : (bar > LastBarRow ? FirstBarRow : bar);
             drawBar(console, bar, true);
         }

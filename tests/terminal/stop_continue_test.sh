@@ -16,13 +16,14 @@ run_job() {
     rm -f "$pidfile"
     tmux_run "clear; cd '$TEST_TMPDIR'; $*"
     wait_for "Type H for Help."
-    editor_pid=$(pgrep -n -f -x "$GRIDWARD_BIN map01.dat")
+    editor_pid=$(pgrep -n -P "$(pane_pid)")
 }
 
 for stop in STOP TSTP; do
     run_job "'$GRIDWARD_BIN' map01.dat"
     tmux_keys Down
-    wait_for_row 23 "Type H for Help."
+    wait_for_row 3 "   2    1"
+    expect_style 3 1 "fg=0 bg=7"
     kill -s "$stop" "$editor_pid"
     wait_for "Stopped"
     tmux_run fg
@@ -38,12 +39,13 @@ for stop in STOP TSTP; do
     expect_usable_terminal "SIG$stop-fg"
 done
 
-# A stop and continue while the interpreter runs: the interpreter keeps the terminal in its
-# normal mode and reads the typed line.
+# A stop and continue while the interpreter runs (from a shell without job control, which
+# takes nothing back meanwhile): the interpreter keeps the terminal in its normal mode and
+# reads the typed line.
 shell=$TEST_TMPDIR/shell
 printf '#!/bin/sh\nread line\necho "READ-$line"\nsleep 0.5\n' >"$shell"
 chmod +x "$shell"
-run_job "COMSPEC='$shell' '$GRIDWARD_BIN' map01.dat"
+start_editor "COMSPEC=$shell"
 tmux_keys c
 wait_for "Type EXIT to return to GRIDWARD."
 kill -STOP "$editor_pid"

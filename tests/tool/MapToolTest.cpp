@@ -181,7 +181,7 @@ TEST_F(MapToolTest, CommandLineProblemsAreUsageErrors) {
         EXPECT_EQ(bad.status, 2);
         EXPECT_EQ(bad.out, "");
         EXPECT_TRUE(bad.err.starts_with("gridward-map: ")) << bad.err;
-        EXPECT_NE(bad.err.find(mapToolUsage()), std::string::npos);
+        EXPECT_NE(bad.err.find(MapToolUsage), std::string::npos);
     }
     EXPECT_EQ(run({"list", "--scheme", "vga", "A"}).err.substr(0, 58),
               "gridward-map: unknown scheme 'vga' (cga, ega or hga)\nUsage");
@@ -190,9 +190,9 @@ TEST_F(MapToolTest, CommandLineProblemsAreUsageErrors) {
 TEST_F(MapToolTest, HelpAndVersion) {
     ToolRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, mapToolUsage());
+    EXPECT_EQ(help.out, MapToolUsage);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(run({"list", "--help"}).out, mapToolUsage());
+    EXPECT_EQ(run({"list", "--help"}).out, MapToolUsage);
     ToolRun version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "gridward-map " GRIDWARD_VERSION "\n");

@@ -65,6 +65,12 @@ TEST(SvgPlanTest, EscapesMarkupAndReplacesBytesXmlCannotHold) {
     EXPECT_EQ(xmlEscaped("x\x01y\tz\x7F"), "x\uFFFDy\uFFFDz\uFFFD");
     EXPECT_EQ(xmlEscaped("bad\xC3"), "bad\uFFFD");
     EXPECT_EQ(xmlEscaped("\xFF\xE2\x82"), "\uFFFD\uFFFD\uFFFD");
+    // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8 either.
+    EXPECT_EQ(xmlEscaped("a\xC0\xAF"), "a\uFFFD\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xC1\xBF"), "\uFFFD\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xF5\x80\x80\x80"), "\uFFFD\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xEF\xBF\xBD"), "\uFFFD");
 }
 
 ObjectCatalogue catalogueOf(int scheme) {

@@ -72,11 +72,10 @@ TEST(ConsoleReadLine, EditsTheLineWithEachKey) {
         {"utf-8 is one character", keys("\xC3\xA9x", Key::Left, Key::Backspace, "\r"), "x", 0},
         // The stray continuation byte is a character of its own, the euro sign one more.
         {"utf-8 byte by byte",
-         keys(KeyScript{"\xC3", "\xA9", "x", "\xE2", "\x82", "\xAC", "\x80"}, Key::Backspace,
-              Key::Backspace, "\r"),
+         keys('\xC3', '\xA9', "x", '\xE2', '\x82', '\xAC', '\x80', Key::Backspace, Key::Backspace,
+              "\r"),
          "\xC3\xA9x", 0},
-        {"byte by byte edits whole",
-         keys(KeyScript{"\xC3", "\xA9", "x"}, Key::Home, Key::Del, "\r"), "x", 0},
+        {"byte by byte edits whole", keys('\xC3', '\xA9', "x", Key::Home, Key::Del, "\r"), "x", 0},
         {"del of a utf-8 character", keys("a\xE2\x82\xAC", Key::Left, Key::Del, "\r"), "a", 0},
     };
     for (const Case& c : cases) {
@@ -168,10 +167,10 @@ TEST(ConsoleReadLine, GivesAnEmptyLineWhenTheInputCloses) {
     EXPECT_TRUE(platform.backend.ranOut());
     // Closed for good: no more waiting, no more shows.
     const int shows = platform.backend.showCount();
-    EXPECT_EQ(platform.console.waitKey(), "");
+    EXPECT_EQ(platform.console.waitKey(), PcKey{});
     EXPECT_EQ(platform.console.readKeyChar(), '\0');
     EXPECT_EQ(platform.console.readLine("> "), "");
-    EXPECT_EQ(platform.console.pollKey(), "");
+    EXPECT_EQ(platform.console.pollKey(), PcKey{});
     EXPECT_EQ(platform.backend.showCount(), shows);
 }
 
@@ -190,12 +189,12 @@ TEST(ConsoleKeys, ShowsTheScreenOnlyWhenWaitingOnceForEachKey) {
     HeadlessPlatform platform{keys("ab", Key::Down)};
     platform.console.putText("hello");
     EXPECT_EQ(platform.backend.showCount(), 0);
-    EXPECT_EQ(platform.console.waitKey(), "a");
+    EXPECT_EQ(platform.console.waitKey(), characterKey('a'));
     EXPECT_EQ(platform.backend.showCount(), 1);
     EXPECT_EQ(platform.backend.lastShown().rowText(1).substr(0, 5), "hello");
-    EXPECT_EQ(platform.console.pollKey(), "b");
+    EXPECT_EQ(platform.console.pollKey(), characterKey('b'));
     EXPECT_EQ(platform.console.pollKey(), extendedKey(Scan::Down));
-    EXPECT_EQ(platform.console.pollKey(), "");
+    EXPECT_EQ(platform.console.pollKey(), PcKey{});
     EXPECT_EQ(platform.backend.showCount(), 1);
     EXPECT_FALSE(platform.console.inputClosed());
     platform.console.flush();
@@ -308,7 +307,7 @@ TEST(ConsoleCommandLine, JoinsTheWordsDropsLeadingBlanksAndUpperCasesLetters) {
 
 TEST(HeadlessBackend, ReportsTheScriptUsedUpWhenTheProgramKeepsPolling) {
     HeadlessPlatform platform{keys("a")};
-    EXPECT_EQ(platform.console.pollKey(), "a");
+    EXPECT_EQ(platform.console.pollKey(), characterKey('a'));
     while (!platform.console.inputClosed()) {
         platform.console.pollKey();
     }

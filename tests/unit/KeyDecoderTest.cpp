@@ -1,6 +1,7 @@
 #include "console/KeyDecoder.h"
 
 #include "console/Keys.h"
+#include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,20 @@
 namespace gridward {
 namespace {
 
-std::string ext(int scan) {
+PcKey ext(int scan) {
     return extendedKey(scan);
 }
 
-const std::string Unknown = extendedKey(UnknownKeyScanCode);
+PcKey chr(std::string_view utf8) {
+    return characterKey(utf8);
+}
+
+const PcKey Unknown = extendedKey(UnknownKeyScanCode);
 
 struct Case {
     const char* name;
     std::string input;
-    std::string key;
+    PcKey key;
     std::size_t used;
 };
 
@@ -62,8 +67,8 @@ TEST(KeyDecoder, GivesThePcValueOfEachTerminalSequence) {
         {"f11", "\x1b[23~", ext(Scan::F11), 5},
         {"f12", "\x1b[24~", ext(Scan::F12), 5},
         {"shift tab", "\x1b[Z", ext(Scan::ShiftTab), 3},
-        {"keypad enter", "\x1bOM", "\r", 3},
-        {"keypad digit", "\x1bOq", "1", 3},
+        {"keypad enter", "\x1bOM", chr("\r"), 3},
+        {"keypad digit", "\x1bOq", chr("1"), 3},
         {"ctrl home xterm", "\x1b[1;5H", ext(119), 6},
         {"ctrl end", "\x1b[1;5F", ext(117), 6},
         {"ctrl pgdn", "\x1b[6;5~", ext(118), 6},
@@ -81,13 +86,13 @@ TEST(KeyDecoder, GivesThePcValueOfEachTerminalSequence) {
 
 TEST(KeyDecoder, GivesThePcValueOfSingleBytesAndAlt) {
     const std::vector<Case> cases = {
-        {"letter", "a", "a", 1},
-        {"enter", "\r", "\r", 1},
-        {"delete is backspace", "\x7f", "\b", 1},
-        {"backspace", "\b", "\b", 1},
-        {"tab", "\t", "\t", 1},
-        {"ctrl a", "\x01", "\x01", 1},
-        {"ctrl z", "\x1a", "\x1a", 1},
+        {"letter", "a", chr("a"), 1},
+        {"enter", "\r", chr("\r"), 1},
+        {"delete is backspace", "\x7f", chr("\b"), 1},
+        {"backspace", "\b", chr("\b"), 1},
+        {"tab", "\t", chr("\t"), 1},
+        {"ctrl a", "\x01", chr("\x01"), 1},
+        {"ctrl z", "\x1a", chr("\x1a"), 1},
         {"ctrl at", std::string(1, '\0'), ext(3), 1},
         {"alt c",
          "\x1b"
@@ -108,8 +113,9 @@ TEST(KeyDecoder, GivesThePcValueOfSingleBytesAndAlt) {
          ext(120), 2},
         {"alt backspace", "\x1b\x7f", ext(14), 2},
         {"alt punctuation", "\x1b;", Unknown, 2},
-        {"two byte utf-8", "\xc3\xa9", "\xc3\xa9", 2},
-        {"three byte utf-8", "\xe2\x82\xac!", "\xe2\x82\xac", 3},
+        {"two byte utf-8", "\xc3\xa9", chr("\xc3\xa9"), 2},
+        {"three byte utf-8", "\xe2\x82\xac!", chr("\xe2\x82\xac"), 3},
+        {"four byte utf-8", "\xf0\x9f\x9b\xa9x", chr("\xf0\x9f\x9b\xa9"), 4},
         {"stray continuation byte", "\x80", Unknown, 1},
         {"overlong utf-8", "\xe0\x80\x80", Unknown, 3},
         {"broken utf-8", "\xc3x", Unknown, 1},
@@ -138,8 +144,8 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilTheDelayIsOver) {
             << testing::PrintToString(partial);
     }
     const std::vector<Case> decided = {
-        {"esc alone", "\x1b", "\x1b", 1},
-        {"esc esc", "\x1b\x1b", "\x1b", 1},
+        {"esc alone", "\x1b", chr("\x1b"), 1},
+        {"esc esc", "\x1b\x1b", chr("\x1b"), 1},
         {"alt o", "\x1bO", ext(altLetterScanCode('O')), 2},
         {"alt bracket", "\x1b[", Unknown, 2},
         {"cut short", "\x1b[1;", Unknown, 4},
@@ -179,7 +185,7 @@ TEST(KeyDecoder, ARunOfEscapesGivesOneEscAtATime) {
     const KeyDecoder decoder;
     const std::string escapes(1 << 20, '\x1b');
     const DecodedKey got = decoder.decode(escapes, false);
-    EXPECT_EQ(got.key, std::string{EscChar});
+    EXPECT_EQ(got.key, characterKey(EscChar));
     EXPECT_EQ(got.used, 1u);
 }
 
@@ -191,7 +197,7 @@ TEST(KeyDecoder, TerminalDescriptionSequencesComeFirst) {
     EXPECT_EQ(decoder.decode("\x1b[1~", false).key, ext(Scan::End));
     EXPECT_EQ(decoder.decode("\x1b[99z", false).key, ext(Scan::Ins));
     EXPECT_EQ(decoder.decode("\x1b[99", false).status, DecodedKey::Status::NeedMore);
-    EXPECT_EQ(decoder.decode("\x7f", false).key, "\b");
+    EXPECT_EQ(decoder.decode("\x7f", false).key, chr("\b"));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(StatusLine, ShowStatusCutsAndPadsToSeventyNineColumns) {
     HeadlessPlatform platform;
     markColumnEighty(platform.console);
     const std::string longText(79, 'a');
-    showStatus(platform.console, longText + "bcdef", 0, 2);
+    showStatus(platform.console, longText + "bcdef", ColourRole::StatusTitle);
     EXPECT_EQ(platform.screen().rowText(StatusRow), longText + "Z");
     EXPECT_EQ(platform.screen().cell(StatusRow, 79), (Cell{U'a', 0, 2}));
     EXPECT_EQ(platform.screen().cell(StatusRow, 80), (Cell{U'Z', 7, 0}));
@@ -45,7 +45,7 @@ TEST(StatusLine, ShowStatusCutsAndPadsToSeventyNineColumns) {
     EXPECT_EQ(platform.screen().foreground(), 7);
     EXPECT_EQ(platform.screen().background(), 0);
 
-    showStatus(platform.console, "", 15, 4);
+    showStatus(platform.console, "", ColourRole::ErrorLine);
     for (int col = 1; col <= StatusWidth; ++col) {
         EXPECT_EQ(platform.screen().cell(StatusRow, col), (Cell{U' ', 15, 4})) << col;
     }
@@ -75,7 +75,7 @@ TEST(StatusLine, WaitAnyKeyTakesOneWholeKey) {
     waitAnyKey(platform.console);
     EXPECT_EQ(trimmedRow(platform.backend.lastShown(), PressKeyRow), PressKeyText);
     EXPECT_EQ(platform.backend.keysLeft(), 1u);
-    EXPECT_EQ(platform.console.waitKey(), "x");
+    EXPECT_EQ(platform.console.waitKey(), characterKey('x'));
 
     HeadlessPlatform closed;
     waitAnyKey(closed.console);
@@ -95,8 +95,8 @@ TEST(StatusLine, AskYesNoWaitsForYOrNAndAlertsOnEveryOtherKey) {
         {"upper case", keys("Y"), "Y", 0},
         {"enter and esc alert", keys(Key::Enter, Key::Esc, "x", "n"), "N", 3},
         // NUL alerts, then the scan code is judged like a typed character.
-        {"extended key with the code of Y", keys(ExtendedKey{'Y'}), "Y", 1},
-        {"extended key with the code of n", keys(ExtendedKey{'n'}), "N", 1},
+        {"extended key with the code of Y", keys(extendedKey('Y')), "Y", 1},
+        {"extended key with the code of n", keys(extendedKey('n')), "N", 1},
         {"other extended key", keys(Key::Home, "y"), "Y", 2},
     };
     for (const Case& c : cases) {

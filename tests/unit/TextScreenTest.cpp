@@ -1,4 +1,5 @@
 #include "console/TextScreen.h"
+#include "support/GoldenScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(TextScreen, DecodesUtf8IntoOneCellPerCharacter) {
     EXPECT_EQ(screen.cell(1, 10).ch, U'\U0001F6E9');
     EXPECT_EQ(screen.rowText(1).substr(0, 3), "\xC3\xA9|");
     // One extra byte for é, two for each U+FFFD, three for the four-byte character.
-    EXPECT_EQ(screen.text().size(), 25u * 81u + 1u + 4u * 2u + 3u);
+    EXPECT_EQ(screenText(screen).size(), 25u * 81u + 1u + 4u * 2u + 3u);
 }
 
 } // namespace

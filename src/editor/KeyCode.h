@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/LetterCase.h"
+#include "console/PcKey.h"
+
+namespace gridward {
+
+// The KeyCode of a key: 500 plus the character (only a-z upper-cased) of a character key,
+// the scan code alone of an extended key. The two ranges never meet.
+inline constexpr int NoKeyCode = -1; // no key: the input has closed
+
+constexpr int characterKeyCode(char c) {
+    return 500 + static_cast<unsigned char>(upperCased(c));
+}
+
+constexpr int extendedKeyCode(int scanCode) {
+    return scanCode;
+}
+
+// A character of several UTF-8 bytes counts by its lead byte.
+constexpr int keyCodeOf(const PcKey& key) {
+    if (key.isExtended()) {
+        return extendedKeyCode(key.scanCode);
+    }
+    return key.isNone() ? NoKeyCode : characterKeyCode(key.lead());
+}
+
+} // namespace gridward
