@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Bursts of keys: 200 refused keys ring once and are worked through at once, so an Esc
-# behind them acts within a second; an escape sequence of 16 MB (Esc, [ and digits) is cut
+# behind them acts within a second; a closed terminal's backlog of keys is dropped; an escape sequence of 16 MB (Esc, [ and digits) is cut
 # and refused as one key, decoded in linear time, and the Esc behind it acts too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +20,22 @@ tmux_literal "$(printf 'z%.0s' $(seq 200))"
 tmux_keys Escape
 wait_process_gone "$editor_pid" 15 || fail "the editor still runs 1.5 s after 200 refused keys and Esc"
 wait_for "EXIT=0"
+
+# A backlog of 500 keys is not worked through once the terminal has closed, even when the
+# hangup signal is ignored (nohup).
+rm -f "$pidfile"
+tmx new-window -d -n victim \
+    "cd '$TEST_TMPDIR' && bash -c 'trap \"\" HUP; echo \$\$ > $pidfile; exec \"$GRIDWARD_BIN\" map01.dat'"
+for _ in $(seq 100); do
+    [ -s "$pidfile" ] && break
+    sleep 0.05
+done
+[ -s "$pidfile" ] || fail "the editor did not start in the second window"
+pid=$(cat "$pidfile")
+sleep 0.3
+tmx send-keys -t victim -l "$(printf 'z%.0s' $(seq 500))"
+tmx kill-window -t victim
+wait_process_gone "$pid" 10 || fail "the editor still runs a second after its terminal closed with keys waiting"
 
 start_editor
 long=$TEST_TMPDIR/long-sequence

@@ -39,6 +39,25 @@ for case in "TERM 143" "HUP 129" "INT 130" "SEGV 139" "ABRT 134" "QUIT 131" "TRA
     expect_usable_terminal "SIG$1"
 done
 
+# A stop signal ends the run within a second whatever it waits on: the interpreter, and a
+# call that never returns by itself (a stalled file).
+tmux_run "clear; bash -c 'COMSPEC=/bin/sh PROBE_PIDFILE=$pidfile \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
+wait_for "COUNT 0"
+tmux_keys C-o
+sleep 0.3
+kill -TERM "$(cat "$pidfile")"
+wait_process_gone "$(cat "$pidfile")" 12 || fail "the probe still runs a second after SIGTERM in the interpreter"
+wait_for "EXIT=143"
+expect_usable_terminal "SIGTERM-interpreter"
+tmux_run "clear; bash -c 'PROBE_PIDFILE=$pidfile \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
+wait_for "COUNT 0"
+tmux_keys C-r
+wait_for_row 14 "STALLED"
+kill -TERM "$(cat "$pidfile")"
+wait_process_gone "$(cat "$pidfile")" 12 || fail "the probe still runs a second after SIGTERM in a stalled call"
+wait_for "EXIT=143"
+expect_usable_terminal "SIGTERM-stalled"
+
 # SIGXFSZ is ignored: the probe goes on.
 tmux_run "clear; bash -c 'PROBE_PIDFILE=$pidfile \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
 wait_for "COUNT 0"
