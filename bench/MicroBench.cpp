@@ -1,6 +1,7 @@
 // Micro-benchmarks of the paths every key press runs through: laying out a row, moving the
 // bar, redrawing the window, handing the model to the backend, and loading and saving a map.
 #include "BenchFiles.h"
+#include "PseudoTerminal.h"
 
 #include "app/KeyDispatch.h"
 #include "app/Program.h"
@@ -20,8 +21,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
-#include <pty.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -128,23 +129,21 @@ BENCHMARK(showModelBench);
 class PtyTerminal {
   public:
     PtyTerminal() {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+        std::string error;
+        pty_ = PseudoTerminal::open(error);
+        if (!pty_) {
             return;
         }
         std::fflush(stdout);
         savedIn_ = dup(STDIN_FILENO);
         savedOut_ = dup(STDOUT_FILENO);
-        dup2(slave_, STDIN_FILENO);
-        dup2(slave_, STDOUT_FILENO);
+        dup2(pty_->slave(), STDIN_FILENO);
+        dup2(pty_->slave(), STDOUT_FILENO);
         reader_ = std::thread([this] { drain(); });
-        ok_ = true;
     }
 
     ~PtyTerminal() {
-        if (!ok_) {
+        if (!pty_) {
             return;
         }
         std::fflush(stdout);
@@ -154,23 +153,21 @@ class PtyTerminal {
         close(savedOut_);
         stop_ = true;
         reader_.join();
-        close(slave_);
-        close(master_);
     }
 
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;
 
-    bool ok() const { return ok_; }
+    bool ok() const { return pty_.has_value(); }
     std::size_t bytes() const { return bytes_; }
 
   private:
     void drain() {
         char buffer[65536];
         while (!stop_) {
-            pollfd fd{master_, POLLIN, 0};
+            pollfd fd{pty_->master(), POLLIN, 0};
             if (poll(&fd, 1, 10) > 0) {
-                const ssize_t n = read(master_, buffer, sizeof buffer);
+                const ssize_t n = read(pty_->master(), buffer, sizeof buffer);
                 if (n > 0) {
                     bytes_ += std::size_t(n);
                 }
@@ -178,11 +175,9 @@ class PtyTerminal {
         }
     }
 
-    int master_ = -1;
-    int slave_ = -1;
+    std::optional<PseudoTerminal> pty_;
     int savedIn_ = -1;
     int savedOut_ = -1;
-    bool ok_ = false;
     std::atomic<bool> stop_ = false;
     std::atomic<std::size_t> bytes_ = 0;
     std::thread reader_;

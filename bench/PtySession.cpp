@@ -9,11 +9,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <pty.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 namespace gridward {
 
@@ -47,8 +47,8 @@ double secondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-PtySession::PtySession(int master, pid_t pid, BenchClock::time_point started)
-    : master_(master), pid_(pid), started_(started) {}
+PtySession::PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started)
+    : pty_(std::move(pty)), pid_(pid), started_(started) {}
 
 std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::string& error,
                                               bool& noPty) {
@@ -63,22 +63,28 @@ std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::
     SpawnRequest resolved = request;
     resolved.program = absolute;
     std::free(absolute);
-    winsize size{};
-    size.ws_row = TermRows;
-    size.ws_col = TermColumns;
-    int master = -1;
+    // The start counts from the opening of the terminal, as a terminal window's would.
     const BenchClock::time_point started = BenchClock::now();
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0) {
-        error = std::string("no pseudo-terminal: ") + std::strerror(errno);
+    std::optional<PseudoTerminal> pty = PseudoTerminal::open(error);
+    if (!pty) {
         noPty = true;
         return nullptr;
     }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("cannot start ") + resolved.program + ": " + std::strerror(errno);
+        return nullptr;
+    }
     if (pid == 0) {
+        close(pty->master());
+        if (login_tty(pty->slave()) != 0) {
+            _exit(126);
+        }
         execChild(resolved);
     }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    return std::unique_ptr<PtySession>(new PtySession(master, pid, started));
+    pty->closeSlave();
+    fcntl(pty->master(), F_SETFL, fcntl(pty->master(), F_GETFL) | O_NONBLOCK);
+    return std::make_unique<PtySession>(std::move(*pty), pid, started);
 }
 
 PtySession::~PtySession() {
@@ -87,41 +93,42 @@ PtySession::~PtySession() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
-    if (master_ >= 0) {
-        close(master_);
-    }
 }
 
 BenchClock::time_point PtySession::send(std::string_view keys) {
     const BenchClock::time_point at = BenchClock::now();
     std::size_t done = 0;
     while (done < keys.size()) {
-        const ssize_t n = write(master_, keys.data() + done, keys.size() - done);
+        const ssize_t n = write(pty_.master(), keys.data() + done, keys.size() - done);
         if (n > 0) {
             done += std::size_t(n);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             break;
         } else {
-            pollfd fd{master_, POLLOUT, 0};
+            pollfd fd{pty_.master(), POLLOUT, 0};
             poll(&fd, 1, 10);
         }
     }
     return at;
 }
 
-BenchClock::time_point PtySession::sendCursorKey(char final) {
-    const std::string prefix = terminal_.applicationCursorKeys() ? "\x1bO" : "\x1b[";
-    return send(prefix + final);
+BenchClock::time_point PtySession::press(VTermKey key, char32_t ch) {
+    if (key != VTERM_KEY_NONE) {
+        terminal_.pressKey(key);
+    } else {
+        terminal_.typeChar(ch);
+    }
+    return send(terminal_.takeOutput());
 }
 
 bool PtySession::readOnce(int timeoutMs, std::size_t& bytes, BenchClock::time_point& lastByte) {
-    pollfd fd{master_, POLLIN, 0};
+    pollfd fd{pty_.master(), POLLIN, 0};
     const int ready = poll(&fd, 1, timeoutMs);
     if (ready <= 0) {
         return ready == 0 || errno == EINTR;
     }
     char buffer[ReadChunk];
-    const ssize_t n = read(master_, buffer, sizeof buffer);
+    const ssize_t n = read(pty_.master(), buffer, sizeof buffer);
     if (n <= 0) {
         // EIO: the program closed the terminal; EAGAIN: a spurious wake-up.
         return n < 0 && errno == EAGAIN;
@@ -133,7 +140,7 @@ bool PtySession::readOnce(int timeoutMs, std::size_t& bytes, BenchClock::time_po
     if (capture_ != nullptr) {
         capture_->append(buffer, std::size_t(n));
     }
-    const std::string replies = terminal_.takeReplies();
+    const std::string replies = terminal_.takeOutput();
     if (!replies.empty()) {
         send(replies);
     }

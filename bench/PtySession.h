@@ -1,6 +1,7 @@
 #pragma once
 
-#include "TermEmulator.h"
+#include "PseudoTerminal.h"
+#include "VtermTerminal.h"
 
 #include <chrono>
 #include <functional>
@@ -29,26 +30,29 @@ struct Burst {
 };
 
 // A program running in an 80 x 25 pseudo-terminal with TERM=xterm-256color. Everything
-// it writes goes through a TermEmulator, which also answers its terminal queries.
+// it writes goes through a VtermTerminal, which also answers its terminal queries and
+// sends its keys.
 class PtySession {
   public:
     // Starts the program. nullptr and a reason when no pseudo-terminal can be had (noPty
     // set) or the program cannot be started.
     static std::unique_ptr<PtySession> spawn(const SpawnRequest& request, std::string& error,
                                              bool& noPty);
+    PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started);
     ~PtySession(); // ends the program if it still runs
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
     pid_t pid() const { return pid_; }
     BenchClock::time_point started() const { return started_; }
-    const TermEmulator& terminal() const { return terminal_; }
+    const VtermTerminal& terminal() const { return terminal_; }
     std::size_t totalBytes() const { return totalBytes_; }
 
     // Sends bytes as typed keys and returns the moment they were written.
     BenchClock::time_point send(std::string_view keys);
-    // A key as the terminal sends it in the cursor mode the program chose.
-    BenchClock::time_point sendCursorKey(char final);
+    // A key, or a character when key is VTERM_KEY_NONE, as the terminal sends it in the
+    // modes the program chose.
+    BenchClock::time_point press(VTermKey key, char32_t ch);
 
     // Reads until the screen satisfies done (checked after each read), then until no byte
     // has come for quietSeconds; gives up after maxSeconds. Times count from mark.
@@ -70,15 +74,14 @@ class PtySession {
     int finish(double maxSeconds);
 
   private:
-    PtySession(int master, pid_t pid, BenchClock::time_point started);
     // One poll and read; false when the terminal closed. Sets lastByte when bytes came.
     bool readOnce(int timeoutMs, std::size_t& bytes, BenchClock::time_point& lastByte);
 
-    int master_ = -1;
+    PseudoTerminal pty_;
     pid_t pid_ = -1;
     bool exited_ = false;
     BenchClock::time_point started_;
-    TermEmulator terminal_;
+    VtermTerminal terminal_;
     std::size_t totalBytes_ = 0;
     std::string* capture_ = nullptr;
 };

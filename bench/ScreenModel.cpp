@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -200,79 +199,6 @@ ScreenChange screenChange(const TextScreen& before, const TextScreen& after) {
         change.bytes += moveBytes(after, pen, row, col, after.cursorRow(), after.cursorColumn());
     }
     return change;
-}
-
-namespace {
-
-// What a terminal cell looks like: colours after reverse video, bold and blink.
-int lookOf(const TermCell& cell, bool backgroundOnly) {
-    const int fg = cell.reverse ? cell.bg : cell.fg;
-    const int bg = cell.reverse ? cell.fg : cell.bg;
-    if (backgroundOnly) {
-        return bg + 1;
-    }
-    return ((fg + 1) * 512 + (bg + 1)) * 4 + (cell.bold ? 2 : 0) + (cell.blink ? 1 : 0);
-}
-
-// Pairs model values with terminal values; false when one of either side meets two.
-class OneToOne {
-  public:
-    bool pair(int model, int terminal) {
-        const auto [m, newModel] = toTerminal_.try_emplace(model, terminal);
-        const auto [t, newTerminal] = toModel_.try_emplace(terminal, model);
-        return m->second == terminal && t->second == model;
-    }
-
-  private:
-    std::map<int, int> toTerminal_;
-    std::map<int, int> toModel_;
-};
-
-// The first cell whose look breaks the pairing, as row * 100 + column; 0 when none does.
-int firstColourDifference(const TermEmulator& terminal, const TextScreen& screen) {
-    OneToOne looks;       // characters: foreground and background
-    OneToOne backgrounds; // every cell, blanks included
-    for (int r = 1; r <= ScreenRows; ++r) {
-        for (int c = 1; c <= ScreenColumns; ++c) {
-            const Cell& cell = screen.cell(r, c);
-            const TermCell& shown = terminal.cell(r, c);
-            if (!backgrounds.pair(cell.bg, lookOf(shown, true))) {
-                return r * 100 + c;
-            }
-            if (cell.ch != U' ' && !looks.pair(cell.fg * 8 + cell.bg, lookOf(shown, false))) {
-                return r * 100 + c;
-            }
-        }
-    }
-    return 0;
-}
-
-} // namespace
-
-bool terminalShows(const TermEmulator& terminal, const TextScreen& screen) {
-    for (int r = 1; r <= ScreenRows; ++r) {
-        for (int c = 1; c <= ScreenColumns; ++c) {
-            if (terminal.cell(r, c).ch != screen.cell(r, c).ch) {
-                return false;
-            }
-        }
-    }
-    return firstColourDifference(terminal, screen) == 0;
-}
-
-std::string firstDifference(const TermEmulator& terminal, const TextScreen& screen) {
-    for (int r = 1; r <= ScreenRows; ++r) {
-        if (terminal.rowText(r) != screen.rowText(r)) {
-            return "row " + std::to_string(r) + ": terminal \"" + terminal.rowText(r) +
-                   "\", model \"" + screen.rowText(r) + "\"";
-        }
-    }
-    const int at = firstColourDifference(terminal, screen);
-    if (at != 0) {
-        return "the colours of row " + std::to_string(at / 100) + ", column " +
-               std::to_string(at % 100);
-    }
-    return {};
 }
 
 } // namespace gridward

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TermEmulator.h"
-
 #include "console/HeadlessBackend.h"
 #include "console/TextScreen.h"
 
@@ -27,13 +25,5 @@ struct ScreenChange {
 };
 
 ScreenChange screenChange(const TextScreen& before, const TextScreen& after);
-
-// The terminal shows the model's screen: the same characters, and colours that match the
-// model's one for one (the terminal's own colour numbers are the program's choice; a blank
-// shows only its background).
-bool terminalShows(const TermEmulator& terminal, const TextScreen& screen);
-
-// Where the terminal first differs from the model, for a report; empty when it does not.
-std::string firstDifference(const TermEmulator& terminal, const TextScreen& screen);
 
 } // namespace gridward

@@ -1,9 +1,10 @@
-// The editor as a user meets it: the built binary in an 80 x 25 pseudo-terminal, keys sent
-// as an xterm sends them. Measures the time to the first full list screen, the bytes and
-// the response time of each key, CPU use while idle and the peak resident memory, as
-// medians over repeated runs, and the same for hexedit and nano when they are installed.
-// Each key's bytes are set against the least the terminal must be sent for the cells that
-// key changes on the headless model of the same program.
+// The editor as a user meets it: the built binary in an 80 x 25 pseudo-terminal whose
+// screen libvterm keeps, keys sent as that terminal sends them. Measures the time to the first full
+// list screen, the bytes and the response time of each key, CPU use while idle and the peak
+// resident memory, as medians over repeated runs, and the same for hexedit and nano when they are
+// installed. Each key's bytes are set against the least the terminal must be sent for the cells
+// that key changes on the headless model of the same program, and after each key the terminal's
+// screen is checked against the model's.
 #include "BenchFiles.h"
 #include "PtySession.h"
 #include "ScreenModel.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -48,17 +50,13 @@ struct Options {
 
 // A key as the terminal sends it, and as the PC keyboard of the headless model gives it.
 struct BenchKey {
-    std::string terminal; // bytes, unless cursorFinal is set
-    char cursorFinal = 0; // A (Up) or B (Down): CSI or SS3 by the cursor mode in force
+    VTermKey key = VTERM_KEY_NONE; // a function or cursor key; VTERM_KEY_NONE for ch
+    char32_t ch = 0;
     PcKey pcKey;
 };
 
-BenchKey cursorKey(char final, int scanCode) {
-    return BenchKey{{}, final, extendedKey(scanCode)};
-}
-
-BenchKey keyOf(std::string terminal, PcKey pcKey) {
-    return BenchKey{std::move(terminal), 0, pcKey};
+BenchKey functionKey(VTermKey key, int scanCode) {
+    return BenchKey{key, 0, extendedKey(scanCode)};
 }
 
 // One line of the table: keys that belong together.
@@ -74,18 +72,18 @@ std::vector<BenchKey> repeated(const BenchKey& key, int times) {
 std::vector<BenchKey> typed(std::string_view text) {
     std::vector<BenchKey> keys;
     for (const char ch : text) {
-        keys.push_back(ch == '\r' ? keyOf("\r", characterKey(EnterChar))
-                                  : keyOf(std::string(1, ch), characterKey(ch)));
+        keys.push_back(ch == '\r' ? BenchKey{VTERM_KEY_ENTER, 0, characterKey(EnterChar)}
+                                  : BenchKey{VTERM_KEY_NONE, char32_t(ch), characterKey(ch)});
     }
     return keys;
 }
 
-const BenchKey Down = cursorKey('B', Scan::Down);
-const BenchKey Up = cursorKey('A', Scan::Up);
-const BenchKey PgDn = keyOf("\x1b[6~", extendedKey(Scan::PgDn));
-const BenchKey PgUp = keyOf("\x1b[5~", extendedKey(Scan::PgUp));
-const BenchKey Del = keyOf("\x1b[3~", extendedKey(Scan::Del));
-const BenchKey Ins = keyOf("\x1b[2~", extendedKey(Scan::Ins));
+const BenchKey Down = functionKey(VTERM_KEY_DOWN, Scan::Down);
+const BenchKey Up = functionKey(VTERM_KEY_UP, Scan::Up);
+const BenchKey PgDn = functionKey(VTERM_KEY_PAGEDOWN, Scan::PgDn);
+const BenchKey PgUp = functionKey(VTERM_KEY_PAGEUP, Scan::PgUp);
+const BenchKey Del = functionKey(VTERM_KEY_DEL, Scan::Del);
+const BenchKey Ins = functionKey(VTERM_KEY_INS, Scan::Ins);
 
 // Over a 190-entry list with the window at entry 1: 19 bar moves, then 21 moves that
 // scroll the window one entry; the same back up; a key that changes nothing; a page
@@ -165,9 +163,16 @@ struct Subject {
     std::vector<TextScreen> modelScreens; // gridward: the screen at each wait for a key
 };
 
-bool prepareFile(const Subject& subject, const BenchDirectory& directory) {
+// The program started in the pseudo-terminal on its file, written afresh in directory.
+std::unique_ptr<PtySession> startSubject(const Subject& subject, const BenchDirectory& directory,
+                                         std::string& error, bool& noPty) {
     const std::string path = directory.file(subject.fileName);
-    return subject.modelScreens.empty() ? writeBenchText(path) : writeBenchMap(path, MapRecords);
+    if (!directory.ok() ||
+        !(subject.modelScreens.empty() ? writeBenchText(path) : writeBenchMap(path, MapRecords))) {
+        error = "cannot make the file in a temporary directory";
+        return nullptr;
+    }
+    return PtySession::spawn({subject.program, {subject.fileName}, directory.path()}, error, noPty);
 }
 
 // The first full screen: gridward's first model screen, the others' output up to their
@@ -191,13 +196,9 @@ bool firstScreenCame(const Subject& subject, const Burst& first) {
 // program is killed after it; nothing else is measured.
 double timeOneStart(const Subject& subject, const Options& options) {
     BenchDirectory directory;
-    if (!directory.ok() || !prepareFile(subject, directory)) {
-        return -1;
-    }
     std::string error;
     bool noPty = false;
-    auto session =
-        PtySession::spawn({subject.program, {subject.fileName}, directory.path()}, error, noPty);
+    auto session = startSubject(subject, directory, error, noPty);
     if (!session) {
         return -1;
     }
@@ -208,15 +209,8 @@ double timeOneStart(const Subject& subject, const Options& options) {
 RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
     RunResult result;
     BenchDirectory directory;
-    if (!directory.ok() || !prepareFile(subject, directory)) {
-        result.error = "cannot make the map file in a temporary directory";
-        return result;
-    }
-    std::string error;
-    auto session =
-        PtySession::spawn({subject.program, {subject.fileName}, directory.path()}, error, noPty);
+    auto session = startSubject(subject, directory, result.error, noPty);
     if (!session) {
-        result.error = error;
         return result;
     }
     const bool modelled = !subject.modelScreens.empty();
@@ -253,8 +247,7 @@ RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
         std::vector<KeySample>& samples = result.steps.emplace_back();
         for (const BenchKey& key : step.keys) {
             ++wait;
-            const auto mark = key.cursorFinal != 0 ? session->sendCursorKey(key.cursorFinal)
-                                                   : session->send(key.terminal);
+            const auto mark = session->press(key.key, key.ch);
             const Burst burst =
                 modelled ? session->readUntil(mark, showsModel, options.quietSeconds, KeyLimit)
                          : session->readQuiet(mark, options.quietSeconds, KeyLimit);

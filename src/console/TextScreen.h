@@ -46,8 +46,6 @@ class TextScreen {
     bool lineEndPending() const {
         return pendingLineEnd_;
     } // the cursor is logically past column 80
-    int foreground() const { return fg_; }
-    int background() const { return bg_; }
 
     std::string rowText(int row) const; // the 80 characters of a row, UTF-8
 

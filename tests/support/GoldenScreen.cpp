@@ -137,6 +137,13 @@ std::string screenText(const TextScreen& screen) {
     return out;
 }
 
+Cell penOf(const TextScreen& screen) {
+    TextScreen copy = screen;
+    copy.setCursor(1, 1);
+    copy.putChar(U' ');
+    return copy.cell(1, 1);
+}
+
 std::string renderScreen(const TextScreen& screen) {
     std::string out = cursorLine(screen) + "\n";
     for (int row = 1; row <= ScreenRows; ++row) {

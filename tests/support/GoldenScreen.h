@@ -26,6 +26,9 @@ char colourLetter(const Cell& cell);
 // The characters of all 25 rows, each row ended by '\n'.
 std::string screenText(const TextScreen& screen);
 
+// A blank in the colours that the next character written would take.
+Cell penOf(const TextScreen& screen);
+
 // The screen in the golden format, without comments.
 std::string renderScreen(const TextScreen& screen);
 

@@ -42,8 +42,7 @@ TEST(StatusLine, ShowStatusCutsAndPadsToSeventyNineColumns) {
     EXPECT_EQ(platform.screen().cell(StatusRow, 79), (Cell{U'a', 0, 2}));
     EXPECT_EQ(platform.screen().cell(StatusRow, 80), (Cell{U'Z', 7, 0}));
     EXPECT_EQ(platform.screen().cursorColumn(), 80);
-    EXPECT_EQ(platform.screen().foreground(), 7);
-    EXPECT_EQ(platform.screen().background(), 0);
+    EXPECT_EQ(penOf(platform.screen()), (Cell{U' ', 7, 0}));
 
     showStatus(platform.console, "", ColourRole::ErrorLine);
     for (int col = 1; col <= StatusWidth; ++col) {
@@ -197,8 +196,7 @@ TEST(StatusLine, ShowErrorPaintsTheErrorLineAndAlertsThreeTimes) {
             EXPECT_EQ(screen.cell(StatusRow, col), (Cell{ch, 15, 4})) << "column " << col;
         }
         EXPECT_EQ(screen.cell(StatusRow, 80), (Cell{U'Z', 7, 0}));
-        EXPECT_EQ(screen.foreground(), 7);
-        EXPECT_EQ(screen.background(), 0);
+        EXPECT_EQ(penOf(screen), (Cell{U' ', 7, 0}));
         EXPECT_EQ(screen.cursorRow(), StatusRow);
         EXPECT_EQ(screen.cursorVisible(), cursorShown);
         EXPECT_EQ(platform.backend.sounds(), alerts(3));

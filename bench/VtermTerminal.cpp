@@ -1,0 +1,168 @@
+#include "VtermTerminal.h"
+
+#include "base/Utf8.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace gridward {
+
+namespace {
+
+int colourOf(const VTermColor& colour) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+        return -1;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&colour)) {
+        return colour.indexed.idx;
+    }
+    return 256 + (colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue);
+}
+
+} // namespace
+
+// Only the damage is followed; a moved area comes as damage too.
+const VTermScreenCallbacks& VtermTerminal::screenCallbacks() {
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks all{};
+        all.damage = &VtermTerminal::copyDamage;
+        return all;
+    }();
+    return callbacks;
+}
+
+VtermTerminal::VtermTerminal() : vterm_(vterm_new(TermRows, TermColumns), &vterm_free) {
+    vterm_set_utf8(vterm_.get(), 1);
+    vterm_output_set_callback(vterm_.get(), &VtermTerminal::collectOutput, this);
+    screen_ = vterm_obtain_screen(vterm_.get());
+    vterm_screen_set_callbacks(screen_, &screenCallbacks(), this);
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_CELL);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+int VtermTerminal::copyDamage(VTermRect rect, void* self) {
+    VtermTerminal& terminal = *static_cast<VtermTerminal*>(self);
+    for (int r = rect.start_row; r < rect.end_row; ++r) {
+        for (int c = rect.start_col; c < rect.end_col; ++c) {
+            VTermScreenCell shown{};
+            vterm_screen_get_cell(terminal.screen_, VTermPos{r, c}, &shown);
+            terminal.cells_[std::size_t(r)][std::size_t(c)] =
+                TermCell{shown.chars[0] == 0 ? U' ' : char32_t(shown.chars[0]),
+                         colourOf(shown.fg),
+                         colourOf(shown.bg),
+                         shown.attrs.bold != 0,
+                         shown.attrs.blink != 0,
+                         shown.attrs.reverse != 0};
+        }
+    }
+    return 1;
+}
+
+void VtermTerminal::collectOutput(const char* bytes, std::size_t length, void* self) {
+    static_cast<VtermTerminal*>(self)->output_.append(bytes, length);
+}
+
+void VtermTerminal::feed(std::string_view bytes) {
+    vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
+}
+
+void VtermTerminal::pressKey(VTermKey key) {
+    vterm_keyboard_key(vterm_.get(), key, VTERM_MOD_NONE);
+}
+
+void VtermTerminal::typeChar(char32_t ch) {
+    vterm_keyboard_unichar(vterm_.get(), ch, VTERM_MOD_NONE);
+}
+
+std::string VtermTerminal::takeOutput() {
+    return std::exchange(output_, {});
+}
+
+std::string VtermTerminal::rowText(int row) const {
+    std::string text;
+    for (int c = 1; c <= TermColumns; ++c) {
+        appendUtf8(text, cell(row, c).ch);
+    }
+    return text;
+}
+
+namespace {
+
+// What a terminal cell looks like: colours after reverse video, bold and blink.
+std::int64_t lookOf(const TermCell& cell, bool backgroundOnly) {
+    const std::int64_t fg = cell.reverse ? cell.bg : cell.fg;
+    const std::int64_t bg = cell.reverse ? cell.fg : cell.bg;
+    if (backgroundOnly) {
+        return bg;
+    }
+    return ((fg + 1) << 26 | (bg + 1)) << 2 | (cell.bold ? 2 : 0) | (cell.blink ? 1 : 0);
+}
+
+// Pairs model values 0-255 with terminal values; false when one of either side meets two.
+class OneToOne {
+  public:
+    bool pair(int model, std::int64_t terminal) {
+        std::optional<std::int64_t>& paired = toTerminal_[std::size_t(model) & 255];
+        if (paired) {
+            return *paired == terminal;
+        }
+        paired = terminal;
+        return toModel_.try_emplace(terminal, model).first->second == model;
+    }
+
+  private:
+    std::array<std::optional<std::int64_t>, 256> toTerminal_{};
+    std::map<std::int64_t, int> toModel_; // only looked at when a model value is new
+};
+
+// The first cell whose look breaks the pairing, as row * 100 + column; 0 when none does.
+int firstColourDifference(const VtermTerminal& terminal, const TextScreen& screen) {
+    OneToOne looks;       // characters: foreground and background
+    OneToOne backgrounds; // every cell, blanks included
+    for (int r = 1; r <= ScreenRows; ++r) {
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            const Cell& cell = screen.cell(r, c);
+            const TermCell& shown = terminal.cell(r, c);
+            if (!backgrounds.pair(cell.bg, lookOf(shown, true))) {
+                return r * 100 + c;
+            }
+            if (cell.ch != U' ' && !looks.pair(cell.fg * 8 + cell.bg, lookOf(shown, false))) {
+                return r * 100 + c;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool terminalShows(const VtermTerminal& terminal, const TextScreen& screen) {
+    for (int r = 1; r <= ScreenRows; ++r) {
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            if (terminal.cell(r, c).ch != screen.cell(r, c).ch) {
+                return false;
+            }
+        }
+    }
+    return firstColourDifference(terminal, screen) == 0;
+}
+
+std::string firstDifference(const VtermTerminal& terminal, const TextScreen& screen) {
+    for (int r = 1; r <= ScreenRows; ++r) {
+        if (terminal.rowText(r) != screen.rowText(r)) {
+            return "row " + std::to_string(r) + ": terminal \"" + terminal.rowText(r) +
+                   "\", model \"" + screen.rowText(r) + "\"";
+        }
+    }
+    const int at = firstColourDifference(terminal, screen);
+    if (at != 0) {
+        return "the colours of row " + std::to_string(at / 100) + ", column " +
+               std::to_string(at % 100);
+    }
+    return {};
+}
+
+} // namespace gridward

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "PseudoTerminal.h"
+#include "console/TextScreen.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vterm.h>
+
+namespace gridward {
+
+// One cell as the terminal shows it.
+struct TermCell {
+    char32_t ch = U' ';
+    int fg = -1; // palette index 0-255, 256 + 0xRRGGBB for a direct colour, -1 the default
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+};
+
+// An 80 x 25 xterm-like terminal, libvterm's: it follows what a program writes, answers the
+// program's queries and turns key presses into the bytes the terminal sends for them in
+// the modes the program has set. Rows and columns count from 1.
+class VtermTerminal {
+  public:
+    VtermTerminal();
+    // libvterm holds this object's address for its callbacks.
+    VtermTerminal(const VtermTerminal&) = delete;
+    VtermTerminal& operator=(const VtermTerminal&) = delete;
+
+    void feed(std::string_view bytes);
+    void pressKey(VTermKey key);
+    void typeChar(char32_t ch);
+    // The bytes for the program since the last call: query replies and key presses.
+    std::string takeOutput();
+
+    const TermCell& cell(int row, int col) const { return cells_[row - 1][col - 1]; }
+    std::string rowText(int row) const; // 80 characters, UTF-8
+
+  private:
+    static void collectOutput(const char* bytes, std::size_t length, void* self);
+    static int copyDamage(VTermRect rect, void* self);
+    static const VTermScreenCallbacks& screenCallbacks();
+
+    std::unique_ptr<VTerm, decltype(&vterm_free)> vterm_;
+    VTermScreen* screen_ = nullptr; // owned by vterm_
+    // libvterm's screen, copied cell by cell as its damage reports come, so that a
+    // comparison after every read costs no calls into the library.
+    std::array<std::array<TermCell, TermColumns>, TermRows> cells_{};
+    std::string output_;
+};
+
+// The terminal shows the model's screen: the same characters, and colours that match the
+// model's one for one (the terminal's own colour numbers are the program's choice; a blank
+// shows only its background).
+bool terminalShows(const VtermTerminal& terminal, const TextScreen& screen);
+
+// Where the terminal first differs from the model, for a report; empty when it does not.
+std::string firstDifference(const VtermTerminal& terminal, const TextScreen& screen);
+
+} // namespace gridward
