@@ -18,7 +18,8 @@ namespace {
 // Keeps the screen of every wait for a key.
 class RecordingBackend : public HeadlessBackend {
   public:
-    explicit RecordingBackend(std::vector<PcKey> keys) : HeadlessBackend(std::move(keys)) {}
+    explicit RecordingBackend(const std::vector<PcKey>& keys)
+        : HeadlessBackend(std::vector<KeyboardInput>(keys.begin(), keys.end())) {}
 
     KeyEvent waitKey(const TextScreen& screen) override {
         screens.push_back(screen);
