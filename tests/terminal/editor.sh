@@ -8,6 +8,10 @@
 #                            after a program ends); the words (VAR=value, or shell commands
 #                            ending in ";" such as "ulimit -f 0;") come first. Sets
 #                            editor_pid; "EXIT=status" follows when it ends.
+#   start_editor_window [WORD...]   the same in a second window "victim", started as its
+#                            command (so closing the window hangs up the editor's terminal)
+#   wait_editor_pid          waits for the pid file of a start; sets editor_pid
+#   cpu_ticks PID            CPU clock ticks (user + system) a process has used so far
 
 GRIDWARD_BIN=${GRIDWARD_BIN:?GRIDWARD_BIN must name the built editor}
 map=$TEST_TMPDIR/MAP01.DAT
@@ -26,7 +30,8 @@ map_sum() {
     sha256sum "$map" | cut -d' ' -f1
 }
 
-start_editor() {
+# Writes the launcher of a start: the pid, then the words, then the editor.
+write_launcher() {
     local words=() settings=() word
     for word in "$@"; do
         case $word in
@@ -41,14 +46,33 @@ start_editor() {
         echo "${words[*]}"
         echo "exec env ${settings[*]} '$GRIDWARD_BIN' map01.dat"
     } >"$launcher"
-    tmux_run "clear; bash -c \"bash '$launcher'; echo EXIT=\\\$?\" 2>/dev/null"
-    # The pid file comes after the clear, so the title waited for is the new editor's.
+}
+
+wait_editor_pid() {
     local tries=100
     while [ ! -s "$pidfile" ] && [ "$tries" -gt 0 ]; do
         sleep 0.05
         tries=$((tries - 1))
     done
     [ -s "$pidfile" ] || fail "the editor did not start"
-    wait_for "Type H for Help."
     editor_pid=$(cat "$pidfile")
+}
+
+start_editor() {
+    write_launcher "$@"
+    tmux_run "clear; bash -c \"bash '$launcher'; echo EXIT=\\\$?\" 2>/dev/null"
+    # The pid file comes after the clear, so the title waited for is the new editor's.
+    wait_editor_pid
+    wait_for "Type H for Help."
+}
+
+start_editor_window() {
+    write_launcher "$@"
+    tmx new-window -d -n victim "bash '$launcher'"
+    wait_editor_pid
+    sleep 0.3 # its first screen
+}
+
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
 }

@@ -7,11 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
 source "$here/editor.sh"
 
-# CPU clock ticks (user + system) a process has used so far.
-cpu_ticks() {
-    awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
-
 make_map
 tmux_start 80 25
 
@@ -23,16 +18,8 @@ wait_for "EXIT=0"
 
 # A backlog of 500 keys is not worked through once the terminal has closed, even when the
 # hangup signal is ignored (nohup).
-rm -f "$pidfile"
-tmx new-window -d -n victim \
-    "cd '$TEST_TMPDIR' && bash -c 'trap \"\" HUP; echo \$\$ > $pidfile; exec \"$GRIDWARD_BIN\" map01.dat'"
-for _ in $(seq 100); do
-    [ -s "$pidfile" ] && break
-    sleep 0.05
-done
-[ -s "$pidfile" ] || fail "the editor did not start in the second window"
-pid=$(cat "$pidfile")
-sleep 0.3
+start_editor_window "trap '' HUP;"
+pid=$editor_pid
 tmx send-keys -t victim -l "$(printf 'z%.0s' $(seq 500))"
 tmx kill-window -t victim
 wait_process_gone "$pid" 10 || fail "the editor still runs a second after its terminal closed with keys waiting"

@@ -9,11 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
 source "$here/editor.sh"
 
-# CPU clock ticks (user + system) a process has used so far.
-cpu_ticks() {
-    awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
-
 make_map
 original=$(map_sum)
 tmux_start 80 25
@@ -49,16 +44,8 @@ done
 
 # Closing the pane, with the list shown and with a question waiting.
 for state in list question; do
-    rm -f "$pidfile"
-    tmx new-window -d -n victim \
-        "cd '$TEST_TMPDIR' && bash -c 'echo \$\$ > $pidfile; exec \"$GRIDWARD_BIN\" map01.dat'"
-    for _ in $(seq 100); do
-        [ -s "$pidfile" ] && break
-        sleep 0.05
-    done
-    [ -s "$pidfile" ] || fail "the editor did not start in the second window"
-    pid=$(cat "$pidfile")
-    sleep 0.3
+    start_editor_window
+    pid=$editor_pid
     if [ "$state" = question ]; then
         tmx send-keys -t victim Delete Escape
         sleep 0.3

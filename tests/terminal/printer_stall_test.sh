@@ -39,16 +39,8 @@ wait_process_gone "$editor_pid" 12 || fail "the editor still runs a second after
 wait_for "EXIT=143"
 expect_usable_terminal "SIGTERM-printing"
 
-rm -f "$pidfile"
-tmx new-window -d -n victim \
-    "cd '$TEST_TMPDIR' && bash -c 'echo \$\$ > $pidfile; exec env GRIDWARD_PRINTER=$fifo \"$GRIDWARD_BIN\" map01.dat'"
-for _ in $(seq 100); do
-    [ -s "$pidfile" ] && break
-    sleep 0.05
-done
-[ -s "$pidfile" ] || fail "the editor did not start in the second window"
-pid=$(cat "$pidfile")
-sleep 0.3
+start_editor_window "GRIDWARD_PRINTER=$fifo"
+pid=$editor_pid
 tmx send-keys -t victim p
 sleep 0.3
 tmx kill-window -t victim
