@@ -47,18 +47,32 @@ tmux_keys y
 wait_for "EXIT=0"
 
 # Without bracketed paste the pasted c starts the interpreter, and the rest of the paste,
-# waiting meanwhile, is thrown away instead of run.
+# waiting meanwhile, is thrown away instead of run. The mode is on while the editor has the
+# terminal and off while the interpreter has it and after the end.
+output=$TEST_TMPDIR/output
 printf 'c\ntouch PWNED\nexit\n' >"$paste"
 tmx load-buffer "$paste"
+tmx pipe-pane -O -t main "cat > $output"
+# The last bracketed-paste mode the terminal was set to: h (on) or l (off).
+paste_mode() {
+    grep -ao $'\e\\[?2004[hl]' "$output" | tail -1 | tail -c 2
+}
 start_editor COMSPEC=/bin/sh
+[ "$(paste_mode)" = h ] || fail "bracketed paste is not on while the editor runs"
 tmx paste-buffer -t main
 wait_for "Type EXIT to return to GRIDWARD."
 tmux_run 'echo IN-SH-$((6 * 7))'
 wait_for "IN-SH-42"
 [ ! -e "$TEST_TMPDIR/PWNED" ] || fail "a pasted line ran in the interpreter"
+[ "$(paste_mode)" = l ] || fail "bracketed paste is on while the interpreter runs"
 tmux_run exit
 wait_for_row 23 "Type H for Help."
+[ "$(paste_mode)" = h ] || fail "bracketed paste is not on again after the interpreter"
+# The pane's own shell may switch it on for itself afterwards: the editor's end switches it off.
+seen=$(stat -c %s "$output")
 tmux_keys Escape
 wait_for "EXIT=0"
+tail -c +$((seen + 1)) "$output" | grep -aq $'\e\\[?2004l' || fail "bracketed paste is not switched off at the end"
+tmx pipe-pane -t main
 expect_usable_terminal "paste"
 echo "PASS"
