@@ -278,7 +278,7 @@ struct CursesBackend::State {
     bool runMustEnd() const { return closed || signals.stopSignal() != 0; }
     bool soundLeftOut();
     std::optional<KeyEvent> continuePaste();
-    bool continueSkipping();
+    void continueSkipping();
     KeyEvent nextKey(bool block);
 
     // Stop and continue, the interpreter.
@@ -571,6 +571,22 @@ bool CursesBackend::State::hungUp() {
     return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// A run that must end does not wait for tones. While more keys wait, a sound does not wait
+// either: the burst is rung once, with the first, so it is worked through at once.
+bool CursesBackend::State::soundLeftOut() {
+    if (runMustEnd() || burstRung) {
+        return true;
+    }
+    if (!keysWaiting()) {
+        return false;
+    }
+    burstRung = true;
+    if (screen != nullptr) {
+        beep();
+    }
+    return true;
+}
+
 // Takes the paste's bytes; its event once the end mark came, or once nothing more has come
 // for a while (a broken-off paste is still a paste, never keys).
 std::optional<KeyEvent> CursesBackend::State::continuePaste() {
@@ -590,13 +606,13 @@ std::optional<KeyEvent> CursesBackend::State::continuePaste() {
     return event;
 }
 
-// Drops what is left of a sequence cut as too long; false while the rest may still come.
-bool CursesBackend::State::continueSkipping() {
+// Drops what is left of a sequence cut as too long, waiting a little for more of it.
+void CursesBackend::State::continueSkipping() {
     bool ended = false;
     input.erase(0, overlongSequenceRest(input, ended));
     if (ended) {
         skippingOverlong = false;
-        return true;
+        return;
     }
     const Wait wait = waitForInput(escDelayMs);
     if (wait == Wait::Timeout) {
@@ -604,7 +620,6 @@ bool CursesBackend::State::continueSkipping() {
     } else if (wait == Wait::Closed) {
         closed = true;
     }
-    return false;
 }
 
 KeyEvent CursesBackend::State::nextKey(bool block) {
@@ -712,22 +727,6 @@ void CursesBackend::State::resume() {
 
 // An interpreter that ended without giving the terminal back (killed, or a program of its
 // own group) leaves the editor in the background: the terminal is taken back.
-// A run that must end does not wait for tones. While more keys wait, a sound does not wait
-// either: the burst is rung once, with the first, so it is worked through at once.
-bool CursesBackend::State::soundLeftOut() {
-    if (runMustEnd() || burstRung) {
-        return true;
-    }
-    if (!keysWaiting()) {
-        return false;
-    }
-    burstRung = true;
-    if (screen != nullptr) {
-        beep();
-    }
-    return true;
-}
-
 void CursesBackend::State::reclaimForeground() {
     const pid_t group = ::getpgrp();
     if (::tcgetpgrp(inFd) == group) {
