@@ -16,7 +16,9 @@ run_job() {
     rm -f "$pidfile"
     tmux_run "clear; cd '$TEST_TMPDIR'; $*"
     wait_for "Type H for Help."
-    editor_pid=$(pgrep -n -P "$(pane_pid)")
+    local shell_pid
+    shell_pid=$(pane_pid)
+    editor_pid=$(tr ' ' '\n' <"/proc/$shell_pid/task/$shell_pid/children" | grep . | tail -1)
 }
 
 for stop in STOP TSTP; do
