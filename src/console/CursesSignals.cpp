@@ -184,7 +184,11 @@ bool CursesSignals::install() {
         installHandler(sig, onStop, SA_RESTART);
     }
     installHandler(SIGWINCH, onResize, SA_RESTART);
-    installHandler(SIGTSTP, onSuspend, SA_RESTART);
+    // A caller without job control that ignores stops (nobody would continue the editor)
+    // keeps them ignored.
+    if (!ignoredByCaller(SIGTSTP)) {
+        installHandler(SIGTSTP, onSuspend, SA_RESTART);
+    }
     installHandler(SIGCONT, onContinued, SA_RESTART);
     installHandler(SIGCHLD, onChild, SA_RESTART | SA_NOCLDSTOP);
     installHandler(SIGPIPE, SIG_IGN, 0);
