@@ -2,8 +2,9 @@
 # SIGTERM, SIGHUP and SIGINT end the run with exit status 128 + signal and the terminal
 # restored: the last screen on the normal screen, echo and line mode back, so the shell in
 # the pane works. A crash (SIGSEGV, SIGABRT) and every other signal whose default ends the
-# process restore the terminal too and still die of it; SIGXFSZ is ignored. Ctrl+\ and Ctrl+C
-# typed while the interpreter starts and ends never end the probe.
+# process restore the terminal too and still die of it; SIGXFSZ is ignored. A stop signal ends
+# the run within a second in the interpreter and in a call that never returns. Ctrl+\, Ctrl+C
+# and Ctrl+D typed while the interpreter starts and ends never end the probe.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -68,7 +69,8 @@ tmux_keys C-x
 wait_for "EXIT=0"
 
 # The keyboard's signals in the moments around the interpreter, when the terminal is in its
-# normal mode: Ctrl+\ and Ctrl+C keep coming while a brief interpreter starts and ends.
+# normal mode: Ctrl+\, Ctrl+C and Ctrl+D keep coming while a brief interpreter starts and
+# ends.
 brief=$TEST_TMPDIR/brief-shell
 printf '#!/bin/sh\ntrap "" INT QUIT\nsleep 0.05\n' >"$brief"
 chmod +x "$brief"
@@ -77,7 +79,7 @@ wait_for "COUNT 0"
 for _ in $(seq 10); do
     tmux_keys C-o
     for _ in $(seq 8); do
-        tmux_keys 'C-\' C-c
+        tmux_keys 'C-\' C-c C-d
         sleep 0.01
     done
 done
