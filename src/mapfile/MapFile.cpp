@@ -14,8 +14,8 @@ namespace gridward {
 namespace {
 
 constexpr std::size_t RecordSize = 3;
-// The most a list can take; records past these bytes are never read.
-constexpr std::size_t ReadLimit = ListCapacity * RecordSize;
+constexpr std::size_t ReadLimit = MapReadLimit;
+static_assert(ReadLimit == ListCapacity * RecordSize);
 
 using MapBlock = std::array<unsigned char, MapFileLength>;
 
@@ -71,6 +71,14 @@ void putBack(FileHandle& file, const EarlierContents& earlier) {
 }
 
 } // namespace
+
+void decodeMapBytes(std::span<const unsigned char> bytes, ObjectList& list) {
+    storeRecords(bytes, list);
+}
+
+std::array<unsigned char, MapFileLength> encodeMapBytes(const ObjectList& list) {
+    return encodeEntries(list, std::clamp(list.count, 0, FileEntryLimit));
+}
 
 namespace {
 

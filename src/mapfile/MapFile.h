@@ -2,6 +2,9 @@
 
 #include "mapfile/ObjectList.h"
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace gridward {
@@ -9,6 +12,17 @@ namespace gridward {
 class FileCalls; // mapfile/FileAccess.h: the system calls, replaceable in tests
 
 inline constexpr int MapFileLength = 256; // bytes written by a save
+
+// The most bytes a read takes: the records the list can hold. Later bytes are never read.
+inline constexpr std::size_t MapReadLimit = ListCapacity * 3;
+
+// The records of a map file's bytes, up to the first code 0 or the end of bytes (at
+// most 190), into list.entries[1..count]; a short last record counts with its missing
+// bytes as 0. For readers that get the bytes some other way than from a file.
+void decodeMapBytes(std::span<const unsigned char> bytes, ObjectList& list);
+
+// The 256 bytes a save writes: the first min(count, 85) entries, then zeros.
+std::array<unsigned char, MapFileLength> encodeMapBytes(const ObjectList& list);
 
 struct WriteResult {
     int error = 0;   // 0 or the code of the first failure

@@ -1,8 +1,8 @@
 #include "tools/MapImport.h"
 
 #include "base/LetterCase.h"
+#include "base/NumberReader.h"
 #include "base/Rounding.h"
-#include "tools/Csv.h"
 
 #include <algorithm>
 #include <array>
@@ -49,7 +49,16 @@ std::optional<double> decimalNumber(std::string_view text) {
     }
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
+    if (end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (error == std::errc::result_out_of_range) {
+        // A number all the same: too small reads as 0, as the editor reads it; too
+        // large as an infinity, which every range refuses.
+        std::optional<float> read = numericValue(text);
+        return read ? static_cast<double>(*read) : text.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (error != std::errc()) {
         return std::nullopt;
     }
     return value;
@@ -199,35 +208,43 @@ std::optional<Refusal> takeRecord(const CsvRecord& record, std::size_t width,
 
 } // namespace
 
-ImportOutcome objectListFromCsv(std::string_view text, const ObjectCatalogue& catalogue) {
+ImportOutcome objectListFromCsv(CsvStream& stream, const ObjectCatalogue& catalogue) {
     ImportOutcome outcome;
-    CsvTable table = parseCsv(text);
-    auto refuse = [&outcome](Refusal refusal) {
+    auto refuse = [&outcome, &stream](Refusal refusal) {
+        outcome.readError = stream.readError();
         outcome.faultLine = refusal.line;
         outcome.reason = std::move(refusal.reason);
         outcome.list.count = 0;
         return outcome;
     };
-    ColumnPlaces places{};
-    std::optional<Refusal> refusal;
-    if (table.records.empty()) {
-        refusal = table.fault ? Refusal{table.fault->line, table.fault->reason}
+    auto streamRefusal = [&stream]() {
+        return stream.fault() ? Refusal{stream.fault()->line, stream.fault()->reason}
                               : Refusal{1, "there is no header line"};
+    };
+    std::optional<CsvRecord> header = stream.next();
+    if (!header) {
+        return refuse(streamRefusal());
+    }
+    ColumnPlaces places{};
+    if (auto refusal = findColumns(*header, places)) {
         return refuse(*refusal);
     }
-    if ((refusal = findColumns(table.records.front(), places))) {
-        return refuse(*refusal);
-    }
-    std::size_t width = table.records.front().fields.size();
-    for (std::size_t r = 1; r < table.records.size(); ++r) {
-        if ((refusal = takeRecord(table.records[r], width, places, catalogue, outcome.list))) {
+    const std::size_t width = header->fields.size();
+    // Records are taken as they come, so the first one past what a map holds ends the read.
+    while (auto record = stream.next()) {
+        if (auto refusal = takeRecord(*record, width, places, catalogue, outcome.list)) {
             return refuse(*refusal);
         }
     }
-    if (table.fault) {
-        return refuse(Refusal{table.fault->line, table.fault->reason});
+    if (stream.fault() || stream.readError()) {
+        return refuse(streamRefusal());
     }
     return outcome;
+}
+
+ImportOutcome objectListFromCsv(std::string_view text, const ObjectCatalogue& catalogue) {
+    CsvStream stream(textSource(text));
+    return objectListFromCsv(stream, catalogue);
 }
 
 } // namespace gridward

@@ -1,155 +1,23 @@
 #include "tools/MapTool.h"
 
-#include "base/ErrorTable.h"
 #include "base/LetterCase.h"
 #include "catalogue/Catalogue.h"
-#include "mapfile/FileAccess.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
 #include "tools/MapImport.h"
 #include "tools/MapListing.h"
 #include "tools/SvgPlan.h"
+#include "tools/TerminalText.h"
+#include "tools/ToolInput.h"
+#include "tools/ToolOutput.h"
+
+#include <unistd.h>
 
 #include <array>
-#include <iostream>
-#include <iterator>
+#include <cerrno>
 #include <optional>
-#include <span>
 
 namespace gridward {
-
-namespace {
-
-void showFailure(std::ostream& err, std::string_view name, std::string_view words) {
-    err << ToolName << ": " << name << ": " << words << '\n';
-}
-
-int failWithCode(std::ostream& err, std::string_view name, int code) {
-    showFailure(err, name, errorText(code));
-    return ExitFailure;
-}
-
-ObjectCatalogue catalogueOf(int scheme) {
-    ObjectCatalogue catalogue;
-    clearCodeTable(catalogue);
-    loadCatalogue(catalogue, scheme);
-    return catalogue;
-}
-
-// The whole of an existing file.
-int readWholeFile(const std::string& name, std::string& text) {
-    FileHandle file;
-    if (int code = openForReading(name, systemFileCalls(), file)) {
-        return code;
-    }
-    std::array<unsigned char, 65536> chunk{};
-    for (std::int64_t offset = 0;;) {
-        std::size_t got = 0;
-        if (int code = file.readAt(offset, chunk, got)) {
-            return code;
-        }
-        text.append(reinterpret_cast<const char*>(chunk.data()), got);
-        offset += static_cast<std::int64_t>(got);
-        if (got < chunk.size()) {
-            break;
-        }
-    }
-    return file.close();
-}
-
-// Replaces a file's contents with text, creating it when missing, and syncs it.
-int writeWholeFile(const std::string& name, std::string_view text) {
-    FileHandle file;
-    if (int code = openForUpdate(name, systemFileCalls(), file)) {
-        return code;
-    }
-    auto bytes = std::as_bytes(std::span(text.data(), text.size()));
-    std::span<const unsigned char> data(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        bytes.size());
-    if (int code = file.writeAt(0, data)) {
-        return code;
-    }
-    if (file.length() > static_cast<std::int64_t>(text.size())) {
-        if (int code = file.truncate(static_cast<std::int64_t>(text.size()))) {
-            return code;
-        }
-    }
-    if (int code = file.sync()) {
-        return code;
-    }
-    return file.close();
-}
-
-// Output to standard output that does not arrive is a failure too.
-int finishOutput(std::ostream& out, std::ostream& err) {
-    out.flush();
-    if (!out) {
-        return failWithCode(err, "standard output", Err::DeviceIoError);
-    }
-    return ExitSuccess;
-}
-
-} // namespace
-
-int listMap(const std::string& mapName, int scheme, std::ostream& out, std::ostream& err) {
-    ObjectList list;
-    if (int code = readExistingMapFile(mapName, list)) {
-        return failWithCode(err, mapName, code);
-    }
-    out << mapListText(list, catalogueOf(scheme));
-    return finishOutput(out, err);
-}
-
-int exportMap(const std::string& mapName, int scheme, std::ostream& out, std::ostream& err) {
-    ObjectList list;
-    if (int code = readExistingMapFile(mapName, list)) {
-        return failWithCode(err, mapName, code);
-    }
-    out << mapCsvText(list, catalogueOf(scheme));
-    return finishOutput(out, err);
-}
-
-int importMap(const std::string& csvName, const std::string& mapName, int scheme, std::istream& in,
-              std::ostream& err) {
-    std::string text;
-    if (csvName == "-") {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            return failWithCode(err, "standard input", Err::DeviceIoError);
-        }
-    } else if (int code = readWholeFile(csvName, text)) {
-        return failWithCode(err, csvName, code);
-    }
-    ImportOutcome outcome = objectListFromCsv(text, catalogueOf(scheme));
-    if (!outcome.reason.empty()) {
-        std::string where = (csvName == "-" ? std::string("standard input") : csvName) + ":" +
-                            std::to_string(outcome.faultLine);
-        showFailure(err, where, outcome.reason);
-        return ExitFailure;
-    }
-    WriteResult result = writeMapFile(mapName, outcome.list);
-    if (result.error) {
-        return failWithCode(err, mapName, result.error);
-    }
-    return ExitSuccess;
-}
-
-int renderMap(const std::string& mapName, int scheme, const std::string& outName, std::ostream& out,
-              std::ostream& err) {
-    ObjectList list;
-    if (int code = readExistingMapFile(mapName, list)) {
-        return failWithCode(err, mapName, code);
-    }
-    std::string svg = renderSvgPlan(list, catalogueOf(scheme), mapName, displayScheme(scheme).tag);
-    if (outName.empty()) {
-        out << svg;
-        return finishOutput(out, err);
-    }
-    if (int code = writeWholeFile(outName, svg)) {
-        return failWithCode(err, outName, code);
-    }
-    return ExitSuccess;
-}
 
 namespace {
 
@@ -163,6 +31,153 @@ struct ToolCommand {
     bool help = false;
     bool version = false;
 };
+
+// Shows "gridward-map: NAME: WORDS" on standard error; returns the failure status.
+int fail(const ToolStreams& streams, std::string_view name, std::string_view words) {
+    std::string line =
+        std::string(ToolName) + ": " + terminalSafe(name) + ": " + terminalSafe(words) + "\n";
+    (void)writeAll(streams.err, line); // nowhere left to report a failure of this write
+    return ExitFailure;
+}
+
+// Writes text to the standard output; a write that fails is a failure too.
+int print(const ToolStreams& streams, std::string_view text,
+          const std::vector<FileIdentity>& inputs = {}) {
+    std::string words = writeOutput("-", text, streams, inputs);
+    return words.empty() ? ExitSuccess : fail(streams, outputName("-"), words);
+}
+
+ObjectCatalogue catalogueOf(int scheme) {
+    ObjectCatalogue catalogue;
+    clearCodeTable(catalogue);
+    loadCatalogue(catalogue, scheme);
+    return catalogue;
+}
+
+// The name a picture's title shows: the file's base name.
+std::string titleName(const std::string& name) {
+    if (name == "-") {
+        return "standard input";
+    }
+    std::string path = name;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
+}
+
+// list, export and text: the map read, then one text form of it printed.
+int printMapAs(const ToolCommand& command, const ToolStreams& streams,
+               std::string (*form)(const ObjectList&, const ObjectCatalogue&)) {
+    const std::string& mapName = command.operands[0];
+    ObjectList list;
+    std::vector<FileIdentity> inputs;
+    if (std::string words = readMapInput(mapName, streams.in, list, inputs); !words.empty()) {
+        return fail(streams, inputName(mapName), words);
+    }
+    return print(streams, form(list, catalogueOf(command.scheme)), inputs);
+}
+
+int runList(const ToolCommand& command, const ToolStreams& streams) {
+    return printMapAs(command, streams, mapListText);
+}
+
+int runExport(const ToolCommand& command, const ToolStreams& streams) {
+    return printMapAs(command, streams, mapCsvText);
+}
+
+int runText(const ToolCommand& command, const ToolStreams& streams) {
+    return printMapAs(command, streams, mapDiffText);
+}
+
+// A CSV source on a descriptor.
+CsvSource descriptorSource(int fd) {
+    return [fd](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n >= 0 || errno != EINTR) {
+                return n >= 0 ? static_cast<std::ptrdiff_t>(n)
+                              : -static_cast<std::ptrdiff_t>(errno);
+            }
+        }
+    };
+}
+
+int runImport(const ToolCommand& command, const ToolStreams& streams) {
+    const std::string& csvName = command.operands[0];
+    const std::string& mapName = command.operands[1];
+    // A map is binary: its bytes could be taken by a terminal as commands.
+    if (mapName == "-" && ::isatty(streams.out)) {
+        return fail(streams, outputName(mapName), "a map file is not written to a terminal");
+    }
+    InputStream input;
+    if (int error = openInput(csvName, streams.in, input)) {
+        return fail(streams, inputName(csvName), systemWords(error));
+    }
+    std::vector<FileIdentity> inputs;
+    if (auto identity = regularFileIdentity(input.fd())) {
+        inputs.push_back(*identity);
+    }
+    if (std::string words = refusedOutput(mapName, streams.out, inputs); !words.empty()) {
+        return fail(streams, outputName(mapName), words);
+    }
+    CsvStream stream(descriptorSource(input.fd()));
+    ImportOutcome outcome = objectListFromCsv(stream, catalogueOf(command.scheme));
+    if (outcome.readError) {
+        return fail(streams, inputName(csvName), systemWords(outcome.readError));
+    }
+    if (!outcome.reason.empty()) {
+        return fail(streams, inputName(csvName) + ":" + std::to_string(outcome.faultLine),
+                    outcome.reason);
+    }
+    const auto bytes = encodeMapBytes(outcome.list);
+    // Bytes past a map's 256 are kept, as the editor's save keeps them.
+    std::string words = writeOutput(
+        mapName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        streams, inputs, true);
+    return words.empty() ? ExitSuccess : fail(streams, outputName(mapName), words);
+}
+
+int runRender(const ToolCommand& command, const ToolStreams& streams) {
+    const std::string& mapName = command.operands[0];
+    ObjectList list;
+    std::vector<FileIdentity> inputs;
+    if (std::string words = readMapInput(mapName, streams.in, list, inputs); !words.empty()) {
+        return fail(streams, inputName(mapName), words);
+    }
+    std::string svg = renderSvgPlan(list, catalogueOf(command.scheme), titleName(mapName),
+                                    displayScheme(command.scheme).tag);
+    const std::string outName = command.outGiven ? command.outName : "-";
+    std::string words = writeOutput(outName, svg, streams, inputs);
+    return words.empty() ? ExitSuccess : fail(streams, outputName(outName), words);
+}
+
+// The subcommands; a new one is one more row.
+struct Subcommand {
+    std::string_view name;
+    std::size_t operands;          // file names it takes
+    std::string_view operandWords; // what a wrong count of them is told
+    bool takesOutput;              // -o applies
+    int (*run)(const ToolCommand&, const ToolStreams&);
+};
+
+constexpr std::array<Subcommand, 5> Subcommands = {{
+    {"list", 1, "one MAPFILE", false, runList},
+    {"export", 1, "one MAPFILE", false, runExport},
+    {"text", 1, "one MAPFILE", false, runText},
+    {"import", 2, "CSVFILE and MAPFILE", false, runImport},
+    {"render", 1, "one MAPFILE", true, runRender},
+}};
+
+const Subcommand* findSubcommand(std::string_view name) {
+    for (const Subcommand& subcommand : Subcommands) {
+        if (subcommand.name == name) {
+            return &subcommand;
+        }
+    }
+    return nullptr;
+}
 
 std::optional<int> schemeNumber(std::string_view name) {
     const std::string lower = lowerCased(name);
@@ -222,16 +237,15 @@ std::string parseCommandLine(const std::vector<std::string>& args, ToolCommand& 
     return "";
 }
 
-std::string checkOperands(const ToolCommand& command) {
+std::string checkOperands(const ToolCommand& command, const Subcommand* subcommand) {
     const std::string& sub = command.subcommand;
-    std::size_t wanted = sub == "import" ? 2 : 1;
-    if (sub != "list" && sub != "export" && sub != "import" && sub != "render") {
+    if (subcommand == nullptr) {
         return sub.empty() ? "no command given" : "unknown command '" + sub + "'";
     }
-    if (command.operands.size() != wanted) {
-        return sub + (wanted == 2 ? " takes CSVFILE and MAPFILE" : " takes one MAPFILE");
+    if (command.operands.size() != subcommand->operands) {
+        return sub + " takes " + std::string(subcommand->operandWords);
     }
-    if (command.outGiven && sub != "render") {
+    if (command.outGiven && !subcommand->takesOutput) {
         return "-o is an option of render only";
     }
     if (command.outGiven && command.outName.empty()) {
@@ -240,42 +254,32 @@ std::string checkOperands(const ToolCommand& command) {
     return "";
 }
 
-int usageError(std::ostream& err, std::string_view problem) {
-    err << ToolName << ": " << problem << '\n' << MapToolUsage;
+int usageError(const ToolStreams& streams, std::string_view problem) {
+    std::string text = std::string(ToolName) + ": " + terminalSafe(problem) + "\n";
+    text += MapToolUsage;
+    (void)writeAll(streams.err, text);
     return ExitUsage;
 }
 
 } // namespace
 
-int runMapTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-               std::ostream& err) {
+int runMapTool(const std::vector<std::string>& args, const ToolStreams& streams) {
     ToolCommand command;
     std::string problem = parseCommandLine(args, command);
     if (problem.empty() && command.help) {
-        out << MapToolUsage;
-        return finishOutput(out, err);
+        return print(streams, MapToolUsage);
     }
     if (problem.empty() && command.version) {
-        out << ToolName << ' ' << GRIDWARD_VERSION << '\n';
-        return finishOutput(out, err);
+        return print(streams, std::string(ToolName) + " " + GRIDWARD_VERSION + "\n");
     }
+    const Subcommand* subcommand = findSubcommand(command.subcommand);
     if (problem.empty()) {
-        problem = checkOperands(command);
+        problem = checkOperands(command, subcommand);
     }
     if (!problem.empty()) {
-        return usageError(err, problem);
+        return usageError(streams, problem);
     }
-    const std::vector<std::string>& names = command.operands;
-    if (command.subcommand == "list") {
-        return listMap(names[0], command.scheme, out, err);
-    }
-    if (command.subcommand == "export") {
-        return exportMap(names[0], command.scheme, out, err);
-    }
-    if (command.subcommand == "import") {
-        return importMap(names[0], names[1], command.scheme, in, err);
-    }
-    return renderMap(names[0], command.scheme, command.outName, out, err);
+    return subcommand->run(command, streams);
 }
 
 } // namespace gridward

@@ -2,25 +2,38 @@
 
 #include "base/Rounding.h"
 #include "base/Utf8.h"
+#include "tools/MapListing.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace gridward {
 
 namespace {
 
-// The page: the plan square with margins, the legend to its right. One unit is
-// one map unit.
+// The page: the plan square with margins, the legend to its right and the table of
+// entries beside the legend. One unit is one map unit; the square spans 0 to 255.
 constexpr double PlanLeft = 32;
 constexpr double PlanTop = 40;
-constexpr double PlanSize = 256;
+constexpr double PlanSize = 255;
 constexpr double GridStep = 32;
 constexpr double LegendLeft = PlanLeft + PlanSize + 16;
-constexpr double PageWidth = LegendLeft + 112;
+constexpr double TableLeft = LegendLeft + 96;
+constexpr double TableColumnWidth = 124; // one column of entries, with the gap after it
+constexpr double TableRowHeight = 5.2;
+constexpr double TableFirstRow = PlanTop + 20; // baseline of the first entry row
+constexpr int TableRowsPerColumn = 45;         // rows that fit beside the plan square
 constexpr double PageHeight = PlanTop + PlanSize + 32;
 constexpr double PixelsPerUnit = 3;
+
+// Entry numbers: bold text of this size, boxed for placing so no two overlap.
+constexpr double LabelFontSize = 5.5;
+constexpr double LabelDigitWidth = 3.9;
+constexpr double LabelHalfHeight = 2.9;
+constexpr double LabelBaselineDrop = 1.9; // from the box's centre to the text's baseline
 
 constexpr std::string_view Outline = "#333333";
 constexpr std::string_view Paper = "#ffffff";
@@ -28,7 +41,10 @@ constexpr std::string_view Grass = "#eef3e4";
 
 constexpr std::string_view LabelStyle =
     "<style>.label{font-size:5.5px;font-weight:bold;text-anchor:middle;fill:#000000;"
-    "stroke:#ffffff;stroke-width:1.4px;paint-order:stroke;stroke-linejoin:round}</style>\n";
+    "stroke:#ffffff;stroke-width:1.4px;paint-order:stroke;stroke-linejoin:round}"
+    ".leader{stroke:#333333;stroke-width:0.4px}"
+    ".entries text{font-size:4.4px}.entries .head{font-weight:bold;fill:#555555}"
+    ".entries .number,.entries .coordinate{text-anchor:end}</style>\n";
 
 struct NamedColour {
     std::string_view word;
@@ -411,7 +427,13 @@ std::string heading(std::string_view fileName, std::string_view schemeTag,
 std::string grid() {
     std::string out = "<g class=\"grid\">\n";
     out += rect(PlanLeft, PlanTop, PlanSize, PlanSize, Grass) + "\n";
-    for (double v = 0; v <= PlanSize; v += GridStep) {
+    // Lines every 32 units, and the square's edge at 255, the last coordinate.
+    std::vector<double> marks;
+    for (double v = 0; v < PlanSize; v += GridStep) {
+        marks.push_back(v);
+    }
+    marks.push_back(PlanSize);
+    for (double v : marks) {
         double width = (v == 0 || v == PlanSize) ? 0.8 : 0.35;
         std::string_view colour = (v == 0 || v == PlanSize) ? "#555555" : "#c4cdb6";
         out += line(screenX(v), screenY(0), screenX(v), screenY(PlanSize), colour, width) +
@@ -432,7 +454,8 @@ std::string grid() {
 std::string caption() {
     return "<text class=\"caption\" x=\"" + num(PlanLeft) + "\" y=\"" + num(PageHeight - 8) +
            "\" font-size=\"6\" fill=\"#333333\">X to the right, Y upwards; each symbol is "
-           "centred on its object's place and numbered with its entry.</text>\n";
+           "centred on its object's place and numbered with its entry, led out by a line "
+           "where places crowd.</text>\n";
 }
 
 std::string objectGroup(int index, const MapObject& entry, const ObjectCatalogue& catalogue) {
@@ -451,11 +474,89 @@ std::string objectGroup(int index, const MapObject& entry, const ObjectCatalogue
     out += "<g transform=\"translate(" + num(x) + " " + num(y) + ")" +
            (look.angle ? " rotate(" + std::to_string(look.angle) + ")" : "") + "\">" +
            symbolOf(look) + "</g>";
-    // The question mark of an unknown code stays in sight: its number goes below the box.
-    double labelY = y + (look.kind == ObjectKind::Unknown ? 12 : 1.8);
-    out += "<text class=\"label\" x=\"" + num(x) + "\" y=\"" + num(labelY) + "\">" +
-           std::to_string(index) + "</text>";
     return out + "</g>\n";
+}
+
+// Where an entry's number is wanted: at its object's place, or, for the question mark
+// of an unknown code, below its box.
+LabelAnchor anchorOf(int index, const MapObject& entry, const ObjectCatalogue& catalogue) {
+    const bool unknown = lookOf(descriptionOf(catalogue, entry.code)).kind == ObjectKind::Unknown;
+    return LabelAnchor{screenX(entry.x), screenY(entry.y), unknown ? 10.2 : 0.0,
+                       static_cast<int>(std::to_string(index).size())};
+}
+
+// The entry numbers, over every symbol, with a line from each moved one to its place.
+std::string labels(const ObjectList& list, const ObjectCatalogue& catalogue) {
+    std::vector<LabelAnchor> anchors;
+    for (int i = 1; i <= list.count; ++i) {
+        anchors.push_back(anchorOf(i, list.entry(i), catalogue));
+    }
+    std::vector<LabelPlace> places = placeLabels(anchors);
+    // Every leader first, so no leader runs over a number drawn before it.
+    std::string out = "<g class=\"labels\">\n";
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (places[i].led) {
+            out += line(anchors[i].x, anchors[i].y, places[i].leaderEndX, places[i].leaderEndY,
+                        Outline, 0.4, "class=\"leader\"") +
+                   "<circle cx=\"" + num(anchors[i].x) + "\" cy=\"" + num(anchors[i].y) +
+                   "\" r=\"0.7\" fill=\"" + std::string(Outline) + "\"/>\n";
+        }
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        out += "<text class=\"label\" data-entry=\"" + std::to_string(i + 1) + "\" x=\"" +
+               num(places[i].x) + "\" y=\"" + num(places[i].y + LabelBaselineDrop) + "\">" +
+               std::to_string(i + 1) + "</text>\n";
+    }
+    return out + "</g>\n";
+}
+
+int tableColumns(int count) {
+    return std::max(1, (count + TableRowsPerColumn - 1) / TableRowsPerColumn);
+}
+
+std::string tableText(double x, double y, std::string_view cssClass, std::string_view text) {
+    return "<text class=\"" + std::string(cssClass) + "\" x=\"" + num(x) + "\" y=\"" + num(y) +
+           "\">" + std::string(text) + "</text>";
+}
+
+// The entries as a table, read without the editor: number, description, X and Y, in
+// columns of up to 45 rows beside the legend.
+std::string entryTable(const ObjectList& list, const ObjectCatalogue& catalogue) {
+    std::string out = "<text x=\"" + num(TableLeft) + "\" y=\"" + num(PlanTop + 4) +
+                      "\" font-size=\"7\" font-weight=\"bold\">Entries</text>\n";
+    out += "<g class=\"entries\">\n";
+    for (int column = 0; column < tableColumns(list.count); ++column) {
+        const double left = TableLeft + TableColumnWidth * column;
+        const double headY = TableFirstRow - TableRowHeight - 1;
+        out += tableText(left + 8, headY, "head number", "No.") +
+               tableText(left + 11, headY, "head", "Description") +
+               tableText(left + 104, headY, "head coordinate", "X") +
+               tableText(left + 116, headY, "head coordinate", "Y") + "\n";
+    }
+    for (int i = 1; i <= list.count; ++i) {
+        const MapObject& entry = list.entry(i);
+        const int row = (i - 1) % TableRowsPerColumn;
+        const double left = TableLeft + TableColumnWidth * ((i - 1) / TableRowsPerColumn);
+        const double y = TableFirstRow + TableRowHeight * row;
+        std::string_view description = descriptionOf(catalogue, entry.code);
+        out += "<g class=\"entry\" data-entry=\"" + std::to_string(i) + "\">";
+        if (row % 2 == 1) {
+            out += rect(left, y - TableRowHeight + 1.3, 118, TableRowHeight, "#f0f0f0");
+        }
+        out += tableText(left + 8, y, "number", std::to_string(i)) +
+               tableText(left + 11, y, "description",
+                         description.empty()
+                             ? "unknown code " + std::to_string(roundHalfEven(entry.code))
+                             : xmlEscaped(squeezedBlanks(description))) +
+               tableText(left + 104, y, "coordinate", std::to_string(roundHalfEven(entry.x))) +
+               tableText(left + 116, y, "coordinate", std::to_string(roundHalfEven(entry.y)));
+        out += "</g>\n";
+    }
+    return out + "</g>\n";
+}
+
+double pageWidth(int count) {
+    return TableLeft + TableColumnWidth * tableColumns(count) + 4;
 }
 
 std::string legend(const ObjectList& list, const ObjectCatalogue& catalogue) {
@@ -485,10 +586,84 @@ std::string legend(const ObjectList& list, const ObjectCatalogue& catalogue) {
                "\" font-size=\"6\">" + std::string(kindName(sample[k].kind)) + "</text></g>\n";
         y += 15;
     }
-    out += "<text class=\"label\" x=\"" + num(LegendLeft + 7) + "\" y=\"" + num(y + 1.8) +
+    out += "<text class=\"label\" x=\"" + num(LegendLeft + 7) + "\" y=\"" + num(y + 1.9) +
            "\">7</text><text x=\"" + num(LegendLeft + 18) + "\" y=\"" + num(y + 2) +
            "\" font-size=\"6\">entry number</text>\n";
     return out + "</g>\n";
+}
+
+// A label's box on the page.
+struct Box {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+Box labelBox(double x, double y, int digits) {
+    const double halfWidth = LabelDigitWidth * digits / 2 + 0.8;
+    return Box{x - halfWidth, y - LabelHalfHeight, x + halfWidth, y + LabelHalfHeight};
+}
+
+bool overlaps(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Numbers stay on the plan square, or over its edge by a little.
+bool insidePlan(const Box& box) {
+    constexpr double Overhang = 6;
+    return box.left >= PlanLeft - Overhang && box.right <= PlanLeft + PlanSize + Overhang &&
+           box.top >= PlanTop - Overhang && box.bottom <= PlanTop + PlanSize + Overhang;
+}
+
+// Offsets to try around the wanted spot, nearest first: rings of growing radius, each
+// walked from straight above, with more steps on the wider rings.
+const std::vector<std::array<double, 2>>& candidateOffsets() {
+    static const std::vector<std::array<double, 2>> offsets = [] {
+        constexpr double Pi = 3.14159265358979323846;
+        std::vector<std::array<double, 2>> out{{0, 0}};
+        for (double radius = 6.5; radius <= 90; radius *= 1.18) {
+            const int steps = std::max(8, static_cast<int>(2 * Pi * radius / 4.5));
+            for (int k = 0; k < steps; ++k) {
+                const double angle = -Pi / 2 + 2 * Pi * k / steps;
+                out.push_back({radius * std::cos(angle), radius * std::sin(angle) * 0.8});
+            }
+        }
+        return out;
+    }();
+    return offsets;
+}
+
+// Whether a box would cover the place of another object than its own.
+bool coversOtherPlace(const Box& box, const std::vector<LabelAnchor>& anchors, std::size_t own) {
+    for (std::size_t j = 0; j < anchors.size(); ++j) {
+        const double dx = anchors[j].x - anchors[own].x;
+        const double dy = anchors[j].y - anchors[own].y;
+        if (j != own && dx * dx + dy * dy >= 1 &&
+            overlaps(box, Box{anchors[j].x - 1.2, anchors[j].y - 1.2, anchors[j].x + 1.2,
+                              anchors[j].y + 1.2})) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The point of the box's edge on the way from (x, y) to its centre.
+std::array<double, 2> edgeTowards(const Box& box, double x, double y) {
+    const double cx = (box.left + box.right) / 2;
+    const double cy = (box.top + box.bottom) / 2;
+    const double dx = cx - x;
+    const double dy = cy - y;
+    const double halfWidth = (box.right - box.left) / 2;
+    const double halfHeight = (box.bottom - box.top) / 2;
+    const double scale = std::min(dx == 0 ? 1e9 : halfWidth / std::fabs(dx),
+                                  dy == 0 ? 1e9 : halfHeight / std::fabs(dy));
+    return {cx - dx * std::min(scale, 1.0), cy - dy * std::min(scale, 1.0)};
+}
+
+// U+FFFE and U+FFFF: well-formed UTF-8, but no characters that XML 1.0 can hold.
+bool xmlRefuses(std::string_view character) {
+    return character == "\xEF\xBF\xBE" || character == "\xEF\xBF\xBF";
 }
 
 } // namespace
@@ -527,6 +702,38 @@ ObjectLook lookOf(std::string_view description) {
     return look;
 }
 
+std::vector<LabelPlace> placeLabels(const std::vector<LabelAnchor>& anchors) {
+    std::vector<LabelPlace> places;
+    std::vector<Box> placed;
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        const LabelAnchor& anchor = anchors[i];
+        const double wantedY = anchor.y + anchor.preferredDrop;
+        std::optional<std::array<double, 2>> chosen;
+        for (const auto& offset : candidateOffsets()) {
+            const Box box = labelBox(anchor.x + offset[0], wantedY + offset[1], anchor.digits);
+            const bool free = std::none_of(placed.begin(), placed.end(), [&box](const Box& other) {
+                return overlaps(box, other);
+            });
+            if (free && insidePlan(box) && !coversOtherPlace(box, anchors, i)) {
+                chosen = offset;
+                break;
+            }
+        }
+        const std::array<double, 2> offset = chosen.value_or(std::array<double, 2>{0, 0});
+        LabelPlace place{anchor.x + offset[0], wantedY + offset[1]};
+        const Box box = labelBox(place.x, place.y, anchor.digits);
+        if (offset[0] != 0 || offset[1] != 0) {
+            const auto end = edgeTowards(box, anchor.x, anchor.y);
+            place.led = true;
+            place.leaderEndX = end[0];
+            place.leaderEndY = end[1];
+        }
+        placed.push_back(box);
+        places.push_back(place);
+    }
+    return places;
+}
+
 std::string_view kindName(ObjectKind kind) {
     constexpr std::array<std::string_view, static_cast<std::size_t>(ObjectKind::Unknown) + 1>
         Names = {"building", "hangar",   "gate",  "wall",  "runway",  "river",
@@ -540,9 +747,9 @@ std::string xmlEscaped(std::string_view text) {
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
         std::size_t length = wellFormedUtf8Length(text, i);
-        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+        if (length == 0 || byte < 0x20 || byte == 0x7F || xmlRefuses(text.substr(i, length))) {
             out += "\xEF\xBF\xBD";
-            ++i;
+            i += std::max<std::size_t>(length, 1);
             continue;
         }
         switch (byte) {
@@ -572,8 +779,9 @@ std::string xmlEscaped(std::string_view text) {
 std::string renderSvgPlan(const ObjectList& list, const ObjectCatalogue& catalogue,
                           std::string_view fileName, std::string_view schemeTag) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(PageWidth) + " " +
-           num(PageHeight) + "\" width=\"" + num(PageWidth * PixelsPerUnit) + "\" height=\"" +
+    const double width = pageWidth(list.count);
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(width) + " " +
+           num(PageHeight) + "\" width=\"" + num(width * PixelsPerUnit) + "\" height=\"" +
            num(PageHeight * PixelsPerUnit) +
            "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n";
     out += heading(fileName, schemeTag, catalogue, list.count);
@@ -583,7 +791,9 @@ std::string renderSvgPlan(const ObjectList& list, const ObjectCatalogue& catalog
         out += objectGroup(i, list.entry(i), catalogue);
     }
     out += "</g>\n";
+    out += labels(list, catalogue);
     out += legend(list, catalogue);
+    out += entryTable(list, catalogue);
     out += caption();
     out += "</svg>\n";
     return out;

@@ -100,5 +100,61 @@ TEST(MapImportTest, RefusesWithLineAndReason) {
     }
 }
 
+// An endless source of one text repeated, counting what it gives.
+struct EndlessSource {
+    std::string_view start;
+    std::string_view repeat;
+    std::size_t given = 0;
+
+    CsvSource source() {
+        return [this](char* buffer, std::size_t size) -> std::ptrdiff_t {
+            for (std::size_t i = 0; i < size; ++i, ++given) {
+                buffer[i] = given < start.size() ? start[given]
+                                                 : repeat[(given - start.size()) % repeat.size()];
+            }
+            return static_cast<std::ptrdiff_t>(size);
+        };
+    }
+};
+
+TEST(MapImportTest, EndlessInputIsRefusedAfterReadingLittle) {
+    struct Case {
+        EndlessSource endless;
+        int line;
+        std::string reason;
+    };
+    for (Case c : {
+             Case{{"", std::string_view("\0", 1)}, 1, "the line is longer than 65536 bytes"},
+             Case{{"code,x,y\n", "3,1,1\n"}, 87, "more than 85 objects (a map file holds 85)"},
+             Case{{"code,x,y\n3,\"", "a\n"}, 2, "the line is longer than 65536 bytes"},
+             Case{{"code,x,y\n", "\r\n"}, 65538, "more than 65536 empty lines in a row"},
+         }) {
+        SCOPED_TRACE(c.reason);
+        CsvStream stream(c.endless.source());
+        ImportOutcome outcome = objectListFromCsv(stream, catalogueOf(1));
+        EXPECT_EQ(outcome.faultLine, c.line);
+        EXPECT_EQ(outcome.reason, c.reason);
+        EXPECT_LT(c.endless.given, 200000u); // a record's limit and a buffer, no more
+    }
+}
+
+TEST(MapImportTest, NumbersOutOfRangeSaySoAndTooSmallIsZero) {
+    struct Case {
+        std::string_view csv;
+        std::string reason;
+    };
+    for (const Case& c : {
+             Case{"code,x,y\n3,1e400,1\n", "x 1e400 is out of range 0 to 255"},
+             Case{"code,x,y\n3,1,-1e400\n", "y -1e400 is out of range 0 to 255"},
+             Case{"code,x,y\n1e400,1,1\n", "code 1e400 is out of range 1 to 255"},
+             Case{"object,x,y\n1e999999999999,1,1\n",
+                  "object 1e999999999999 is not in the catalogue (1 to 31)"},
+         }) {
+        SCOPED_TRACE(c.csv);
+        EXPECT_EQ(objectListFromCsv(c.csv, catalogueOf(1)).reason, c.reason);
+    }
+    EXPECT_EQ(imported("code,x,y\n3,1e-400,-1e-400\n"), (std::vector<MapObject>{{3, 0, 0}}));
+}
+
 } // namespace
 } // namespace gridward

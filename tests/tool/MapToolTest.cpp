@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 namespace gridward {
 namespace {
@@ -21,22 +22,28 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun run(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    ToolRun result;
-    result.status = runMapTool(args, in, out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
 std::string textOf(const Bytes& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 Bytes bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
+}
+
+// The tool on descriptors of files of its own: standard input holds input.
+ToolRun run(const std::vector<std::string>& args, const std::string& input = "") {
+    TempDir io;
+    writeFileBytes(io.file("in"), bytesOf(input));
+    ToolStreams streams{::open(io.file("in").c_str(), O_RDONLY),
+                        ::open(io.file("out").c_str(), O_WRONLY | O_CREAT, 0600),
+                        ::open(io.file("err").c_str(), O_WRONLY | O_CREAT, 0600)};
+    ToolRun result;
+    result.status = runMapTool(args, streams);
+    for (int fd : {streams.in, streams.out, streams.err}) {
+        ::close(fd);
+    }
+    result.out = textOf(readFileBytes(io.file("out")));
+    result.err = textOf(readFileBytes(io.file("err")));
+    return result;
 }
 
 class MapToolTest : public ::testing::Test {
@@ -61,7 +68,7 @@ TEST_F(MapToolTest, ExportThenImportGivesTheSameFile) {
     }
 }
 
-TEST_F(MapToolTest, ImportRewritesInPlaceAndReadsStandardInput) {
+TEST_F(MapToolTest, ImportKeepsBytesPastTheMapAndReadsStandardInput) {
     writeFileBytes(map, Bytes(300, 0xAB));
     ToolRun imported = run({"import", "-", map}, "x,y,code\n12.5,13.5,3\n");
     ASSERT_EQ(imported.status, 0) << imported.err;
@@ -120,25 +127,25 @@ TEST_F(MapToolTest, ReadingNeverCreatesTheMapFile) {
         ToolRun missing = run({command, map});
         EXPECT_EQ(missing.status, 1);
         EXPECT_EQ(missing.out, "");
-        EXPECT_EQ(missing.err, "gridward-map: " + map + ": File not found.\n");
+        EXPECT_EQ(missing.err, "gridward-map: " + map + ": No such file or directory\n");
         EXPECT_FALSE(std::filesystem::exists(map));
     }
 }
 
-TEST_F(MapToolTest, FileFailuresShowTheErrorTableWords) {
+TEST_F(MapToolTest, FileFailuresShowTheSystemsWords) {
     struct Case {
         std::vector<std::string> args;
         std::string err;
     };
     std::string noDir = dir.file("none/MAP01.DAT");
     for (const Case& c : {
-             Case{{"list", noDir}, "gridward-map: " + noDir + ": Path not found.\n"},
-             Case{{"export", dir.path()},
-                  "gridward-map: " + dir.path() + ": Path/File access error.\n"},
-             Case{{"list", "MAP*.DAT"}, "gridward-map: MAP*.DAT: Bad file name.\n"},
-             Case{{"import", csv, map}, "gridward-map: " + csv + ": File not found.\n"},
+             Case{{"list", noDir}, "gridward-map: " + noDir + ": No such file or directory\n"},
+             Case{{"export", dir.path()}, "gridward-map: " + dir.path() + ": Is a directory\n"},
+             Case{{"import", csv, map}, "gridward-map: " + csv + ": No such file or directory\n"},
              Case{{"render", "-o", noDir, Example},
-                  "gridward-map: " + noDir + ": Path not found.\n"},
+                  "gridward-map: " + noDir + ": No such file or directory\n"},
+             Case{{"render", "-o", dir.path(), Example},
+                  "gridward-map: " + dir.path() + ": Is a directory\n"},
          }) {
         SCOPED_TRACE(c.err);
         ToolRun failed = run(c.args);
@@ -148,7 +155,7 @@ TEST_F(MapToolTest, FileFailuresShowTheErrorTableWords) {
     writeFileBytes(csv, bytesOf("code,x,y\n3,1,1\n"));
     ToolRun noMapDir = run({"import", csv, noDir});
     EXPECT_EQ(noMapDir.status, 1);
-    EXPECT_EQ(noMapDir.err, "gridward-map: " + noDir + ": Path not found.\n");
+    EXPECT_EQ(noMapDir.err, "gridward-map: " + noDir + ": No such file or directory\n");
 }
 
 TEST_F(MapToolTest, RenderWritesThePictureToTheNamedFile) {

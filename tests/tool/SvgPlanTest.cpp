@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace gridward {
 namespace {
 
@@ -71,6 +74,11 @@ TEST(SvgPlanTest, EscapesMarkupAndReplacesBytesXmlCannotHold) {
     EXPECT_EQ(xmlEscaped("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(xmlEscaped("\xF5\x80\x80\x80"), "\uFFFD\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(xmlEscaped("\xEF\xBF\xBD"), "\uFFFD");
+    // Well-formed UTF-8 of characters XML 1.0 cannot hold: U+FFFE and U+FFFF.
+    EXPECT_EQ(xmlEscaped("a\xEF\xBF\xBE"
+                         "b\xEF\xBF\xBF"),
+              "a\uFFFDb\uFFFD");
+    EXPECT_EQ(xmlEscaped("\xEF\xBF\xBC\xF0\x9F\x9B\xA9"), "\uFFFC\U0001F6E9");
 }
 
 ObjectCatalogue catalogueOf(int scheme) {
@@ -103,18 +111,97 @@ TEST(SvgPlanTest, DrawsEveryEntryAtItsPlaceTurnedAndNumbered) {
     // Y upwards: map (0, 0) is the bottom left corner of the square, (255, 255) near the top.
     EXPECT_NE(svg.find("data-entry=\"1\" data-code=\"23\" data-kind=\"runway\""),
               std::string::npos);
-    EXPECT_NE(svg.find("translate(32 296) rotate(45)"), std::string::npos);
+    EXPECT_NE(svg.find("translate(32 295) rotate(45)"), std::string::npos);
     EXPECT_NE(svg.find("data-entry=\"2\" data-code=\"7\" data-kind=\"unknown\""),
               std::string::npos);
-    EXPECT_NE(svg.find("translate(287 41)\">"), std::string::npos);
+    EXPECT_NE(svg.find("translate(287 40)\">"), std::string::npos);
     EXPECT_NE(svg.find(">?</text>"), std::string::npos);
-    EXPECT_NE(svg.find("translate(132 246)\">"), std::string::npos);
-    EXPECT_NE(svg.find("class=\"label\" x=\"132\" y=\"247.8\">3</text>"), std::string::npos);
+    EXPECT_NE(svg.find("translate(132 245)\">"), std::string::npos);
+    // A number with room is centred on its place, without a leader.
+    EXPECT_NE(svg.find("class=\"label\" data-entry=\"3\" x=\"132\" y=\"246.9\">3</text>"),
+              std::string::npos);
+    EXPECT_EQ(svg.find("class=\"leader\""), std::string::npos);
+    // The axes end at 255, the last coordinate.
+    EXPECT_NE(svg.find(">255</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">256</text>"), std::string::npos);
     EXPECT_NE(svg.find("X to the right, Y upwards"), std::string::npos);
     // The legend names the kinds present, each once.
     EXPECT_EQ(occurrences(svg, "class=\"legend-entry\""), 3u);
     EXPECT_NE(svg.find(">unknown</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">balloon</text>"), std::string::npos);
+}
+
+TEST(SvgPlanTest, TableListsEveryEntryWithItsDescriptionAndPlace) {
+    ObjectList list;
+    list.count = 50;
+    for (int i = 1; i <= list.count; ++i) {
+        list.entry(i) = MapObject{17, static_cast<float>(i), 200};
+    }
+    list.entry(2) = MapObject{7, 9, 8};
+    std::string svg = renderSvgPlan(list, catalogueOf(2), "MAP.DAT", "EGA");
+    EXPECT_EQ(occurrences(svg, "<g class=\"entry\""), 50u);
+    EXPECT_NE(svg.find("data-entry=\"1\"><text class=\"number\" x=\"407\" y=\"60\">1</text>"
+                       "<text class=\"description\" x=\"410\" y=\"60\">Hangar, N/S, Blue/White"
+                       "</text><text class=\"coordinate\" x=\"503\" y=\"60\">1</text>"
+                       "<text class=\"coordinate\" x=\"515\" y=\"60\">200</text>"),
+              std::string::npos);
+    EXPECT_NE(svg.find(">unknown code 7</text>"), std::string::npos);
+    // 45 rows fill a column; entry 46 heads the second, and the page grows to hold it.
+    EXPECT_NE(svg.find("data-entry=\"46\"><text class=\"number\" x=\"531\" y=\"60\">46<"),
+              std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 651 327\""), std::string::npos);
+}
+
+std::vector<LabelAnchor> anchorsAt(const std::vector<std::array<double, 2>>& points) {
+    std::vector<LabelAnchor> anchors;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        anchors.push_back({points[i][0], points[i][1], 0, i + 1 >= 10 ? 2 : 1});
+    }
+    return anchors;
+}
+
+// Boxes as placeLabels measures them: no two may share any area.
+bool anyOverlap(const std::vector<LabelAnchor>& anchors, const std::vector<LabelPlace>& places) {
+    for (std::size_t a = 0; a < places.size(); ++a) {
+        for (std::size_t b = a + 1; b < places.size(); ++b) {
+            double w = (anchors[a].digits + anchors[b].digits) * 3.9 / 2 + 1.6;
+            if (std::fabs(places[a].x - places[b].x) < w &&
+                std::fabs(places[a].y - places[b].y) < 5.8) {
+                ADD_FAILURE() << "numbers " << a + 1 << " and " << b + 1 << " overlap";
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(SvgPlanTest, NumbersInCrowdedPlacesMoveApartWithLeaders) {
+    std::vector<std::array<double, 2>> crowd(30, {132, 150}); // thirty objects on one place
+    crowd.push_back({140, 150});                              // and one beside them
+    crowd.push_back({40, 290});                               // near the square's corner
+    auto anchors = anchorsAt(crowd);
+    auto places = placeLabels(anchors);
+    ASSERT_EQ(places.size(), anchors.size());
+    EXPECT_FALSE(anyOverlap(anchors, places));
+    EXPECT_FALSE(places[0].led); // the first keeps its place
+    EXPECT_EQ(places[0].x, 132);
+    for (std::size_t i = 1; i < 31; ++i) {
+        EXPECT_TRUE(places[i].led) << i;
+        // The leader ends on the edge of the number's box, between its place and the box.
+        EXPECT_LE(std::fabs(places[i].leaderEndX - places[i].x), 2 * 3.9 / 2 + 0.8 + 1e-9);
+        EXPECT_LE(std::fabs(places[i].leaderEndY - places[i].y), 2.9 + 1e-9);
+    }
+    for (const LabelPlace& place : places) { // on the square, or over its edge by a little
+        EXPECT_GE(place.x, 32 - 6);
+        EXPECT_LE(place.x, 32 + 255 + 6);
+        EXPECT_GE(place.y, 40 - 6);
+        EXPECT_LE(place.y, 40 + 255 + 6);
+    }
+    // Apart, nothing moves.
+    auto apart = anchorsAt({{50, 60}, {80, 60}, {50, 90}});
+    for (const LabelPlace& place : placeLabels(apart)) {
+        EXPECT_FALSE(place.led);
+    }
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+# What installs beside the two programs, and the Debian package that holds it all:
+# `cpack -G DEB` in the build folder.
+include(GNUInstallDirs)
+
+# The man pages carry the project's version and go in compressed, as Debian wants them.
+set(GRIDWARD_MAN_PAGES)
+foreach(page gridward.1 gridward-map.1)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
+    COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/man/${page} > ${CMAKE_BINARY_DIR}/man/${page}.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/man/${page}
+    VERBATIM)
+  list(APPEND GRIDWARD_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.gz)
+endforeach()
+add_custom_target(gridward_man_pages ALL DEPENDS ${GRIDWARD_MAN_PAGES})
+install(FILES ${GRIDWARD_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES ${CMAKE_SOURCE_DIR}/completion/gridward-map.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME gridward-map)
+
+# The licence as the package's copyright file, in Debian's machine-readable form: the
+# header, then the licence text after its title and copyright lines, indented, with a
+# full stop for each empty line.
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE GRIDWARD_LICENSE_LINES)
+list(SUBLIST GRIDWARD_LICENSE_LINES 4 -1 GRIDWARD_LICENSE_LINES)
+set(GRIDWARD_COPYRIGHT
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: GRIDWARD\n\nFiles: *\nCopyright: 2026 The GRIDWARD developers\n"
+    "License: Expat\n\nLicense: Expat\n")
+foreach(line IN LISTS GRIDWARD_LICENSE_LINES)
+  if(line STREQUAL "")
+    set(line ".")
+  endif()
+  list(APPEND GRIDWARD_COPYRIGHT " ${line}\n")
+endforeach()
+string(JOIN "" GRIDWARD_COPYRIGHT ${GRIDWARD_COPYRIGHT})
+file(WRITE ${CMAKE_BINARY_DIR}/doc/copyright "${GRIDWARD_COPYRIGHT}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/doc/changelog > ${CMAKE_BINARY_DIR}/doc/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog
+  VERBATIM)
+add_custom_target(gridward_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The editor is linked statically on purpose where the static libraries exist (its first
+# screen comes sooner; bench/ measures it), which lintian reports unless told so.
+if(GRIDWARD_CAN_LINK_STATIC AND GRIDWARD_NCURSESW_STATIC AND GRIDWARD_TINFO_STATIC
+   AND NOT GRIDWARD_SANITIZE)
+  file(WRITE ${CMAKE_BINARY_DIR}/doc/lintian-overrides
+       "# Linked statically on purpose: the first screen comes sooner.\n"
+       "gridward: statically-linked-binary [usr/bin/gridward]\n"
+       "gridward: embedded-library ncurses [usr/bin/gridward]\n")
+  install(FILES ${CMAKE_BINARY_DIR}/doc/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME gridward)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME gridward)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The GRIDWARD developers")
+set(CPACK_PACKAGE_CONTACT "GRIDWARD maintainers <maintainers@gridward.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for Windrose Pilot Academy scenery map files")
+set(CPACK_PACKAGE_DESCRIPTION
+    "GRIDWARD is a full-screen, keyboard-driven terminal editor for the 256-byte
+scenery map files of the flight trainer Windrose Pilot Academy. gridward-map
+lists, exports, imports, diffs and draws the same files from the command line.")
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The libraries the programs load, found by dpkg-shlibdeps (Debian's dpkg-dev).
+find_program(GRIDWARD_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(GRIDWARD_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)

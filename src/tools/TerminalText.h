@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gridward {
+
+// Text made safe to echo to a terminal: control characters (C0, DEL and C1) and bytes
+// that start no UTF-8 character are shown as \xHH, one escape per byte, so a file name
+// or a CSV cell cannot move the cursor, clear the screen or retitle the window.
+std::string terminalSafe(std::string_view text);
+
+} // namespace gridward

@@ -1,0 +1,218 @@
+#include "tools/ToolOutput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace gridward {
+
+namespace {
+
+constexpr std::string_view InputIsOutput = "input file is output file";
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool isInput(const struct stat& info, std::span<const FileIdentity> inputs) {
+    return std::find(inputs.begin(), inputs.end(), FileIdentity{info.st_dev, info.st_ino}) !=
+           inputs.end();
+}
+
+std::string wordsOf(int error) {
+    return error == 0 ? std::string() : systemWords(error);
+}
+
+// A device or FIFO: written as it is, never created or truncated.
+std::string writeToDevice(const std::string& name, std::string_view bytes) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return systemWords(errno);
+    }
+    int error = writeAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return wordsOf(error);
+}
+
+// The file a symbolic link leads to, so the link stays a link; else name itself.
+std::string finalPath(const std::string& name) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return name;
+    }
+    std::array<char, PATH_MAX> resolved{};
+    return ::realpath(name.c_str(), resolved.data()) != nullptr ? std::string(resolved.data())
+                                                                : name;
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Copies the bytes of the file at path from offset on to fd.
+int copyTail(const std::string& path, off_t offset, int fd) {
+    const int from = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (from < 0) {
+        return errno;
+    }
+    std::array<char, 65536> chunk{};
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, chunk.data(), chunk.size(), offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        if ((error = writeAll(fd, std::string_view(chunk.data(), static_cast<std::size_t>(n))))) {
+            break;
+        }
+        offset += n;
+    }
+    ::close(from);
+    return error;
+}
+
+// Fills the temporary file; returns 0 or an errno.
+int fillTemporary(int fd, std::string_view bytes, const std::string& path,
+                  const struct stat* earlier, bool keepTail) {
+    const mode_t mode = earlier ? (earlier->st_mode & 07777) : newFileMode();
+    if (::fchmod(fd, mode) != 0) {
+        return errno;
+    }
+    if (earlier && ::geteuid() == 0) {
+        (void)!::fchown(fd, earlier->st_uid, earlier->st_gid); // best effort, as cp -p
+    }
+    if (int error = writeAll(fd, bytes)) {
+        return error;
+    }
+    if (keepTail && earlier && earlier->st_size > static_cast<off_t>(bytes.size())) {
+        if (int error = copyTail(path, static_cast<off_t>(bytes.size()), fd)) {
+            return error;
+        }
+    }
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
+// A regular file or a missing one: a temporary file beside it, renamed into place.
+std::string replaceFile(const std::string& name, std::string_view bytes, const struct stat* earlier,
+                        bool keepTail) {
+    const std::string path = finalPath(name);
+    // Renaming ignores the file's own permissions, so a file that refuses writing is kept.
+    if (earlier && ::access(path.c_str(), W_OK) != 0) {
+        return systemWords(errno);
+    }
+    const std::size_t slash = path.rfind('/');
+    std::string temporary = directoryOf(path) + "/." +
+                            (slash == std::string::npos ? path : path.substr(slash + 1)) +
+                            ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return systemWords(errno);
+    }
+    int error = fillTemporary(fd, bytes, path, earlier, keepTail);
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+    }
+    return wordsOf(error);
+}
+
+// The open standard descriptor that name stands for, or -1: "-" is the standard output.
+int standardDescriptorOf(const std::string& name, const struct stat* target,
+                         const ToolStreams& streams) {
+    if (name == "-") {
+        return streams.out;
+    }
+    for (int fd : {streams.out, streams.err}) {
+        struct stat info {};
+        if (target && ::fstat(fd, &info) == 0 && sameFile(*target, info)) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+std::string refusedOutput(const std::string& name, int standardOutput,
+                          std::span<const FileIdentity> inputs) {
+    struct stat info {};
+    const bool known =
+        name == "-" ? ::fstat(standardOutput, &info) == 0 : ::stat(name.c_str(), &info) == 0;
+    return known && isInput(info, inputs) ? std::string(InputIsOutput) : std::string();
+}
+
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+std::string writeOutput(const std::string& name, std::string_view bytes, const ToolStreams& streams,
+                        std::span<const FileIdentity> inputs, bool keepTail) {
+    struct stat target {};
+    bool exists = false;
+    if (name != "-") {
+        if (::stat(name.c_str(), &target) == 0) {
+            exists = true;
+        } else if (errno != ENOENT) {
+            return systemWords(errno);
+        }
+    }
+    if (const int fd = standardDescriptorOf(name, exists ? &target : nullptr, streams); fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            return systemWords(errno);
+        }
+        if (isInput(info, inputs)) {
+            return std::string(InputIsOutput);
+        }
+        return wordsOf(writeAll(fd, bytes));
+    }
+    if (exists && isInput(target, inputs)) {
+        return std::string(InputIsOutput);
+    }
+    if (exists && S_ISDIR(target.st_mode)) {
+        return systemWords(EISDIR);
+    }
+    if (exists && !S_ISREG(target.st_mode)) {
+        return writeToDevice(name, bytes);
+    }
+    return replaceFile(name, bytes, exists ? &target : nullptr, keepTail);
+}
+
+} // namespace gridward

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The bash completion of gridward-map: what it offers after each kind of word.
+# Usage: completion_test.sh SOURCE_DIR
+set -u
+src=$1
+if [ -r /usr/share/bash-completion/bash_completion ]; then
+  # shellcheck disable=SC1091
+  . /usr/share/bash-completion/bash_completion
+fi
+# shellcheck disable=SC1091
+. "$src/completion/gridward-map.bash"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-completion-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir maps
+touch MAP01.DAT map02.dat notes.txt plan.svg objects.csv
+failures=0
+
+# offers "WANTED" WORDS...: completing the last word offers exactly WANTED (sorted).
+offers() {
+  local wanted=$1
+  shift
+  COMP_WORDS=(gridward-map "$@")
+  COMP_CWORD=$#
+  COMP_LINE="gridward-map $*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _gridward_map
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sed 's:/$::' | sort | xargs)
+  if [ "$got" != "$wanted" ]; then
+    echo "FAIL: gridward-map $*: offered '$got', wanted '$wanted'"
+    failures=$((failures + 1))
+  fi
+}
+
+offers "export import list render text" ""
+offers "render" "re"
+offers "--help --scheme --version" "--"
+offers "cga ega hga" list --scheme ""
+offers "ega" render --scheme=e
+offers "-- --help --scheme" list -
+offers "-- --help --output --scheme" render --
+offers "MAP01.DAT map02.dat maps" list ""
+offers "MAP01.DAT map02.dat maps" --scheme hga text ""
+offers "maps objects.csv" import ""
+offers "MAP01.DAT map02.dat maps" import objects.csv ""
+offers "maps plan.svg" render -o ""
+offers "notes.txt" list n
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all completion checks passed"

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The built gridward-map in pipes, with limits and hostile input: - and pipes in and out,
+# full and closed outputs, outputs that would destroy an input, a file-size limit,
+# endless CSV, control characters echoed, names XML cannot hold, numbers out of range,
+# and the text form in git.
+# Usage: gridward-map-streams.sh GRIDWARD_MAP SOURCE_DIR
+set -u -o pipefail
+tool=$1
+src=$2
+for needed in xmllint git timeout; do
+  if ! command -v "$needed" >/dev/null 2>&1; then
+    echo "$needed is not installed (Debian: libxml2-utils, git, coreutils); skipping"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-map-streams-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+map=$src/examples/AIRFIELD.DAT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# check STATUS ERR -- COMMAND...: the exit status and the whole of standard error.
+check() {
+  local status=$1 err=$2
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$status" ] || fail "$*: exit status $got, wanted $status ($(head -c 200 "$work/err"))"
+  [ "$(cat "$work/err")" = "$err" ] || fail "$*: standard error: $(head -c 300 "$work/err")"
+}
+
+# --- Standard input and pipes, for every subcommand that reads a map.
+# The same output whatever the map is read from; a plan's title names where that was.
+untitled() {
+  grep -v '^<title>\|class="title"' "$1"
+}
+for command in list export text render; do
+  "$tool" "$command" "$map" >"$work/want" || fail "$command $map: exit status"
+  "$tool" "$command" - <"$map" >"$work/got" || fail "$command - < map: exit status"
+  cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command -: differs from the named file"
+  cat "$map" | "$tool" "$command" - | cat >"$work/got" || fail "$command - on pipes in and out: exit status"
+  cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command - on pipes in and out: differs"
+  cat "$map" | "$tool" "$command" /dev/stdin >"$work/got" || fail "$command /dev/stdin: exit status"
+  cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command /dev/stdin: differs"
+  "$tool" "$command" <(cat "$map") >"$work/got" || fail "$command <(...): exit status"
+  cmp -s <(untitled "$work/want") <(untitled "$work/got") || fail "$command <(...): differs"
+done
+# A map longer than a list can hold, on a pipe: read as far as needed, then done.
+# The writer may then find the pipe closed; only the reader's status counts.
+head -c 100000 /dev/urandom | cat "$map" - 2>/dev/null | timeout 10 "$tool" list - >/dev/null
+[ "${PIPESTATUS[2]}" -eq 0 ] || fail "list of a long stream: exit status"
+
+# render -o - and import's MAPFILE - are standard output.
+"$tool" render "$map" >"$work/want.svg"
+(cd "$work" && "$tool" render -o - "$map" >got.svg) || fail "render -o -: exit status"
+cmp -s "$work/want.svg" "$work/got.svg" || fail "render -o -: differs from standard output"
+[ -e "$work/-" ] && fail "render -o - made a file named -"
+"$tool" export "$map" | "$tool" import - - | cmp -s - "$map" || fail "export | import - - | differs from the map"
+"$tool" export "$map" >"$work/map.csv"
+"$tool" import "$work/map.csv" >(cat >"$work/fromfd.DAT") || fail "import to a process substitution: exit status"
+for _ in $(seq 50); do # the substituted process finishes on its own time
+  cmp -s "$work/fromfd.DAT" "$map" && break
+  sleep 0.1
+done
+cmp -s "$work/fromfd.DAT" "$map" || fail "import to a process substitution: differs"
+# A map is binary, and not written to a terminal.
+if command -v script >/dev/null 2>&1; then
+  script -qec "\"$tool\" import \"$work/map.csv\" -; echo status=\$?" /dev/null >"$work/tty" 2>&1
+  grep -q 'a map file is not written to a terminal' "$work/tty" || fail "import to a terminal: $(head -c 200 "$work/tty")"
+  grep -q 'status=1' "$work/tty" || fail "import to a terminal: exit status"
+fi
+
+# --- A full or closed output is a failure with exit status 1, never a silent success.
+for args in "list $map" "export $map" "text $map" "render $map" "render -o - $map" "--help" "--version"; do
+  # shellcheck disable=SC2086
+  check 1 "gridward-map: standard output: No space left on device" -- sh -c '"$0" "$@" >/dev/full' "$tool" $args
+done
+check 1 "gridward-map: /dev/full: No space left on device" -- "$tool" render -o /dev/full "$map"
+check 1 "gridward-map: /dev/full: No space left on device" -- "$tool" import "$work/map.csv" /dev/full
+mkfifo "$work/fifo"
+exec 7<>"$work/fifo" 8>"$work/fifo" # a pipe whose one reader then goes
+exec 7<&-
+for args in "list $map" "render $map"; do
+  # shellcheck disable=SC2086
+  check 1 "gridward-map: standard output: Broken pipe" -- sh -c '"$0" "$@" >&8' "$tool" $args
+done
+exec 8>&-
+
+# --- Output never destroys input.
+printf 'line 1\nline 2\n' >"$work/log.txt"
+"$tool" render -o /dev/stdout "$map" >>"$work/log.txt" || fail "render -o /dev/stdout >> log: exit status"
+{ printf 'line 1\nline 2\n'; cat "$work/want.svg"; } | cmp -s - "$work/log.txt" ||
+  fail "render -o /dev/stdout >> log did not append to the log"
+printf 'line 1\n' >"$work/err.log"
+"$tool" render -o /dev/stderr "$map" 2>>"$work/err.log" || fail "render -o /dev/stderr 2>> log: exit status"
+{ printf 'line 1\n'; cat "$work/want.svg"; } | cmp -s - "$work/err.log" ||
+  fail "render -o /dev/stderr 2>> log did not append to the log"
+cp "$map" "$work/MAP.DAT"
+chmod 640 "$work/MAP.DAT"
+check 1 "gridward-map: $work/MAP.DAT: input file is output file" -- "$tool" render -o "$work/MAP.DAT" "$work/MAP.DAT"
+check 1 "gridward-map: standard output: input file is output file" -- sh -c '"$0" render "$1" >>"$1"' "$tool" "$work/MAP.DAT"
+ln -s MAP.DAT "$work/LINK.DAT"
+check 1 "gridward-map: $work/LINK.DAT: input file is output file" -- "$tool" render -o "$work/LINK.DAT" - <"$work/MAP.DAT"
+check 1 "gridward-map: $work/MAP.DAT: input file is output file" -- "$tool" import "$work/MAP.DAT" "$work/MAP.DAT"
+cmp -s "$work/MAP.DAT" "$map" || fail "an output refused as an input changed the input"
+# A regular output is replaced whole when complete: mode kept, a link stays a link.
+"$tool" import "$work/map.csv" "$work/LINK.DAT" || fail "import through a link: exit status"
+[ -L "$work/LINK.DAT" ] || fail "import replaced the link with a file"
+[ "$(stat -c %a "$work/MAP.DAT")" = 640 ] || fail "import changed the map file's mode"
+cmp -s "$work/MAP.DAT" "$map" || fail "import through a link: the map differs"
+ls -A "$work" | grep -q '^\.' && fail "a temporary file was left: $(ls -A "$work" | grep '^\.')"
+
+# --- Limits: a file-size limit is an error, not a signal; endless CSV ends early.
+# A map file of 2048 bytes: the bytes past the map are kept, so its new form is too large.
+{ cat "$map"; head -c 1792 /dev/zero; } >"$work/KEEP.DAT"
+cp "$work/KEEP.DAT" "$work/KEPT.DAT"
+(
+  ulimit -f 1 # 1024 bytes
+  check 1 "gridward-map: $work/plan.svg: File too large" -- "$tool" render -o "$work/plan.svg" "$map"
+  [ -e "$work/plan.svg" ] && fail "a failed render left $work/plan.svg"
+  check 1 "gridward-map: $work/KEEP.DAT: File too large" -- "$tool" import "$work/map.csv" "$work/KEEP.DAT"
+  exit "$failures"
+) || failures=$?
+cmp -s "$work/KEEP.DAT" "$work/KEPT.DAT" || fail "a failed import changed the map file"
+check 1 "gridward-map: standard input:1: the line is longer than 65536 bytes" -- timeout 20 sh -c '"$0" import - "$1" </dev/zero' "$tool" "$work/Z.DAT"
+check 1 "gridward-map: /dev/zero:1: the line is longer than 65536 bytes" -- timeout 20 "$tool" import /dev/zero "$work/Z.DAT"
+check 1 "gridward-map: standard input:87: more than 85 objects (a map file holds 85)" -- timeout 20 sh -c '{ echo code,x,y; yes 3,10,10; } | "$0" import - "$1"' "$tool" "$work/Z.DAT"
+check 1 "gridward-map: standard input:65538: more than 65536 empty lines in a row" -- timeout 20 sh -c '{ echo code,x,y; yes ""; } | "$0" import - "$1"' "$tool" "$work/Z.DAT"
+[ -e "$work/Z.DAT" ] && fail "a refused import made a map file"
+
+# --- Control characters in what the tool echoes are shown escaped.
+printf 'code,x,y\n3,\033[2J,10\n' >"$work/esc.csv"
+check 1 "gridward-map: $work/esc.csv:2: x \"\\x1B[2J\" is not a number" -- "$tool" import "$work/esc.csv" "$work/Z.DAT"
+name=$(printf '%s/\033]0;owned\007.DAT' "$work")
+check 1 "gridward-map: $work/\\x1B]0;owned\\x07.DAT: No such file or directory" -- "$tool" list "$name"
+"$tool" list "$(printf -- '--\033[31m')" "$map" 2>"$work/err"
+head -n 1 "$work/err" | grep -qF "gridward-map: unknown option '--\x1B[31m'" || fail "usage error: $(head -n 1 "$work/err")"
+
+# --- A name XML cannot hold still gives a well-formed picture.
+for bytes in '\357\277\276' '\357\277\277' '\355\240\200' '\300\257' '\377' '\001'; do
+  odd=$(printf "%s/M$bytes.DAT" "$work")
+  cp "$map" "$odd"
+  "$tool" render "$odd" >"$work/odd.svg" || fail "render of a name with $bytes: exit status"
+  xmllint --noout "$work/odd.svg" 2>/dev/null || fail "render of a name with $bytes: not well-formed XML"
+  rm -f "$odd"
+done
+
+# --- Numbers out of range say so; too small is 0.
+printf 'code,x,y\n3,1e400,10\n' >"$work/big.csv"
+check 1 "gridward-map: $work/big.csv:2: x 1e400 is out of range 0 to 255" -- "$tool" import "$work/big.csv" "$work/Z.DAT"
+printf 'code,x,y\n1e400,1,10\n' >"$work/big.csv"
+check 1 "gridward-map: $work/big.csv:2: code 1e400 is out of range 1 to 255" -- "$tool" import "$work/big.csv" "$work/Z.DAT"
+printf 'code,x,y\n3,1e-400,-1e-400\n' >"$work/tiny.csv"
+"$tool" import "$work/tiny.csv" - | "$tool" text - >"$work/tiny.txt" || fail "import of 1e-400: exit status"
+[ "$(cat "$work/tiny.txt")" = "1 Building, Red House w/Roof: X 0, Y 0" ] || fail "1e-400: $(cat "$work/tiny.txt")"
+
+# --- git: the text form makes one inserted object one line of git diff.
+repo=$work/repo
+git init -q "$repo"
+cp "$map" "$repo/MAP01.DAT"
+(
+  cd "$repo" || exit 1
+  git config user.email test@example.invalid
+  git config user.name test
+  git config diff.gridward.textconv "$tool text"
+  echo '*.DAT diff=gridward' >.gitattributes
+  git add . && git commit -qm map
+  # One object inserted at entry 3: every later entry moves down one place in the file.
+  { head -c 6 MAP01.DAT; printf '\003\144\144'; tail -c +7 MAP01.DAT | head -c 249; } >NEW.DAT
+  mv NEW.DAT MAP01.DAT
+  git diff --no-color -U0 MAP01.DAT >"$work/diff"
+  git show HEAD:MAP01.DAT | "$tool" list - >"$work/shown" || echo "FAIL: git show | list -: exit status"
+  cmp -s "$work/shown" <("$tool" list "$src/examples/AIRFIELD.DAT") || echo "FAIL: git show | list -: differs"
+) | grep FAIL && failures=$((failures + 1))
+changes=$(grep -c '^[-+][^-+]' "$work/diff")
+added=$(grep '^+[^+]' "$work/diff")
+[ "$changes" = 1 ] || fail "git diff of one inserted object: $changes changed lines: $(cat "$work/diff")"
+[ "$added" = "+1 Building, Red House w/Roof: X 100, Y 100" ] || fail "git diff added: $added"
+grep -q $'\r' "$work/diff" && fail "git diff shows CR line ends"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all gridward-map stream checks passed"
