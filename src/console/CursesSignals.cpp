@@ -38,16 +38,9 @@ constexpr std::array<int, 3> KeyboardSignals{SIGINT, SIGQUIT, SIGTSTP};
 
 // Every signal whose default action ends the process and that is not a stop signal, SIGALRM
 // (the watchdog's) aside. The real-time signals are added where they are installed.
-constexpr std::array FatalSignals{
-    SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
-    SIGSEGV,   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
+constexpr std::array FatalSignals{SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,    SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF,
+                                  SIGIO,   SIGSYS,  SIGSTKFLT, SIGPWR};
 
 constexpr std::size_t MaxHandled = 72;
 
