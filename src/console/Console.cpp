@@ -147,14 +147,13 @@ EditResult insertPasted(EditLine& line, std::string_view text) {
     bool complete = true;
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::size_t length = utf8Length(text, at);
+        const std::size_t wellFormed = wellFormedUtf8Length(text, at);
+        const std::size_t length = wellFormed != 0 ? wellFormed : utf8Length(text, at);
         const std::string_view ch = text.substr(at, length);
         at += length;
-        std::size_t pos = 0;
         const auto lead = static_cast<unsigned char>(ch[0]);
-        const bool valid = lead >= 32 && lead != 127 &&
-                           (decodeUtf8(ch, pos) != ReplacementChar || ch == "\xef\xbf\xbd");
-        if (!valid || line.chars.size() >= MaxLineLength) {
+        const bool typable = wellFormed != 0 && lead >= 32 && lead != 127;
+        if (!typable || line.chars.size() >= MaxLineLength) {
             complete = false;
             continue;
         }

@@ -28,6 +28,9 @@ TEST(ConsoleReadLine, TakesAPasteAsTypedText) {
     EXPECT_EQ(bells, 1);
     EXPECT_EQ(typedLine(keys(Paste{""}, Paste{"ok"}, "\r"), &bells), "ok");
     EXPECT_EQ(bells, 0);
+    // Bytes that are no character are left out too.
+    EXPECT_EQ(typedLine(keys(Paste{"a\xC3(b\xFF\xED\xA0\x80"}, "\r"), &bells), "a(b");
+    EXPECT_EQ(bells, 1);
     // What does not fit in 255 characters is left out.
     EXPECT_EQ(typedLine(keys("ab", Paste{std::string(300, 'z')}, "\r"), &bells),
               "ab" + std::string(253, 'z'));
