@@ -91,10 +91,17 @@ std::string VtermTerminal::rowText(int row) const {
 
 namespace {
 
+// Stand-ins for the terminal's default foreground and background, above every palette and
+// direct colour, so that reverse video of the defaults differs from them.
+constexpr std::int64_t DefaultFg = std::int64_t{1} << 25;
+constexpr std::int64_t DefaultBg = DefaultFg + 1;
+
 // What a terminal cell looks like: colours after reverse video, bold and blink.
 std::int64_t lookOf(const TermCell& cell, bool backgroundOnly) {
-    const std::int64_t fg = cell.reverse ? cell.bg : cell.fg;
-    const std::int64_t bg = cell.reverse ? cell.fg : cell.bg;
+    const std::int64_t cellFg = cell.fg < 0 ? DefaultFg : cell.fg;
+    const std::int64_t cellBg = cell.bg < 0 ? DefaultBg : cell.bg;
+    const std::int64_t fg = cell.reverse ? cellBg : cellFg;
+    const std::int64_t bg = cell.reverse ? cellFg : cellBg;
     if (backgroundOnly) {
         return bg;
     }

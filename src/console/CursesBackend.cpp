@@ -1,6 +1,7 @@
 #include "console/CursesBackend.h"
 
 #include "console/BracketedPaste.h"
+#include "console/ColourRole.h"
 #include "console/CommandShell.h"
 #include "console/CursesSignals.h"
 #include "console/CursesTerminfo.h"
@@ -69,12 +70,17 @@ const char* capability(const char* name) {
 }
 
 // Keys are read and decoded here, not by curses, so curses' keypad mode (and the key table
-// it builds at start) is not used; the terminal is only told to send the keypad's
-// application sequences, as keypad mode would, while the editor has it. Written straight
-// to the terminal, outside curses' own output, at moments when curses has nothing pending.
-std::string keypadTransmit(bool on) {
+// it builds at start) is not used; while the editor has the terminal it is told to send
+// the keypad's application sequences, as keypad mode would, and Alt as an Esc prefix
+// (xterm's metaSendsEscape; other terminals send that anyway or ignore the request). Eight-bit
+// meta is never asked for: in a UTF-8 locale xterm would send Alt+C as the two bytes of a
+// letter with a tilde. Written straight to the terminal, outside curses' own output, at
+// moments when curses has nothing pending.
+std::string keyModes(bool on) {
     const char* value = capability(on ? "smkx" : "rmkx");
-    return value != nullptr ? std::string(value) : std::string();
+    std::string out = value != nullptr ? std::string(value) : std::string();
+    out += on ? "\x1b[?1036h" : "\x1b[?1036l";
+    return out;
 }
 
 // Bracketed-paste mode on or off: the terminal description's strings where it has them, else
@@ -143,7 +149,7 @@ void addTerminfoKeys(KeyDecoder& decoder) {
         {"khome", NamedKey::Home}, {"kend", NamedKey::End},      {"kpp", NamedKey::PgUp},
         {"knp", NamedKey::PgDn},   {"kcuu1", NamedKey::Up},      {"kcud1", NamedKey::Down},
         {"kcub1", NamedKey::Left}, {"kcuf1", NamedKey::Right},   {"kich1", NamedKey::Ins},
-        {"kdch1", NamedKey::Del},  {"kcbt", NamedKey::ShiftTab}, {"kb2", NamedKey::Center},
+        {"kdch1", NamedKey::Del},  {"kcbt", NamedKey::ShiftTab}, {"kbeg", NamedKey::Center},
         {"kf1", NamedKey::F1},     {"kf2", NamedKey::F2},        {"kf3", NamedKey::F3},
         {"kf4", NamedKey::F4},     {"kf5", NamedKey::F5},        {"kf6", NamedKey::F6},
         {"kf7", NamedKey::F7},     {"kf8", NamedKey::F8},        {"kf9", NamedKey::F9},
@@ -157,17 +163,33 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     if (const char* sequence = capability("kent")) {
         decoder.addSequence(sequence, characterKey(EnterChar));
     }
+    // The keypad's corners and centre. Its application sequences already have the key of
+    // their place, which is what the terminals send; a description that names them
+    // otherwise (putty's calls keypad 1 "ka1") is not followed there.
+    constexpr std::array<Entry, 5> Keypad{{
+        {"ka1", NamedKey::Home},
+        {"ka3", NamedKey::PgUp},
+        {"kb2", NamedKey::Center},
+        {"kc1", NamedKey::End},
+        {"kc3", NamedKey::PgDn},
+    }};
+    for (const Entry& entry : Keypad) {
+        const char* sequence = capability(entry.cap);
+        if (sequence != nullptr && !decoder.knows(sequence)) {
+            decoder.addSequence(sequence, namedKeyValue(entry.key));
+        }
+    }
 }
 
-// What a crash writes to give the terminal back: normal attributes, cursor, keypad, paste
-// mode, screen.
+// What a crash writes to give the terminal back: normal attributes, cursor, screen, and the
+// keypad, Alt and paste modes.
 std::string crashResetBytes() {
     std::string bytes;
-    for (const char* cap : {"sgr0", "cnorm", "rmkx"}) {
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         appendCapability(bytes, cap);
     }
+    bytes += keyModes(false);
     bytes += pasteMode(false);
-    appendCapability(bytes, "rmcup");
     bytes += "\r\n";
     return bytes;
 }
@@ -299,6 +321,13 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
         // Every coloured bar still stands out: reverse video, bright text bold.
         look.reverse = bg != 0;
         look.bold = fg >= 8;
+        return look;
+    }
+    constexpr PcColours Normal = coloursOf(ColourRole::Normal);
+    if (terminalDefaults && fg == Normal.bg && bg == Normal.fg) {
+        // The normal colours swapped. Normal text has the terminal's own colours, so this
+        // is their reverse: on a light theme light grey would all but vanish into white.
+        look.reverse = true;
         return look;
     }
     look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
@@ -703,7 +732,7 @@ void CursesBackend::State::suspend() {
         return;
     }
     endwin();
-    std::string out = keypadTransmit(false) + pasteOff;
+    std::string out = keyModes(false) + pasteOff;
     if (haveModel) {
         out += normalScreenBytes(shown);
     }
@@ -720,7 +749,7 @@ void CursesBackend::State::resume() {
         return;
     }
     reset_prog_mode();
-    writeAll(outFd, keypadTransmit(true) + pasteOn);
+    writeAll(outFd, keyModes(true) + pasteOn);
     cursorVisibility = -1;
     applyResize();
 }
@@ -753,7 +782,7 @@ void CursesBackend::State::end() {
         return;
     }
     endwin();
-    std::string out = keypadTransmit(false) + pasteOff;
+    std::string out = keyModes(false) + pasteOff;
     if (pitchChanged) {
         out += "\x1b[10]\x1b[11]"; // the console's own bell pitch and length again
     }
@@ -830,8 +859,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     nonl();
     state->pasteOn = pasteMode(true);
     state->pasteOff = pasteMode(false);
-    writeAll(STDOUT_FILENO, keypadTransmit(true) + state->pasteOn);
-    meta(stdscr, TRUE);
+    writeAll(STDOUT_FILENO, keyModes(true) + state->pasteOn);
     intrflush(stdscr, FALSE);
     typeahead(-1); // every update is finished, even with keys waiting
     state->escDelayMs = escDelayFromEnvironment();
@@ -946,7 +974,7 @@ int CursesBackend::runInterpreter(const TextScreen& screen) {
     // stop the editor.
     s.signals.handOver(true);
     endwin();
-    writeAll(s.outFd, keypadTransmit(false) + s.pasteOff + s.normalScreenBytes(screen));
+    writeAll(s.outFd, keyModes(false) + s.pasteOff + s.normalScreenBytes(screen));
     // Keys still waiting (typed ahead, the rest of a paste) are the editor's, never the
     // interpreter's: they are thrown away.
     s.input.clear();
@@ -961,7 +989,7 @@ int CursesBackend::runInterpreter(const TextScreen& screen) {
     s.reclaimForeground();
     reset_prog_mode();
     s.cursorVisibility = -1;
-    writeAll(s.outFd, keypadTransmit(true) + s.pasteOn);
+    writeAll(s.outFd, keyModes(true) + s.pasteOn);
     s.applyResize();
     s.signals.handOver(false);
     return code;

@@ -262,11 +262,35 @@ void addFallbackSequences(KeyDecoder& decoder) {
         decoder.addSequence(std::string{Esc, 'O', c}, namedKeyValue(*letterKey(c)));
     }
     decoder.addSequence("\x1bOM", characterKey(EnterChar)); // keypad Enter
-    // Application mode keypad: digits and operators.
-    const std::string_view keypadFinals = "jklmnopqrstuvwxyX";
-    const std::string_view keypadChars = "*+,-./0123456789=";
-    for (std::size_t i = 0; i < keypadFinals.size(); ++i) {
-        decoder.addSequence(std::string{Esc, 'O', keypadFinals[i]}, characterKey(keypadChars[i]));
+    // Application mode keypad, by the place of each key: the operators as their characters,
+    // the digit and point keys as a PC keypad gives them with NumLock off. With NumLock on,
+    // xterm and rxvt-unicode send the digits themselves; PuTTY and the Linux console send
+    // these strings either way.
+    const std::string_view operatorFinals = "jklmoX";
+    const std::string_view operatorChars = "*+,-/=";
+    for (std::size_t i = 0; i < operatorFinals.size(); ++i) {
+        decoder.addSequence(std::string{Esc, 'O', operatorFinals[i]},
+                            characterKey(operatorChars[i]));
+    }
+    struct KeypadKey {
+        char final;
+        NamedKey key;
+    };
+    constexpr std::array<KeypadKey, 11> KeypadKeys{{
+        {'p', NamedKey::Ins},
+        {'q', NamedKey::End},
+        {'r', NamedKey::Down},
+        {'s', NamedKey::PgDn},
+        {'t', NamedKey::Left},
+        {'u', NamedKey::Center},
+        {'v', NamedKey::Right},
+        {'w', NamedKey::Home},
+        {'x', NamedKey::Up},
+        {'y', NamedKey::PgUp},
+        {'n', NamedKey::Del},
+    }};
+    for (const KeypadKey& k : KeypadKeys) {
+        decoder.addSequence(std::string{Esc, 'O', k.final}, namedKeyValue(k.key));
     }
     // rxvt: Ctrl and a cursor key.
     const std::string_view rxvtFinals = "abcd";
@@ -320,6 +344,10 @@ void KeyDecoder::addSequence(std::string_view sequence, PcKey key) {
     }
     sequences_.insert_or_assign(std::string{sequence}, key);
     longestSequence_ = std::max(longestSequence_, sequence.size());
+}
+
+bool KeyDecoder::knows(std::string_view sequence) const {
+    return sequences_.find(sequence) != sequences_.end();
 }
 
 DecodedKey KeyDecoder::decode(std::string_view input, bool inputComplete) const {

@@ -85,6 +85,9 @@ class KeyDecoder {
     // sequences that start with Esc are taken; single bytes decode the same everywhere.
     void addSequence(std::string_view sequence, PcKey key);
 
+    // True when the sequence already has a key.
+    bool knows(std::string_view sequence) const;
+
     // Decodes the first key of input. inputComplete says no more bytes will follow in
     // time (the escape delay is over), so a sequence that was cut short is decided now.
     DecodedKey decode(std::string_view input, bool inputComplete) const;

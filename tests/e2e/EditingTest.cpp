@@ -1,6 +1,6 @@
 #include "console/Keys.h"
-#include "editor/ListWindow.h"
 #include "support/EditorRun.h"
+#include "support/GoldenScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST_F(Editing, EditStoresTheAnswersAndShowsThemInTheRow) {
     EXPECT_EQ(editor.row(2),
               "   1    5  Hangar,   N/S,   Red               13     7    00: 11 0C 07");
     EXPECT_EQ(editor.screen().cell(2, 1).bg, 7); // the bar stays on the edited row
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
 }
 
 TEST_F(Editing, ObjectNumberIsRoundedTiesToEven) {
@@ -118,7 +118,8 @@ TEST_F(Editing, CutOfTheLastEntryAloneOnTheFirstRowMovesTheWindow) {
     EXPECT_EQ(editor.app.list.top, 20);
     EXPECT_EQ(editor.app.list.cursor, 20);
     EXPECT_EQ(editor.screen().cell(2, 1).bg, 7);
-    EXPECT_EQ(editor.row(2), formatEntryRow(editor.app, 20));
+    EXPECT_EQ(editor.row(2),
+              "  20   20  River,    NW/SE, Blue/White        20    40    39: 29 14 28");
 }
 
 TEST_F(Editing, PasteBeforeAnyCutPastesTheEmptyEntry) {
@@ -140,24 +141,22 @@ TEST_F(Editing, PasteIntoAFullListSoundsTheAlert) {
     EXPECT_EQ(editor.platform.backend.tones().size(), 2u);
 }
 
+// Entry 85 is the last one a save writes: its row ends with the FILE column, the rows after it
+// end after Y, and the bar covers what the row writes.
 TEST_F(Editing, EntryPushedPastEightyFiveLosesItsFileColumn) {
     const auto entries = sampleEntries(85);
     open(entries);
     editor.press(End);
-    EXPECT_EQ(editor.row(21).size(), 70u);
-    EXPECT_EQ(editor.row(21).substr(58, 2), "FC");
-    editor.press(Ins); // the old entry 85 moves to slot 86
-    editor.press(extendedKey(Scan::Down));
+    editor.press(Ins); // an empty entry in front: the old entry 85 moves to slot 86
+    editor.press(Down);
     EXPECT_EQ(editor.app.list.cursor, 86);
-    EXPECT_EQ(editor.row(21), formatEntryRow(editor.app, 86).substr(0, 54));
-    EXPECT_EQ(formatEntryRow(editor.app, 86).size(), 58u);
-    EXPECT_EQ(editor.screen().cell(21, 58).bg, 7); // the bar covers the 58 characters only
-    EXPECT_EQ(editor.screen().cell(21, 59).bg, 0);
+    EXPECT_TRUE(matchesGoldenScreen(editor.screen(), "list-bar-86"));
     editor.press(extendedKey(Scan::Up));
+    EXPECT_TRUE(matchesGoldenScreen(editor.screen(), "list-bar-85"));
     editor.press(Del); // and back to slot 85, with its FILE column
     EXPECT_EQ(entry(85), entries[84]);
-    EXPECT_EQ(editor.row(20), formatEntryRow(editor.app, 85));
-    EXPECT_EQ(editor.row(20).size(), 70u);
+    EXPECT_EQ(editor.row(20),
+              "  85   23  Mountain, Large White Pyramid      85   170    FC: 1F 55 AA");
 }
 
 } // namespace

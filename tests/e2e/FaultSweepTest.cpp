@@ -7,11 +7,12 @@
 #include "editor/StatusLine.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
+#include "support/SessionChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 
 namespace gridward {
@@ -66,11 +67,6 @@ void inject(FaultyFileCalls& calls, CallKind kind, int nth, const ErrnoCase& c) 
     }
 }
 
-bool sameList(const ObjectList& a, const ObjectList& b) {
-    return a.count == b.count && a.modified == b.modified && a.top == b.top &&
-           a.cursor == b.cursor && std::equal(&a.entry(1), &a.entry(a.count) + 1, &b.entry(1));
-}
-
 class FaultSweep : public ::testing::Test {
   protected:
     void TearDown() override { std::printf("%d faults injected, %d held\n", injected, held); }
@@ -86,7 +82,7 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
     const std::string second = dir.file("B.DAT");
     writeMapEntries(first, sampleEntries(30), 256);
     writeMapEntries(second, sampleEntries(7), 300);
-    const Bytes secondBytes = readFileBytes(second);
+    const Bytes secondBytes = readFileBytes(second).value();
 
     FaultyFileCalls counting;
     {
@@ -139,8 +135,8 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                     // The file seems not to exist: the create question, answered N.
                     EXPECT_FALSE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
-                    EXPECT_EQ(editor.row(23), std::string(CreateQuestion) + "N");
-                    EXPECT_TRUE(sameList(editor.app.list, before));
+                    EXPECT_EQ(editor.row(23), "File does not exist.  Create a new file? (Y/N) > N");
+                    EXPECT_EQ(compareLists(before, editor.app.list), "");
                 } else {
                     EXPECT_FALSE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
@@ -149,8 +145,8 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                     EXPECT_EQ(editor.screen().cell(23, 2).fg, 15);
                     EXPECT_EQ(editor.screen().cell(23, 2).bg, 4);
                     EXPECT_EQ(editor.platform.backend.tones().size(), tones + 6);
-                    EXPECT_EQ(editor.row(24), PressKeyText);
-                    EXPECT_TRUE(sameList(editor.app.list, before)) << "the list changed";
+                    EXPECT_EQ(editor.row(24), "Press any key to continue...");
+                    EXPECT_EQ(compareLists(before, editor.app.list), "") << "the list changed";
                 }
                 // The editor goes on: the same file loads once the fault has passed.
                 calls.reset();
@@ -191,7 +187,7 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                     SCOPED_TRACE(describeFault(kind, nth, c) + " on " + key + " over " +
                                  std::to_string(length) + " bytes");
                     writeMapEntries(path, entries, length);
-                    const Bytes earlier = readFileBytes(path);
+                    const Bytes earlier = readFileBytes(path).value();
                     FaultyFileCalls calls;
                     EditorRun editor{{}, {}, calls};
                     editor.openList(path);
@@ -213,21 +209,16 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                         errorLine("Unable to write to file!", expectedCode(c, openingForWriting)));
                     EXPECT_EQ(editor.screen().cell(23, 2).bg, 4);
                     EXPECT_EQ(editor.platform.backend.tones().size(), tones + 6);
-                    EXPECT_TRUE(sameList(editor.app.list, before)) << "the list changed";
+                    EXPECT_EQ(compareLists(before, editor.app.list), "") << "the list changed";
                     EXPECT_FALSE(editor.app.loop.leaveFile);
                     EXPECT_FALSE(editor.platform.backend.ranOut()) << "a failed save waited";
 
                     // The file: as it was, or the whole new save in front of its old tail.
                     Bytes saved = earlier;
                     saved.resize(std::max<std::size_t>(length, 256), 0);
-                    std::fill(saved.begin(), saved.begin() + 256, 0);
-                    for (int i = 1; i <= 12; ++i) {
-                        const MapObject& e = before.entry(i);
-                        saved[3 * (i - 1)] = static_cast<unsigned char>(e.code);
-                        saved[3 * (i - 1) + 1] = static_cast<unsigned char>(std::nearbyint(e.x));
-                        saved[3 * (i - 1) + 2] = static_cast<unsigned char>(e.y);
-                    }
-                    const Bytes now = readFileBytes(path);
+                    const Bytes block = savedBlock(before);
+                    std::copy(block.begin(), block.end(), saved.begin());
+                    const Bytes now = readFileBytes(path).value();
                     EXPECT_TRUE(now == earlier || now == saved)
                         << "the file is a mix of its earlier bytes and the save";
 

@@ -1,6 +1,5 @@
 #include "app/Program.h"
 #include "console/Keys.h"
-#include "editor/OpenMapFile.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
 
@@ -115,7 +114,7 @@ TEST_F(FileLoop, MissingFileAnsweredNCreatesNothing) {
     EditorRun editor{keys("new.dat\r", "n", "\r")};
     ScreenLog log(editor);
     editor.run();
-    EXPECT_GE(log.find(23, std::string(CreateQuestion)), 0);
+    EXPECT_GE(log.find(23, "File does not exist.  Create a new file? (Y/N) > "), 0);
     EXPECT_FALSE(std::filesystem::exists("new.dat"));
     EXPECT_FALSE(std::filesystem::exists("NEW.DAT"));
 }
@@ -135,11 +134,11 @@ TEST_F(FileLoop, MissingFileAnsweredYIsCreatedEmptyAndLeftWithoutQuestion) {
 }
 
 TEST_F(FileLoop, EmptyFileLoadsAsOneEmptyEntryWithoutQuestion) {
-    writeFileBytes("EMPTY.DAT", {});
+    ASSERT_TRUE(writeFileBytes("EMPTY.DAT", {}));
     EditorRun editor{keys("S", Key::Esc), {"EMPTY.DAT"}};
     ScreenLog log(editor);
     editor.run();
-    EXPECT_EQ(log.find(23, std::string(CreateQuestion)), -1);
+    EXPECT_EQ(log.find(23, "File does not exist.  Create a new file? (Y/N) > "), -1);
     EXPECT_GE(log.find(23, " 1 objects saved to EMPTY.DAT"), 0);
     Bytes expected(256, 0);
     expected[0] = 0xFF;
@@ -156,7 +155,7 @@ TEST_F(FileLoop, UpperCasedNameIsUsedWhenItExistsElseTheNameAsTyped) {
     EXPECT_GE(log.find(23, " 1 objects saved to MAP02.DAT"), 0);
     EXPECT_FALSE(std::filesystem::exists("MAP02.DAT"));
     EXPECT_FALSE(std::filesystem::exists("map01.dat"));
-    EXPECT_EQ(readFileBytes("map02.dat")[0], 5);
+    EXPECT_EQ(readFileBytes("map02.dat").value().at(0), 5);
 }
 
 TEST_F(FileLoop, ClipboardCarriesOverToTheNextFile) {
@@ -165,10 +164,10 @@ TEST_F(FileLoop, ClipboardCarriesOverToTheNextFile) {
     EditorRun editor{
         keys("a.dat\r", Key::Del, Key::Esc, "y", "b.dat\r", Key::Ins, "S", Key::Esc, "\r")};
     editor.run();
-    const Bytes b = readFileBytes("B.DAT");
+    const Bytes b = readFileBytes("B.DAT").value();
     EXPECT_EQ((Bytes{b[0], b[1], b[2], b[3], b[4], b[5], b[6]}), (Bytes{3, 10, 20, 17, 1, 2, 0}));
     // A was left without saving.
-    EXPECT_EQ(readFileBytes("A.DAT")[0], 3);
+    EXPECT_EQ(readFileBytes("A.DAT").value().at(0), 3);
 }
 
 TEST_F(FileLoop, SecondFileReplacesTheList) {
@@ -194,14 +193,14 @@ TEST_F(FileLoop, DisplaySchemeCarriesOverToTheNextFile) {
     ASSERT_GE(second, 0);
     EXPECT_EQ(log.screens[std::size_t(second)].rowText(2).substr(0, 37),
               "   1    2  Building, Green Blockhouse");
-    EXPECT_TRUE(
-        log.screens[std::size_t(second)].rowText(23).starts_with(editor.app.catalogue.statusTitle));
+    EXPECT_TRUE(log.screens[std::size_t(second)].rowText(23).starts_with(
+        " GRIDWARD - A.00.00 -- Type H for Help.       [EGA] "));
     EXPECT_EQ(editor.app.catalogue.currentScheme, 2);
 }
 
 TEST_F(FileLoop, TheInputClosingEndsTheRunWithoutWriting) {
     writeMapEntries("MAP.DAT", sampleEntries(3), 256);
-    const Bytes before = readFileBytes("MAP.DAT");
+    const Bytes before = readFileBytes("MAP.DAT").value();
     EditorRun editor{keys("E", "1\r"), {"MAP.DAT"}};
     runProgram(editor.app);
     EXPECT_TRUE(editor.platform.backend.ranOut());

@@ -1,6 +1,5 @@
 #include "app/KeyDispatch.h"
 #include "console/Keys.h"
-#include "editor/ListWindow.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
 
@@ -35,8 +34,18 @@ TEST_P(NavigationTest, MovesWindowAndCursorAsTheKeysSay) {
     editor.press(c.keys);
     EXPECT_EQ(editor.app.list.top, c.top);
     EXPECT_EQ(editor.app.list.cursor, c.cursor);
-    // The window shows entries from top on, the bar on the cursor row.
-    EXPECT_EQ(editor.screen().rowText(2).substr(0, 70), formatEntryRow(editor.app, c.top));
+    // The window shows entries from top on in its IDX column, rows past the list blank, and
+    // the bar on the cursor row.
+    for (int row = 2; row <= 21; ++row) {
+        const int entry = c.top + row - 2;
+        const std::string idx = std::to_string(entry);
+        const std::string text = editor.screen().rowText(row);
+        if (entry <= c.count) {
+            EXPECT_EQ(text.substr(0, 4), std::string(4 - idx.size(), ' ') + idx) << "row " << row;
+        } else {
+            EXPECT_EQ(text, std::string(80, ' ')) << "row " << row;
+        }
+    }
     const int barRow = c.cursor - c.top + 2;
     EXPECT_EQ(editor.screen().cell(barRow, 1).bg, 7);
     EXPECT_EQ(editor.screen().cell(barRow, 1).fg, 0);

@@ -24,8 +24,8 @@ class KeyStream {
 
     // A map of count records with random codes and coordinates; sometimes a closing
     // record and bytes after it, sometimes a short last record.
-    ByteString map(int count) {
-        ByteString bytes;
+    Bytes map(int count) {
+        Bytes bytes;
         for (int i = 0; i < count; ++i) {
             bytes.push_back(static_cast<unsigned char>(1 + below(255)));
             bytes.push_back(static_cast<unsigned char>(below(256)));
@@ -175,7 +175,7 @@ class KeyStream {
 
 TEST(RandomKeyStream, EveryKeyKeepsTheWindowTheScreenAndTheFileRight) {
     KeyStream stream(20240611);
-    ScratchDir dir;
+    TempDir dir(TempDir::Place::Memory);
     ASSERT_FALSE(dir.path().empty());
     long keys = 0;
     int maps = 0;

@@ -5,8 +5,8 @@
 #include "app/Program.h"
 #include "console/PrinterDevice.h"
 #include "editor/OpenMapFile.h"
-#include "editor/StatusLine.h"
 #include "support/EditorRun.h"
+#include "support/GoldenScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST(RealFaults, AFullFileSystemRefusesTheSaveOfANewMapAndKeepsItEmpty) {
     editor.press("S");
     report("full file system, new map", editor.row(23));
     EXPECT_EQ(editor.row(23), errorLine("Unable to write to file!", "Disk full."));
-    EXPECT_EQ(readFileBytes(path).size(), 0u) << "the failed save left bytes behind";
+    EXPECT_EQ(readFileBytes(path), Bytes{}) << "the failed save left bytes behind";
     EXPECT_TRUE(editor.app.list.modified);
 
     // A map that already has its blocks is rewritten in place, so it still saves.
@@ -128,7 +128,7 @@ TEST(RealFaults, AReadOnlyFileSystemLoadsButRefusesSavesAndNewMaps) {
     }
     const std::string path = dir.file("MAP01.DAT");
     writeMapEntries(path, sampleEntries(5), 256);
-    const Bytes before = readFileBytes(path);
+    const Bytes before = readFileBytes(path).value();
     ASSERT_TRUE(mount.remountReadOnly()) << std::strerror(errno);
 
     EditorRun editor;
@@ -161,16 +161,15 @@ TEST(RealFaults, APrinterThatIsAlwaysFullIsReportedAndTheEditorGoesOn) {
         [&printer](std::string_view bytes) { return printer.write(bytes); });
     std::string shown;
     editor.platform.backend.onShow([&shown](const TextScreen& screen, int) {
-        if (screen.rowText(24).starts_with(PressKeyText)) {
-            shown = screen.rowText(23);
-            shown.erase(shown.find_last_not_of(' ') + 1);
+        if (screen.rowText(24).starts_with("Press any key to continue...")) {
+            shown = trimmedRowText(screen, 23);
         }
     });
     editor.openList(path);
     editor.press("P", keys("x"));
     report("/dev/full as the printer", shown);
     EXPECT_EQ(shown, errorLine("Unable to print!", "Out of paper."));
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
     editor.press(keys(Key::Down));
     EXPECT_EQ(editor.app.list.cursor, 2);
 }
@@ -280,13 +279,13 @@ TEST(RealFaults, NamesWithBlanksAndBytesThatAreNotAsciiOpenAndSave) {
         EditorRun editor{script};
         editor.platform.backend.onShow([&saved](const TextScreen& screen, int) {
             if (screen.rowText(23).starts_with(" 1 objects saved to ")) {
-                saved = screen.rowText(23);
-                saved.erase(saved.find_last_not_of(' ') + 1);
+                saved = trimmedRowText(screen, 23);
             }
         });
         editor.run();
         report(c.what, saved);
-        EXPECT_EQ(readFileBytes(typed).size(), 256u) << "the map was not saved under its name";
+        EXPECT_EQ(readFileBytes(typed).value().size(), 256u)
+            << "the map was not saved under its name";
         // Only a to z are upper-cased; every other byte of the name stays.
         std::string upper = dir.path();
         for (char& ch : upper) {

@@ -1,5 +1,4 @@
 #include "console/Keys.h"
-#include "editor/SaveMapList.h"
 #include "support/EditorRun.h"
 #include "support/FaultyFileCalls.h"
 
@@ -61,16 +60,16 @@ TEST_F(SaveLeave, SaveWritesTheFileAndShowsTheCount) {
     EXPECT_FALSE(editor.app.loop.leaveFile);
     // The message stays until the next key, which shows the title again first.
     editor.press("x");
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
 }
 
 TEST_F(SaveLeave, SaveOfALongListWritesTheFirstEightyFive) {
     auto entries = sampleEntries(120);
     open(entries, 400); // a 400-byte file of 120 records, then zeros
-    Bytes before = readFileBytes(path());
+    Bytes before = readFileBytes(path()).value();
     editor.press("S");
     EXPECT_EQ(editor.row(23), " 85 objects saved to MAP01.DAT");
-    Bytes after = readFileBytes(path());
+    Bytes after = readFileBytes(path()).value();
     ASSERT_EQ(after.size(), 400u);
     const Bytes first = expectedFile(entries);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), after.begin()));
@@ -93,7 +92,7 @@ TEST_F(SaveLeave, QuitWaitsForAKeyThenLeaves) {
 TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     open(sampleEntries(3));
     editor.press("E", keys("\r", "\r", "\r"));
-    const Bytes before = readFileBytes(path());
+    const Bytes before = readFileBytes(path()).value();
     calls.reset();
     calls.failCall(CallKind::Pwrite, 1, ENOSPC);
     editor.press("Q");
@@ -106,7 +105,7 @@ TEST_F(SaveLeave, FailedSaveShowsTheErrorAndStays) {
     EXPECT_EQ(readFileBytes(path()), before);
     // Esc still asks, because the list is still changed.
     editor.press("\x1b", keys("n"));
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
     EXPECT_FALSE(editor.app.loop.leaveFile);
     expectScriptUsedUp(editor.platform);
 }
@@ -122,7 +121,8 @@ TEST_F(SaveLeave, EscAfterAnEditAsksAndNKeepsTheList) {
     editor.press("E", keys("\r", "9\r", "\r"));
     int asked = 0; // waits with the question on the status line and the cursor shown
     editor.platform.backend.onShow([&](const TextScreen& screen, int) {
-        asked += screen.rowText(23).starts_with(LeaveQuestion) && screen.cursorVisible();
+        asked += screen.rowText(23).starts_with("Exit without saving changes? (Y/N) > ") &&
+                 screen.cursorVisible();
     });
     editor.press("\x1b", keys("x", "n"));
     EXPECT_EQ(asked, 2);
@@ -146,7 +146,7 @@ TEST_F(SaveLeave, SaveThenEditAsksAgainAndYLeaves) {
 TEST(SaveLeaveReadOnly, AReadOnlyFileLoadsButItsSaveFails) {
     TempDir dir;
     writeMapEntries(dir.file("RO.DAT"), sampleEntries(4), 256);
-    const Bytes before = readFileBytes(dir.file("RO.DAT"));
+    const Bytes before = readFileBytes(dir.file("RO.DAT")).value();
     ReadOnlyFiles calls;
     EditorRun editor{{}, {}, calls};
     editor.openList(dir.file("RO.DAT"));

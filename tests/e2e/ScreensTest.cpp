@@ -1,7 +1,5 @@
 #include "console/Keys.h"
 #include "console/PrinterDevice.h"
-#include "editor/PrintMapList.h"
-#include "editor/ShellOut.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
 
@@ -67,19 +65,26 @@ TEST_F(Screens, ObjectListInSchemeThree) {
     EXPECT_TRUE(matchesGoldenScreen(*paused, "object-list-hga"));
 }
 
+// The window of entries 26 to 45, an empty entry and a code no catalogue lists among them,
+// in each scheme: only the descriptions and the tag change, the bar stays on entry 44.
 TEST_F(Screens, DisplaySchemeCyclesAndKeepsThePlace) {
-    open(45);
+    std::vector<MapObject> entries = sampleEntries(45);
+    entries[29] = EmptyEntry;
+    entries[30] = {2, 10, 20};
+    writeMapEntries(dir.file("MAP.DAT"), entries, 256);
+    editor.openList(dir.file("MAP.DAT"));
     editor.press({End, extendedKey(Scan::Up)});
-    const std::string before = screenText(editor.screen());
-    EXPECT_TRUE(editor.row(23).ends_with("[CGA]"));
+    EXPECT_TRUE(matchesGoldenScreen(editor.screen(), "list-cga"));
     editor.press("D");
-    EXPECT_TRUE(editor.row(23).ends_with("[EGA]"));
+    EXPECT_TRUE(matchesGoldenScreen(editor.screen(), "list-ega"));
+    editor.press("d");
+    EXPECT_TRUE(matchesGoldenScreen(editor.screen(), "list-hga"));
+    editor.press("D");
+    EXPECT_TRUE(matchesGoldenScreen(editor.screen(), "list-cga"));
     EXPECT_EQ(editor.app.list.top, 26);
     EXPECT_EQ(editor.app.list.cursor, 44);
-    EXPECT_EQ(editor.screen().cell(20, 1).bg, 7);
-    editor.press(keys("D", "D"));
-    EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_FALSE(editor.app.list.modified);
+    EXPECT_TRUE(editor.platform.backend.tones().empty());
 }
 
 TEST_F(Screens, DisplaySchemeChangesDescriptionsOnly) {
@@ -140,7 +145,7 @@ class Printing : public ::testing::Test {
             [this](std::string_view bytes) { return printer.write(bytes); });
     }
     std::string printed() const {
-        const Bytes bytes = readFileBytes(dir.file("lpt1"));
+        const Bytes bytes = readFileBytes(dir.file("lpt1")).value();
         return std::string(bytes.begin(), bytes.end());
     }
     // The printout as lines (CR LF removed), form feeds kept as lines of their own.
@@ -194,7 +199,7 @@ TEST_F(Printing, PagesOfFiftyRowsWithHeadingsAndFormFeeds) {
         run.press("p");
         EXPECT_EQ(screenText(run.screen()), screenBefore);
 
-        const Bytes bytes = readFileBytes(caseDir.file("lpt1"));
+        const Bytes bytes = readFileBytes(caseDir.file("lpt1")).value();
         const std::string out(bytes.begin(), bytes.end());
         EXPECT_EQ(std::count(out.begin(), out.end(), '\f'), c.pages);
         EXPECT_EQ(out.back(), '\f');
@@ -202,8 +207,10 @@ TEST_F(Printing, PagesOfFiftyRowsWithHeadingsAndFormFeeds) {
         for (int page = 1; page <= c.pages; ++page) {
             const std::string header =
                 "MAP01" + std::string(28, ' ') + "   WR-WPA Mapfile Scenery Editor -- Page " +
-                std::to_string(page) + "\r\n\r\n" + std::string(PrintColumnHeader) + "\r\n" +
-                std::string(PrintRuleLine) + "\r\n";
+                std::to_string(page) +
+                "\r\n\r\n"
+                "      IDX  OBJ  DESCRIPTION                        X     Y         FILE    \r\n"
+                "      ---  ---  -------------------------------   ---   ---    ------------\r\n";
             ASSERT_EQ(out.substr(at, header.size()), header) << "page " << page;
             const int rows = std::min(50, c.count - 50 * (page - 1));
             for (int r = 0; r < rows; ++r) {
@@ -229,7 +236,7 @@ TEST_F(Printing, RowsShowTheFileColumnUpToEntryEightyFive) {
     EXPECT_EQ(row(85).substr(63, 2), "FC");
     EXPECT_EQ(row(86).size(), 63u);
     EXPECT_TRUE(row(86).starts_with("       86"));
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
 }
 
 TEST_F(Printing, LongNameIsCutToThirtyThree) {
@@ -256,7 +263,7 @@ TEST_F(Printing, FailureOnPageTwoKeepsPageOneAndIsReported) {
     const std::string out = printed();
     EXPECT_EQ(out.size(), pageOne + 9);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\f'), 1);
-    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_EQ(editor.row(23), RestingStatusCga);
     EXPECT_EQ(editor.platform.backend.tones().size(), 6u);
     expectScriptUsedUp(editor.platform);
 }
@@ -286,7 +293,7 @@ TEST(PrintingMessage, BlinksOnTheStatusLineWhilePrinting) {
     editor.openList(dir.file("MAP.DAT"));
     std::optional<TextScreen> shown;
     editor.platform.backend.onShow([&](const TextScreen& screen, int) {
-        if (screen.rowText(23).starts_with(PrintingMessage)) {
+        if (screen.rowText(23).starts_with(" Printing in progress...")) {
             shown = screen;
         }
     });

@@ -6,6 +6,7 @@
 #include "editor/ListWindow.h"
 #include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
+#include "support/GoldenScreen.h"
 
 #include <array>
 
@@ -44,9 +45,7 @@ void EditorRun::press(const KeyScript& keys) {
 }
 
 std::string EditorRun::row(int number) const {
-    std::string text = screen().rowText(number);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return trimmedRowText(screen(), number);
 }
 
 std::vector<MapObject> sampleEntries(int n) {
@@ -73,7 +72,7 @@ void writeMapEntries(const std::string& path, const std::vector<MapObject>& entr
     if (bytes.size() < minLength) {
         bytes.resize(minLength, 0);
     }
-    writeFileBytes(path, bytes);
+    ASSERT_TRUE(writeFileBytes(path, bytes));
 }
 
 } // namespace gridward

@@ -34,6 +34,10 @@ struct EditorRun {
     App app;
 };
 
+// The status line at rest in display scheme 1, as a test expects to read it.
+inline constexpr std::string_view RestingStatusCga =
+    " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]";
+
 // A map of n entries whose codes run through the catalogue, x = i, y = 2i (mod 256).
 std::vector<MapObject> sampleEntries(int n);
 // A map file holding these entries as records (no closing record: the file ends there),

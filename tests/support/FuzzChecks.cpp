@@ -64,7 +64,7 @@ class ByteReader {
 // ---- map files ----------------------------------------------------------------------
 
 // The first bytes of a file (at most limit) and its length.
-bool readPrefix(const std::string& path, std::size_t limit, ByteString& bytes, off_t& length) {
+bool readPrefix(const std::string& path, std::size_t limit, Bytes& bytes, off_t& length) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return false;
@@ -101,7 +101,7 @@ std::string compareRead(const ObjectList& list, const std::vector<MapObject>& ex
 }
 
 float roundedToByte(float value) {
-    return float(static_cast<long>(std::nearbyint(value)) & 0xFF);
+    return float(byteOfValue(value));
 }
 
 // ---- numbers ------------------------------------------------------------------------
@@ -389,8 +389,7 @@ std::string checkHexByte(double v) {
     }
     if (std::isfinite(v) && std::fabs(v) < 0x1p52) {
         char expected[3];
-        std::snprintf(expected, sizeof expected, "%02X",
-                      static_cast<unsigned>(static_cast<long>(std::nearbyint(v)) & 0xFF));
+        std::snprintf(expected, sizeof expected, "%02X", static_cast<unsigned>(byteOfValue(v)));
         if (hex != expected) {
             return "hexByte(" + std::to_string(v) + ") gave " + hex + ", not " + expected;
         }
@@ -406,7 +405,7 @@ constexpr std::size_t MaxEditorKeys = 3000;
 constexpr std::size_t MaxMapBytes = 1024;
 
 // The first 256 bytes of a file a save wrote: records up to the first code 0, then zeros.
-bool isSavedForm(const ByteString& bytes) {
+bool isSavedForm(const Bytes& bytes) {
     if (bytes.size() < MapFileLength) {
         return false;
     }
@@ -422,19 +421,16 @@ bool isSavedForm(const ByteString& bytes) {
 // The real program from start-up to its end, with names typed into the file prompt kept
 // inside the scratch directory. Afterwards every file there is as it was, empty (a new
 // file never saved), or a save's 256 bytes in front of the bytes it had past offset 255.
-std::string checkFreeRun(const ByteString& map, const KeyScript& keys, bool withName) {
-    ScratchDir dir;
-    if (dir.path().empty() || !writeWholeFile(dir.file("MAP.DAT"), map)) {
+std::string checkFreeRun(const Bytes& map, const KeyScript& keys, bool withName) {
+    TempDir dir(TempDir::Place::Memory);
+    if (dir.path().empty() || !writeFileBytes(dir.file("MAP.DAT"), map)) {
         return "cannot set up the scratch directory";
     }
     HeadlessBackend backend(keys);
     std::string showFailure;
     backend.onShow([&showFailure](const TextScreen& screen, int) {
-        for (int row : {1, StatusRow}) {
-            const Cell& cell = screen.cell(row, 80);
-            if (showFailure.empty() && (cell.ch != U' ' || cell.bg != 0)) {
-                showFailure = "column 80 of row " + std::to_string(row) + " was written";
-            }
+        if (showFailure.empty()) {
+            showFailure = columnEightyFailure(screen);
         }
     });
     std::vector<std::string> args;
@@ -444,25 +440,26 @@ std::string checkFreeRun(const ByteString& map, const KeyScript& keys, bool with
     Console console(backend, args);
     SandboxFileCalls calls(dir.path());
     App app{console, calls};
-    const std::size_t descriptors = countOpenDescriptors();
+    const std::size_t descriptors = openDescriptorCount();
     runProgram(app);
     if (!showFailure.empty()) {
         return showFailure;
     }
-    if (countOpenDescriptors() != descriptors) {
+    if (openDescriptorCount() != descriptors) {
         return "the run left a file open";
     }
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path(), ignored)) {
-        ByteString bytes;
-        if (!readWholeFile(entry.path().string(), bytes)) {
+        const std::optional<Bytes> file = readFileBytes(entry.path().string());
+        if (!file) {
             return "cannot read " + entry.path().string();
         }
+        const Bytes& bytes = *file;
         const bool isMap = entry.path().filename() == "MAP.DAT";
         if ((isMap && bytes == map) || (!isMap && bytes.empty())) {
             continue;
         }
-        const ByteString& earlier = isMap ? map : ByteString{};
+        const Bytes& earlier = isMap ? map : Bytes{};
         const bool tailKept =
             bytes.size() == std::max<std::size_t>(earlier.size(), MapFileLength) &&
             (earlier.size() <= MapFileLength ||
@@ -506,18 +503,18 @@ std::string checkMapFileInput(FuzzInput input) {
     // A sparse stretch of zeros after the bytes, up to about 268 MB.
     const std::uint64_t hole = (flags & 1) != 0 ? std::uint64_t(in.word()) * 4099 : 0;
     const FuzzInput contents = in.rest();
-    ScratchDir dir;
+    TempDir dir(TempDir::Place::Memory);
     const std::string path = dir.file("MAP.DAT");
-    if (dir.path().empty() || !writeWholeFile(path, ByteString(contents.begin(), contents.end())) ||
+    if (dir.path().empty() || !writeFileBytes(path, Bytes(contents.begin(), contents.end())) ||
         (hole > 0 && ::truncate(path.c_str(), off_t(contents.size() + hole)) != 0)) {
         return "cannot set up the map file";
     }
     const std::uint64_t length = contents.size() + hole;
     constexpr std::size_t Prefix = 4096; // all that reading can look at, and more
-    ByteString prefix(contents.begin(), contents.begin() + std::min(contents.size(), Prefix));
+    Bytes prefix(contents.begin(), contents.begin() + std::min(contents.size(), Prefix));
     prefix.resize(std::min<std::uint64_t>(length, Prefix), 0);
 
-    const std::size_t descriptors = countOpenDescriptors();
+    const std::size_t descriptors = openDescriptorCount();
     ObjectList list;
     list.entries.fill(Untouched);
     if (const int code = readMapFile(path, list); code != 0) {
@@ -552,7 +549,7 @@ std::string checkMapFileInput(FuzzInput input) {
         return "saving gave code " + std::to_string(written.error) + " and " +
                std::to_string(written.written) + " entries";
     }
-    ByteString after;
+    Bytes after;
     off_t afterLength = 0;
     if (!readPrefix(path, Prefix, after, afterLength)) {
         return "cannot read the saved file";
@@ -560,9 +557,9 @@ std::string checkMapFileInput(FuzzInput input) {
     if (static_cast<std::uint64_t>(afterLength) != std::max<std::uint64_t>(length, MapFileLength)) {
         return "a save made the file " + std::to_string(afterLength) + " bytes long";
     }
-    ByteString expected = prefix;
+    Bytes expected = prefix;
     expected.resize(std::max<std::size_t>(expected.size(), MapFileLength), 0);
-    const ByteString block = savedBlock(list);
+    const Bytes block = savedBlock(list);
     std::copy(block.begin(), block.end(), expected.begin());
     if (after != expected) {
         return "the saved file does not hold the first 85 entries, zeros and the earlier tail";
@@ -582,7 +579,7 @@ std::string checkMapFileInput(FuzzInput input) {
     if (std::string failure = compareRead(again, saved); !failure.empty()) {
         return "reading the saved file back: " + failure;
     }
-    if (countOpenDescriptors() != descriptors) {
+    if (openDescriptorCount() != descriptors) {
         return "a file was left open";
     }
     return {};
@@ -671,12 +668,12 @@ std::string checkEditorInput(FuzzInput input) {
     ByteReader in(input);
     const std::uint8_t mode = in.byte();
     const FuzzInput mapPart = in.take(in.word() % (MaxMapBytes + 1));
-    const ByteString map(mapPart.begin(), mapPart.end());
+    const Bytes map(mapPart.begin(), mapPart.end());
     const KeyScript keys = keysOfBytes(in.rest(), MaxEditorKeys);
     if ((mode & 1) != 0) {
         return checkFreeRun(map, keys, (mode & 2) != 0);
     }
-    ScratchDir dir;
+    TempDir dir(TempDir::Place::Memory);
     if (dir.path().empty()) {
         return "cannot make a scratch directory";
     }

@@ -1,10 +1,12 @@
 #include "support/GoldenScreen.h"
 
 #include "base/Utf8.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -33,7 +35,7 @@ std::string screensFolder() {
 
 // The comment lines at the head of a golden file, kept when the file is written anew.
 std::string leadingComments(const std::string& path) {
-    std::ifstream in{path, std::ios::binary};
+    std::istringstream in{readFileText(path).value_or("")};
     std::string comments;
     std::string line;
     while (std::getline(in, line) && !line.empty() && line[0] == '#') {
@@ -144,6 +146,12 @@ Cell penOf(const TextScreen& screen) {
     return copy.cell(1, 1);
 }
 
+std::string trimmedRowText(const TextScreen& screen, int row) {
+    std::string text = screen.rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 std::string renderScreen(const TextScreen& screen) {
     std::string out = cursorLine(screen) + "\n";
     for (int row = 1; row <= ScreenRows; ++row) {
@@ -156,7 +164,8 @@ std::string renderScreen(const TextScreen& screen) {
     return out;
 }
 
-::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name) {
+::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name,
+                                               HiddenCursor hidden) {
     const std::string path = screensFolder() + std::string{name} + ".screen";
     const std::string rendered = renderScreen(screen);
     const char* update = std::getenv("GRIDWARD_UPDATE_SCREENS");
@@ -165,17 +174,19 @@ std::string renderScreen(const TextScreen& screen) {
         std::ofstream{path, std::ios::binary} << comments << rendered;
         return ::testing::AssertionSuccess() << "wrote " << path;
     }
-    std::ifstream in{path, std::ios::binary};
-    if (!in) {
+    const std::optional<std::string> golden = readFileText(path);
+    if (!golden) {
         return ::testing::AssertionFailure()
                << "no golden screen " << path << " (GRIDWARD_UPDATE_SCREENS=1 writes it); "
                << "the screen:\n"
                << rendered;
     }
-    std::ostringstream golden;
-    golden << in.rdbuf();
-    const auto want = meaningfulLines(golden.str());
-    const auto got = meaningfulLines(rendered);
+    const auto want = meaningfulLines(*golden);
+    auto got = meaningfulLines(rendered);
+    if (hidden == HiddenCursor::Anywhere && !want.empty() && !got.empty() &&
+        want[0].ends_with(" hidden") && got[0].ends_with(" hidden")) {
+        got[0] = want[0];
+    }
     if (want == got) {
         return ::testing::AssertionSuccess();
     }

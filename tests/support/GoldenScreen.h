@@ -32,8 +32,16 @@ Cell penOf(const TextScreen& screen);
 // The screen in the golden format, without comments.
 std::string renderScreen(const TextScreen& screen);
 
+// A screen row as text without its trailing blanks, for checks of one row.
+std::string trimmedRowText(const TextScreen& screen, int row);
+
+// Whether the place of a hidden cursor is part of the picture: it is on the model, not on a
+// real terminal, where curses leaves a hidden cursor wherever it last drew.
+enum class HiddenCursor { Placed, Anywhere };
+
 // Compares a screen with the golden file NAME.screen and describes every differing row.
 // With GRIDWARD_UPDATE_SCREENS=1 in the environment the file is written from the screen.
-::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name);
+::testing::AssertionResult matchesGoldenScreen(const TextScreen& screen, std::string_view name,
+                                               HiddenCursor hidden = HiddenCursor::Placed);
 
 } // namespace gridward

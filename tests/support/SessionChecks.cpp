@@ -9,16 +9,12 @@
 #include "editor/StatusLine.h"
 #include "mapfile/MapFile.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace gridward {
 
@@ -26,18 +22,6 @@ namespace {
 
 constexpr std::size_t RecordSize = 3;
 constexpr const char* MapName = "MAP.DAT";
-
-std::string scratchBase() {
-    if (const char* dir = std::getenv("GRIDWARD_SCRATCH"); dir != nullptr && *dir != '\0') {
-        return dir;
-    }
-    std::error_code ignored;
-    if (std::filesystem::is_directory("/dev/shm", ignored) && ::access("/dev/shm", W_OK) == 0) {
-        return "/dev/shm";
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-}
 
 bool sameEntries(const ObjectList& a, const ObjectList& b) {
     if (a.count != b.count) {
@@ -153,6 +137,8 @@ void paste(ObjectList& list, const Clipboard& clipboard) {
     list.modified = true;
 }
 
+} // namespace
+
 std::string compareLists(const ObjectList& expected, const ObjectList& actual) {
     if (expected.count != actual.count || expected.top != actual.top ||
         expected.cursor != actual.cursor || expected.modified != actual.modified) {
@@ -164,65 +150,18 @@ std::string compareLists(const ObjectList& expected, const ObjectList& actual) {
     return {};
 }
 
-unsigned char byteOf(float value) {
+unsigned char byteOfValue(double value) {
     return static_cast<unsigned char>(static_cast<long>(std::nearbyint(value)) & 0xFF);
 }
 
-} // namespace
-
-ScratchDir::ScratchDir() {
-    std::string pattern = scratchBase() + "/gridward-scratch-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
+std::string columnEightyFailure(const TextScreen& screen) {
+    for (int row : {1, StatusRow}) {
+        const Cell& cell = screen.cell(row, ScreenColumns);
+        if (cell.ch != U' ' || cell.bg != 0) {
+            return "column 80 of row " + std::to_string(row) + " was written";
+        }
     }
-}
-
-ScratchDir::~ScratchDir() {
-    if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
-
-void ScratchDir::empty() const {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, ignored)) {
-        std::filesystem::remove_all(entry.path(), ignored);
-    }
-}
-
-bool readWholeFile(const std::string& path, ByteString& bytes) {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    unsigned char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return n == 0;
-}
-
-bool writeWholeFile(const std::string& path, const ByteString& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    return ::close(fd) == 0 && ok;
-}
-
-std::size_t countOpenDescriptors() {
-    std::size_t count = 0;
-    std::error_code ignored;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ignored);
-         it != std::filesystem::directory_iterator(); it.increment(ignored)) {
-        ++count;
-    }
-    return count;
+    return {};
 }
 
 std::string SandboxFileCalls::inside(const char* path) const {
@@ -254,7 +193,7 @@ int SandboxFileCalls::stat(const char* path, struct stat* info) {
     return FileCalls::stat(name.c_str(), info);
 }
 
-std::vector<MapObject> recordsOf(const ByteString& bytes) {
+std::vector<MapObject> recordsOf(const Bytes& bytes) {
     std::vector<MapObject> records;
     for (std::size_t offset = 0; offset < bytes.size() && records.size() < ListCapacity;
          offset += RecordSize) {
@@ -270,21 +209,20 @@ std::vector<MapObject> recordsOf(const ByteString& bytes) {
     return records;
 }
 
-ByteString savedBlock(const ObjectList& list) {
-    ByteString block(MapFileLength, 0);
+Bytes savedBlock(const ObjectList& list) {
+    Bytes block(MapFileLength, 0);
     const int entries = std::min(list.count, FileEntryLimit);
     for (int i = 1; i <= entries; ++i) {
         const std::size_t at = static_cast<std::size_t>(i - 1) * RecordSize;
-        block[at] = byteOf(list.entry(i).code);
-        block[at + 1] = byteOf(list.entry(i).x);
-        block[at + 2] = byteOf(list.entry(i).y);
+        block[at] = byteOfValue(list.entry(i).code);
+        block[at + 1] = byteOfValue(list.entry(i).x);
+        block[at + 2] = byteOfValue(list.entry(i).y);
     }
     return block;
 }
 
-std::string checkSavedFile(const ByteString& before, const ByteString& after,
-                           const ObjectList& list) {
-    const ByteString block = savedBlock(list);
+std::string checkSavedFile(const Bytes& before, const Bytes& after, const ObjectList& list) {
+    const Bytes block = savedBlock(list);
     const std::size_t length = std::max(before.size(), block.size());
     if (after.size() != length) {
         return "the saved file is " + std::to_string(after.size()) + " bytes long, not " +
@@ -306,14 +244,8 @@ CheckedSession::CheckedSession(const std::string& directory)
     : console(backend, {}), calls(directory), app{console, calls},
       mapPath_(directory + "/" + MapName) {
     backend.onShow([this](const TextScreen& screen, int) {
-        if (!showFailure_.empty()) {
-            return;
-        }
-        for (int row : {1, StatusRow}) {
-            const Cell& cell = screen.cell(row, 80);
-            if (cell.ch != U' ' || cell.bg != 0) {
-                showFailure_ = "column 80 of row " + std::to_string(row) + " was written";
-            }
+        if (showFailure_.empty()) {
+            showFailure_ = columnEightyFailure(screen);
         }
     });
 }
@@ -323,8 +255,8 @@ std::string CheckedSession::showList() {
     return checkScreen();
 }
 
-std::string CheckedSession::open(const ByteString& mapBytes) {
-    if (!writeWholeFile(mapPath_, mapBytes)) {
+std::string CheckedSession::open(const Bytes& mapBytes) {
+    if (!writeFileBytes(mapPath_, mapBytes)) {
         return "cannot write the map file " + mapPath_;
     }
     startUp(app);
@@ -395,12 +327,12 @@ std::string CheckedSession::checkKey(const Before& before, int keyCode) {
     } else if (keyCode == SaveKeyCode || keyCode == QuitKeyCode) {
         expected.modified = false;
         failure = compareLists(expected, after);
-        ByteString file;
-        if (failure.empty() && !readWholeFile(mapPath_, file)) {
+        const std::optional<Bytes> file = readFileBytes(mapPath_);
+        if (failure.empty() && !file) {
             failure = "the map file cannot be read after a save";
         }
         if (failure.empty()) {
-            failure = checkSavedFile(before.file, file, after);
+            failure = checkSavedFile(before.file, *file, after);
         }
         const std::string message = " " + std::to_string(std::min(after.count, FileEntryLimit)) +
                                     " objects saved to " + MapName;
@@ -443,9 +375,11 @@ std::string CheckedSession::runKeys() {
         }
         // The file as the save will find it, to compare what the save leaves.
         if (keyCode == SaveKeyCode || keyCode == QuitKeyCode) {
-            if (!readWholeFile(mapPath_, before.file)) {
+            std::optional<Bytes> file = readFileBytes(mapPath_);
+            if (!file) {
                 return "the map file cannot be read before a save";
             }
+            before.file = std::move(*file);
         }
         ++keysRun_;
         runKeyCommand(app, keyCode);
@@ -455,14 +389,14 @@ std::string CheckedSession::runKeys() {
         if (app.loop.leaveFile) {
             // As the file loop does for the next name: here the same file again, which must
             // hold what the last save wrote.
-            ByteString file;
-            if (!readWholeFile(mapPath_, file)) {
+            const std::optional<Bytes> file = readFileBytes(mapPath_);
+            if (!file) {
                 return "the map file cannot be read after leaving it";
             }
             if (!openMapFile(app, mapPath_)) {
                 return "the map file did not load again after leaving it";
             }
-            std::vector<MapObject> records = recordsOf(file);
+            std::vector<MapObject> records = recordsOf(*file);
             if (records.empty()) {
                 records.push_back(EmptyEntry);
             }

@@ -9,36 +9,12 @@
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
 #include "support/KeyScript.h"
+#include "support/TempDir.h"
 
 #include <string>
 #include <vector>
 
 namespace gridward {
-
-using ByteString = std::vector<unsigned char>;
-
-// A fresh directory (on /dev/shm when there is one, for speed), removed with what it
-// holds when the object goes.
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Removes everything inside, keeping the directory.
-    void empty() const;
-
-  private:
-    std::string path_;
-};
-
-bool readWholeFile(const std::string& path, ByteString& bytes);
-bool writeWholeFile(const std::string& path, const ByteString& bytes);
-// Descriptors this process has open, to catch a file left open.
-std::size_t countOpenDescriptors();
 
 // File calls held inside one directory: a relative name is taken inside it; an
 // absolute name elsewhere or a name with ".." is refused with EACCES. Typed names
@@ -57,17 +33,25 @@ class SandboxFileCalls : public FileCalls {
     std::string directory_;
 };
 
+// "" when two lists hold the same entries, count, top, cursor and modified flag, else how
+// they differ.
+std::string compareLists(const ObjectList& expected, const ObjectList& actual);
+// The byte a value becomes in a map file and in hex: rounded ties to even, modulo 256.
+unsigned char byteOfValue(double value);
+// "" when column 80 of rows 1 and 23, which the bars and the status line never write, is
+// untouched; else the row that was written.
+std::string columnEightyFailure(const TextScreen& screen);
+
 // The entries that a map file of these bytes holds, as reading must give them: the
 // records up to the first code 0 or the end, a short last record padded with zeros,
 // at most 190.
-std::vector<MapObject> recordsOf(const ByteString& bytes);
+std::vector<MapObject> recordsOf(const Bytes& bytes);
 // The 256 bytes a save of this list writes: the first 85 entries rounded ties to
 // even, then zeros up to offset 255.
-ByteString savedBlock(const ObjectList& list);
+Bytes savedBlock(const ObjectList& list);
 // "" when a save over a file of before gave after: its first 256 bytes are
 // savedBlock(list) and the bytes past offset 255 are as they were.
-std::string checkSavedFile(const ByteString& before, const ByteString& after,
-                           const ObjectList& list);
+std::string checkSavedFile(const Bytes& before, const Bytes& after, const ObjectList& list);
 
 // The key loop of the real program over one map file, driven by the keys of a script
 // (the answers to its questions included), with the invariants checked after every key:
@@ -81,7 +65,7 @@ class CheckedSession {
     CheckedSession& operator=(const CheckedSession&) = delete;
 
     // Writes the map file MAP.DAT and shows its list as the file loop does.
-    std::string open(const ByteString& mapBytes);
+    std::string open(const Bytes& mapBytes);
     void addKeys(const KeyScript& keys) { backend.addKeys(keys); }
     // Runs keys of the key loop until the script is used up or the input closes.
     std::string runKeys();
@@ -98,7 +82,7 @@ class CheckedSession {
     struct Before {
         ObjectList list;
         Clipboard clipboard;
-        ByteString file; // read only before a save
+        Bytes file; // read only before a save
     };
 
     std::string checkKey(const Before& before, int keyCode);

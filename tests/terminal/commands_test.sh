@@ -35,7 +35,7 @@ wait_for "[HGA]"
 tmux_keys d
 wait_for "[CGA]"
 expect_row 2 "$row2"
-expect_style 3 1 "fg=0 bg=7" # the bar still on entry 2
+expect_style 3 1 "fg=d bg=d reverse" # the bar still on entry 2
 
 tmux_keys o
 wait_for "Listed colors are for CGA/EGA Display with RGB setting."
@@ -47,7 +47,7 @@ expect_row 24 "Press any key to continue..."
 tmux_keys Left
 wait_for "Type H for Help."
 expect_row 2 "$row2"
-expect_style 3 1 "fg=0 bg=7"
+expect_style 3 1 "fg=d bg=d reverse"
 
 tmux_keys h
 wait_for "GRIDWARD creates/edits the scenery for Windrose Pilot Academy"
@@ -55,7 +55,7 @@ expect_row 7 "    Home: Move to first object             E: Edit current line"
 expect_style 6 79 "fg=0 bg=2"
 tmux_keys x
 wait_for "Type H for Help."
-expect_style 3 1 "fg=0 bg=7"
+expect_style 3 1 "fg=d bg=d reverse"
 
 tmux_keys p
 wait_for_row 23 "Type H for Help."
@@ -73,7 +73,7 @@ wait_for "Type H for Help." 5
 [ -s "$marker" ] || fail "the shell did not run"
 grep -q "fake shell on /dev/" "$marker" || fail "the shell had no terminal: $(cat "$marker")"
 expect_row 2 "$row2"
-expect_style 3 1 "fg=0 bg=7"
+expect_style 3 1 "fg=d bg=d reverse"
 wait_gone "FAKE-SHELL-OUTPUT"
 
 tmux_keys Escape

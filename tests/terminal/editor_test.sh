@@ -23,8 +23,8 @@ expect_row 2 "   1    1  Building, Red House w/Roof         10    20    00: 03 0
 expect_row 3 "   2    5  Hangar,   N/S,   Red               30    40    03: 11 1E 28"
 expect_row 23 " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]"
 expect_style 1 1 "fg=0 bg=2"   # header black on green
-expect_style 2 1 "fg=0 bg=7"   # the bar black on light grey
-expect_style 2 70 "fg=0 bg=7"
+expect_style 2 1 "fg=d bg=d reverse" # the bar: the normal colours swapped
+expect_style 2 70 "fg=d bg=d reverse"
 expect_style 3 1 "fg=d bg=d"
 expect_style 23 79 "fg=0 bg=2" # the status title across 79 columns
 
@@ -38,16 +38,16 @@ wait_until_style() { # ROW COL STYLE: polls, as the screen follows the keys
     done
     fail "cell $1,$2 never looked \"$3\" (it looks \"$(cell_style "$1" "$2")\")"
 }
-wait_until_style 3 1 "fg=0 bg=7"
+wait_until_style 3 1 "fg=d bg=d reverse"
 expect_style 2 1 "fg=d bg=d"
 tmux_keys End
-wait_until_style 4 1 "fg=0 bg=7"
+wait_until_style 4 1 "fg=d bg=d reverse"
 tmux_keys Home
-wait_until_style 2 1 "fg=0 bg=7"
+wait_until_style 2 1 "fg=d bg=d reverse"
 tmux_keys NPage
-wait_until_style 4 1 "fg=0 bg=7"
+wait_until_style 4 1 "fg=d bg=d reverse"
 tmux_keys PPage
-wait_until_style 2 1 "fg=0 bg=7"
+wait_until_style 2 1 "fg=d bg=d reverse"
 tmux_keys Up # nothing to do: the bar stays
 
 # Edit entry 1: object 30 (a balloon, code 01), X 200, Y 12.5 (shown 13, saved 0C).

@@ -41,7 +41,7 @@ wait_for "$ProbeTitle"
 expect_row 13 "COUNT 0"
 expect_row 24 "LAST ROW 24$(printf '%68s' '')Z"
 expect_style 1 2 "fg=0 bg=6"
-expect_style 6 5 "fg=0 bg=7"
+expect_style 6 5 "fg=d bg=d reverse"
 
 tmux_keys b
 wait_for_row 13 "COUNT 1"

@@ -25,10 +25,10 @@ expect_sixteen_colours() {
     expect_style 3 1 "fg=d bg=d"      # 7 on 0: the terminal's own colours
     expect_style 4 5 "fg=15 bg=1"     # 15 on 4: bright white on red
     expect_style 5 5 "fg=0 bg=2 blink" # 16 on 2
-    expect_style 6 5 "fg=0 bg=7"      # 0 on 7
+    expect_style 6 5 "fg=d bg=d reverse" # 0 on 7: the default colours swapped
     expect_style 7 5 "fg=11 bg=4"     # 14 on 1: yellow on blue
     expect_style 8 5 "fg=0 bg=2"      # 0 on 2
-    expect_style 15 1 "fg=0 bg=7"     # the cursor bar
+    expect_style 15 1 "fg=d bg=d reverse" # the cursor bar
 }
 
 for rows in 25 24; do

@@ -25,7 +25,7 @@ for stop in STOP TSTP; do
     run_job "'$GRIDWARD_BIN' map01.dat"
     tmux_keys Down
     wait_for_row 3 "   2    1"
-    expect_style 3 1 "fg=0 bg=7"
+    expect_style 3 1 "fg=d bg=d reverse"
     kill -s "$stop" "$editor_pid"
     wait_for "Stopped"
     tmux_run fg
@@ -34,7 +34,7 @@ for stop in STOP TSTP; do
     tmux_keys Down Down
     wait_for_row 5 "   4    1"
     sleep 0.2
-    expect_style 5 1 "fg=0 bg=7"
+    expect_style 5 1 "fg=d bg=d reverse"
     screen_text | grep -qF '^[' && fail "a key was echoed after SIG$stop and fg"
     tmux_keys Escape
     wait_process_gone "$editor_pid" 20 || fail "Esc did not end the editor after SIG$stop and fg"

@@ -11,6 +11,8 @@
 #   wait_gone TEXT [SECONDS]    polls until the pane no longer shows TEXT
 #   screen_text / screen_row N  the pane as text, or one row of it
 #   screen_colours / colour_row N   the same with colour escapes (capture-pane -e -N)
+#   cell_style ROW COL / expect_style ROW COL STYLE   the look of one cell
+#   wait_for_screen NAME [S]    polls until the pane is the golden screen NAME
 #   tmux_resize COLS ROWS
 #   expect_usable_terminal MARKER   the pane's terminal back in its normal modes, its shell working
 #   fail MESSAGE                prints the message and the pane, exits 1
@@ -24,6 +26,7 @@ if [ -z "$TMUX_PROGRAM" ] || ! [ -x "$TMUX_PROGRAM" ]; then
     echo "SKIP: tmux is not installed"
     exit 77
 fi
+CAPTURE_BIN=${CAPTURE_BIN:?CAPTURE_BIN must name the built gridward_capture}
 unset TMUX TMUX_PANE
 # Terminal and programs in a UTF-8 locale, whatever the caller's is.
 if locale -a 2>/dev/null | grep -qixE 'c\.utf-?8'; then
@@ -215,71 +218,26 @@ wait_process_gone() {
 # "fg=F bg=B" plus " bold", " blink", " reverse" when set. F and B are ANSI colour numbers
 # (0-7, 8-15 bright) or "d" for the terminal's default.
 cell_style() {
-    local row=$1 col=$2 line r=0
-    local LC_ALL=C.UTF-8
-    local fg=d bg=d bold="" blink="" reverse="" column i n params
-    local esc=$'\e'
-    # The capture carries attributes from one line to the next: read from the top.
-    while IFS= read -r line; do
-        r=$((r + 1))
-        column=0 i=0 n=${#line}
-        while [ "$i" -lt "$n" ]; do
-            if [ "${line:i:1}" = "$esc" ]; then
-                if [[ ${line:i} =~ ^$esc\[([0-9\;]*)m ]]; then
-                    params=${BASH_REMATCH[1]}
-                    i=$((i + ${#BASH_REMATCH[0]}))
-                    _apply_sgr "$params"
-                else
-                    i=$((i + 1))
-                fi
-                continue
-            fi
-            column=$((column + 1))
-            if [ "$r" -eq "$row" ] && [ "$column" -eq "$col" ]; then
-                echo "fg=$fg bg=$bg$bold$blink$reverse"
-                return 0
-            fi
-            i=$((i + 1))
-        done
-        if [ "$r" -eq "$row" ]; then
-            break
-        fi
-    done < <(screen_colours)
-    echo "none"
+    screen_colours | "$CAPTURE_BIN" cell "$1" "$2"
 }
 
-# Updates cell_style's state from the parameters of one SGR sequence.
-_apply_sgr() {
-    local IFS=';' p
-    local -a list
-    read -r -a list <<<"${1:-0}"
-    [ "${#list[@]}" -eq 0 ] && list=(0)
-    local k=0
-    while [ "$k" -lt "${#list[@]}" ]; do
-        p=${list[k]:-0}
-        case $p in
-        0) fg=d bg=d bold="" blink="" reverse="" ;;
-        1) bold=" bold" ;;
-        5) blink=" blink" ;;
-        7) reverse=" reverse" ;;
-        22) bold="" ;;
-        25) blink="" ;;
-        27) reverse="" ;;
-        3[0-7]) fg=$((p - 30)) ;;
-        39) fg=d ;;
-        4[0-7]) bg=$((p - 40)) ;;
-        49) bg=d ;;
-        9[0-7]) fg=$((p - 90 + 8)) ;;
-        10[0-7]) bg=$((p - 100 + 8)) ;;
-        38 | 48)
-            if [ "${list[k + 1]:-}" = 5 ]; then
-                [ "$p" = 38 ] && fg=${list[k + 2]} || bg=${list[k + 2]}
-                k=$((k + 2))
-            fi
-            ;;
-        esac
-        k=$((k + 1))
+# Polls until the pane shows the golden screen tests/fixtures/screens/NAME.screen, text,
+# colours and cursor; on timeout prints how the pane differs from it.
+wait_for_screen() {
+    local name=$1 seconds=${2:-5}
+    local tries=$((seconds * 20)) row col shown
+    while [ "$tries" -gt 0 ]; do
+        read -r row col shown < <(tmx display-message -p -t main \
+            '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{cursor_flag}')
+        if screen_colours | "$CAPTURE_BIN" match "$name" "$row" "$col" "$shown" \
+            >"$TEST_TMPDIR/screen-diff"; then
+            return 0
+        fi
+        sleep 0.05
+        tries=$((tries - 1))
     done
+    cat "$TEST_TMPDIR/screen-diff"
+    fail "the pane never showed the golden screen $name"
 }
 
 # Fails unless the cell at ROW, COL looks as given (see cell_style).

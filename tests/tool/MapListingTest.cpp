@@ -1,19 +1,21 @@
 #include "tools/MapListing.h"
 
 #include "mapfile/MapFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 namespace gridward {
 namespace {
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(GRIDWARD_FIXTURES) + "/tool/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> text =
+        readFileText(std::string(GRIDWARD_FIXTURES) + "/tool/" + name);
+    EXPECT_TRUE(text) << name;
+    return text.value_or("");
 }
 
 ObjectCatalogue catalogueOf(int scheme) {

@@ -22,9 +22,6 @@ struct ToolRun {
     std::string err;
 };
 
-std::string textOf(const Bytes& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
 Bytes bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
@@ -32,7 +29,7 @@ Bytes bytesOf(std::string_view text) {
 // The tool on descriptors of files of its own: standard input holds input.
 ToolRun run(const std::vector<std::string>& args, const std::string& input = "") {
     TempDir io;
-    writeFileBytes(io.file("in"), bytesOf(input));
+    EXPECT_TRUE(writeFileBytes(io.file("in"), bytesOf(input)));
     ToolStreams streams{::open(io.file("in").c_str(), O_RDONLY),
                         ::open(io.file("out").c_str(), O_WRONLY | O_CREAT, 0600),
                         ::open(io.file("err").c_str(), O_WRONLY | O_CREAT, 0600)};
@@ -41,8 +38,8 @@ ToolRun run(const std::vector<std::string>& args, const std::string& input = "")
     for (int fd : {streams.in, streams.out, streams.err}) {
         ::close(fd);
     }
-    result.out = textOf(readFileBytes(io.file("out")));
-    result.err = textOf(readFileBytes(io.file("err")));
+    result.out = readFileText(io.file("out")).value();
+    result.err = readFileText(io.file("err")).value();
     return result;
 }
 
@@ -54,12 +51,12 @@ class MapToolTest : public ::testing::Test {
 };
 
 TEST_F(MapToolTest, ExportThenImportGivesTheSameFile) {
-    const Bytes example = readFileBytes(Example);
+    const Bytes example = readFileBytes(Example).value();
     for (const std::string scheme : {"cga", "ega", "hga"}) {
         SCOPED_TRACE(scheme);
         ToolRun exported = run({"export", "--scheme", scheme, Example});
         ASSERT_EQ(exported.status, 0) << exported.err;
-        writeFileBytes(csv, bytesOf(exported.out));
+        ASSERT_TRUE(writeFileBytes(csv, bytesOf(exported.out)));
         std::filesystem::remove(map);
         ToolRun imported = run({"import", "--scheme=" + scheme, csv, map});
         ASSERT_EQ(imported.status, 0) << imported.err;
@@ -69,7 +66,7 @@ TEST_F(MapToolTest, ExportThenImportGivesTheSameFile) {
 }
 
 TEST_F(MapToolTest, ImportKeepsBytesPastTheMapAndReadsStandardInput) {
-    writeFileBytes(map, Bytes(300, 0xAB));
+    ASSERT_TRUE(writeFileBytes(map, Bytes(300, 0xAB)));
     ToolRun imported = run({"import", "-", map}, "x,y,code\n12.5,13.5,3\n");
     ASSERT_EQ(imported.status, 0) << imported.err;
     Bytes expected(300, 0xAB); // bytes past the map are kept
@@ -107,9 +104,9 @@ TEST_F(MapToolTest, RefusedImportLeavesTheMapFileAlone) {
              Case{tooMany, "87: more than 85 objects (a map file holds 85)"},
          }) {
         SCOPED_TRACE(c.message);
-        const Bytes before = readFileBytes(Example);
-        writeFileBytes(map, before);
-        writeFileBytes(csv, bytesOf(c.csv));
+        const Bytes before = readFileBytes(Example).value();
+        ASSERT_TRUE(writeFileBytes(map, before));
+        ASSERT_TRUE(writeFileBytes(csv, bytesOf(c.csv)));
         ToolRun refused = run({"import", csv, map});
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err, "gridward-map: " + csv + ":" + c.message + "\n");
@@ -152,7 +149,7 @@ TEST_F(MapToolTest, FileFailuresShowTheSystemsWords) {
         EXPECT_EQ(failed.status, 1);
         EXPECT_EQ(failed.err, c.err);
     }
-    writeFileBytes(csv, bytesOf("code,x,y\n3,1,1\n"));
+    ASSERT_TRUE(writeFileBytes(csv, bytesOf("code,x,y\n3,1,1\n")));
     ToolRun noMapDir = run({"import", csv, noDir});
     EXPECT_EQ(noMapDir.status, 1);
     EXPECT_EQ(noMapDir.err, "gridward-map: " + noDir + ": No such file or directory\n");
@@ -160,11 +157,12 @@ TEST_F(MapToolTest, FileFailuresShowTheSystemsWords) {
 
 TEST_F(MapToolTest, RenderWritesThePictureToTheNamedFile) {
     std::string svg = dir.file("plan.svg");
-    writeFileBytes(svg, Bytes(100000, 'x')); // a longer earlier file is cut to the picture
+    ASSERT_TRUE(
+        writeFileBytes(svg, Bytes(100000, 'x'))); // a longer earlier file is cut to the picture
     ToolRun rendered = run({"render", "--scheme", "EGA", "-o", svg, Example});
     ASSERT_EQ(rendered.status, 0) << rendered.err;
     EXPECT_EQ(rendered.out, "");
-    std::string picture = textOf(readFileBytes(svg));
+    std::string picture = readFileText(svg).value();
     EXPECT_EQ(picture, run({"render", "--scheme=ega", Example}).out);
     EXPECT_TRUE(picture.starts_with("<?xml"));
     EXPECT_TRUE(picture.ends_with("</svg>\n"));
@@ -207,7 +205,7 @@ TEST_F(MapToolTest, HelpAndVersion) {
 
 TEST_F(MapToolTest, NamesAfterDoubleDashAreOperands) {
     std::string odd = dir.file("-odd.DAT");
-    writeFileBytes(odd, readFileBytes(Example));
+    ASSERT_TRUE(writeFileBytes(odd, readFileBytes(Example).value()));
     ToolRun listed = run({"list", "--", odd});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 30);

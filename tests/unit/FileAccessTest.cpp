@@ -111,7 +111,7 @@ TEST_F(FileAccessTest, AMissingFileIsNotFoundAndAMissingDirectoryIsAPathNotFound
     expectAllGive(dir.file("NODIR/DEEPER/MAP01.DAT"), 76);
 
     const std::string plain = dir.file("PLAIN.DAT");
-    writeFileBytes(plain, {1, 2, 3});
+    ASSERT_TRUE(writeFileBytes(plain, {1, 2, 3}));
     expectAllGive(plain + "/MAP01.DAT", 76); // a file used as a directory
 }
 
@@ -152,7 +152,7 @@ TEST_F(FileAccessTest, FilesAreClosedAfterEveryOutcome) {
     const std::string fifo = dir.file("PIPE.DAT");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string good = dir.file("GOOD.DAT");
-    writeFileBytes(good, {1, 2, 3});
+    ASSERT_TRUE(writeFileBytes(good, {1, 2, 3}));
     const std::size_t before = openDescriptorCount();
     openCodes(good);
     openCodes(fifo);
@@ -162,7 +162,7 @@ TEST_F(FileAccessTest, FilesAreClosedAfterEveryOutcome) {
 
 TEST_F(FileAccessTest, AnUnreadableFileIsNotReportedMissing) {
     const std::string path = dir.file("LOCKED.DAT");
-    writeFileBytes(path, {1, 2, 3});
+    ASSERT_TRUE(writeFileBytes(path, {1, 2, 3}));
     FaultyFileCalls calls;
     calls.failCall(CallKind::Open, 1, EACCES);
     EXPECT_EQ(probeMapFile(path, calls), 75);
@@ -179,7 +179,7 @@ TEST_F(FileAccessTest, AFileRefusingWritesLoadsButDoesNotSave) {
     } refusals[] = {{EACCES, 75}, {EPERM, 75}, {EROFS, 70}};
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(std::strerror(refusal.err));
-        writeFileBytes(path, contents);
+        ASSERT_TRUE(writeFileBytes(path, contents));
 
         FaultyFileCalls loading;
         loading.failCall(CallKind::Open, 1, refusal.err);
@@ -212,7 +212,7 @@ TEST_F(FileAccessTest, ARefusedNewFileReportsTheRefusal) {
 
 TEST_F(FileAccessTest, AReadOnlyHandleRefusesWritesWithoutTryingThem) {
     const std::string path = dir.file("MAP01.DAT");
-    writeFileBytes(path, {1, 2, 3});
+    ASSERT_TRUE(writeFileBytes(path, {1, 2, 3}));
     FaultyFileCalls calls;
     calls.failCall(CallKind::Open, 1, EROFS);
     FileHandle file;
@@ -234,7 +234,7 @@ TEST_F(FileAccessTest, ARealReadOnlyFileLoadsButDoesNotSave) {
                         "(the injected refusals above cover this)";
     }
     const std::string path = dir.file("MAP01.DAT");
-    writeFileBytes(path, {4, 5, 6});
+    ASSERT_TRUE(writeFileBytes(path, {4, 5, 6}));
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ObjectList list;
     EXPECT_EQ(readMapFile(path, list), 0);

@@ -1,12 +1,11 @@
 // Every input the fuzzers ever broke an invariant with, run again through the same check.
 #include "support/FuzzChecks.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <optional>
 
 namespace gridward {
 namespace {
@@ -24,10 +23,9 @@ int replayAll(const std::filesystem::path& root) {
             if (!file.is_regular_file() || file.path().filename().string().starts_with('.')) {
                 continue;
             }
-            std::ifstream in(file.path(), std::ios::binary);
-            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                                  std::istreambuf_iterator<char>()};
-            EXPECT_EQ(check(bytes), "") << file.path();
+            const std::optional<Bytes> bytes = readFileBytes(file.path().string());
+            EXPECT_TRUE(bytes) << "cannot read " << file.path();
+            EXPECT_EQ(check(bytes.value_or(Bytes{})), "") << file.path();
             ++replayed;
         }
     }

@@ -24,6 +24,21 @@ TEST(GoldenScreen, ReportsTheRowsThatDifferInTextOrColour) {
     EXPECT_EQ(message.find("row 2 text:"), std::string::npos);
 }
 
+// A real terminal leaves a hidden cursor anywhere; a shown one, or a hidden one on the model,
+// must stand where the picture has it.
+TEST(GoldenScreen, HiddenCursorAnywhereOnlyWhereAsked) {
+    TextScreen screen;
+    screen.setColour(0, 3);
+    screen.putText(std::string(" GRIDWARD - WR-WPA Mapfile Scenery Editor - A.00.00") +
+                   std::string(28, ' '));
+    screen.setColour(7, 0);
+    screen.setCursor(21, 71);
+    EXPECT_FALSE(matchesGoldenScreen(screen, "title-bar"));
+    EXPECT_TRUE(matchesGoldenScreen(screen, "title-bar", HiddenCursor::Anywhere));
+    screen.setCursorVisible(true);
+    EXPECT_FALSE(matchesGoldenScreen(screen, "title-bar", HiddenCursor::Anywhere));
+}
+
 TEST(GoldenScreen, NamesEveryColourPairOfTheLegend) {
     const Cell cells[] = {{U' ', 7, 0},  {U' ', 0, 2},  {U' ', 0, 3}, {U' ', 0, 7},
                           {U' ', 15, 4}, {U' ', 16, 2}, {U' ', 1, 0}};

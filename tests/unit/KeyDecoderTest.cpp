@@ -68,7 +68,6 @@ TEST(KeyDecoder, GivesThePcValueOfEachTerminalSequence) {
         {"f12", "\x1b[24~", ext(Scan::F12), 5},
         {"shift tab", "\x1b[Z", ext(Scan::ShiftTab), 3},
         {"keypad enter", "\x1bOM", chr("\r"), 3},
-        {"keypad digit", "\x1bOq", chr("1"), 3},
         {"ctrl home xterm", "\x1b[1;5H", ext(119), 6},
         {"ctrl end", "\x1b[1;5F", ext(117), 6},
         {"ctrl pgdn", "\x1b[6;5~", ext(118), 6},
@@ -80,6 +79,22 @@ TEST(KeyDecoder, GivesThePcValueOfEachTerminalSequence) {
         {"ctrl home rxvt", "\x1b[7^", ext(119), 4},
         {"modified ss3", "\x1bO5C", ext(116), 4},
         {"only the first key", "\x1b[Ax", ext(Scan::Up), 3},
+    };
+    expectDecodes(KeyDecoder{}, cases, false);
+}
+
+// The application keypad by the place of each key, as rxvt-unicode, putty and the Linux
+// console send it: NumLock off on a PC keypad.
+TEST(KeyDecoder, ApplicationKeypadIsThePcKeypadWithoutNumLock) {
+    const std::vector<Case> cases = {
+        {"7 home", "\x1bOw", ext(Scan::Home), 3},   {"8 up", "\x1bOx", ext(Scan::Up), 3},
+        {"9 pgup", "\x1bOy", ext(Scan::PgUp), 3},   {"4 left", "\x1bOt", ext(Scan::Left), 3},
+        {"5 centre", "\x1bOu", ext(76), 3},         {"6 right", "\x1bOv", ext(Scan::Right), 3},
+        {"1 end", "\x1bOq", ext(Scan::End), 3},     {"2 down", "\x1bOr", ext(Scan::Down), 3},
+        {"3 pgdn", "\x1bOs", ext(Scan::PgDn), 3},   {"0 ins", "\x1bOp", ext(Scan::Ins), 3},
+        {"point del", "\x1bOn", ext(Scan::Del), 3}, {"enter", "\x1bOM", chr("\r"), 3},
+        {"times", "\x1bOj", chr("*"), 3},           {"plus", "\x1bOk", chr("+"), 3},
+        {"minus", "\x1bOm", chr("-"), 3},           {"divide", "\x1bOo", chr("/"), 3},
     };
     expectDecodes(KeyDecoder{}, cases, false);
 }

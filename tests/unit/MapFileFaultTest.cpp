@@ -69,12 +69,7 @@ ObjectList threeEntries() {
 class MapFileFaultTest : public ::testing::Test {
   protected:
     // The file as it is, or nullopt when it does not exist.
-    std::optional<Bytes> contents() const {
-        if (access(path.c_str(), F_OK) != 0) {
-            return std::nullopt;
-        }
-        return readFileBytes(path);
-    }
+    std::optional<Bytes> contents() const { return readFileBytes(path); }
 
     // Bytes of an earlier file of length bytes, all distinct from what a save writes.
     static Bytes earlierFile(std::size_t length) {
@@ -92,7 +87,7 @@ class MapFileFaultTest : public ::testing::Test {
 TEST_F(MapFileFaultTest, EveryFailingCallOfALoadGivesItsCode) {
     const Bytes file{1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (const Injected& injected : UpdateFailures) {
-        sweep([&] { writeFileBytes(path, file); },
+        sweep([&] { ASSERT_TRUE(writeFileBytes(path, file)); },
               [&](FaultyFileCalls& calls) {
                   ObjectList list;
                   return readMapFile(path, list, calls);
@@ -105,7 +100,7 @@ TEST_F(MapFileFaultTest, EveryFailingCallOfTheExistenceTestGivesItsCode) {
     for (const Injected& injected : ReadOnlyFailures) {
         sweep(
             [&] {
-                writeFileBytes(path, {1, 2, 3});
+                ASSERT_TRUE(writeFileBytes(path, {1, 2, 3}));
             },
             [&](FaultyFileCalls& calls) { return probeMapFile(path, calls); }, injected,
             [](CallKind, int) {});
@@ -121,11 +116,11 @@ TEST_F(MapFileFaultTest, EveryFailingCallOfASaveLeavesTheFileAsItWas) {
         const Bytes earlier = earlierFile(length);
         for (const Injected& injected : UpdateFailures) {
             SCOPED_TRACE(length);
-            sweep([&] { writeFileBytes(path, earlier); },
+            sweep([&] { ASSERT_TRUE(writeFileBytes(path, earlier)); },
                   [&](FaultyFileCalls& calls) { return writeMapFile(path, list, calls).error; },
                   injected,
                   [&](CallKind kind, int) {
-                      const Bytes now = readFileBytes(path);
+                      const Bytes now = readFileBytes(path).value();
                       if (kind == CallKind::Close) {
                           EXPECT_EQ(now.size(), std::max<std::size_t>(length, 256));
                           EXPECT_EQ(now[0], 10);
@@ -161,7 +156,7 @@ TEST_F(MapFileFaultTest, AShortWriteIsADiskFullAndIsUndone) {
         for (std::size_t stored : {0u, 1u, 100u, 255u}) {
             SCOPED_TRACE(testing::Message() << length << " bytes, " << stored << " stored");
             const Bytes earlier = earlierFile(length);
-            writeFileBytes(path, earlier);
+            ASSERT_TRUE(writeFileBytes(path, earlier));
             FaultyFileCalls calls;
             calls.shortenWrite(1, stored);
             const WriteResult result = writeMapFile(path, list, calls);
@@ -175,7 +170,7 @@ TEST_F(MapFileFaultTest, AShortWriteIsADiskFullAndIsUndone) {
 
 TEST_F(MapFileFaultTest, ASaveReportsTheFirstFailureWhenPuttingBackFailsToo) {
     const Bytes earlier = earlierFile(100);
-    writeFileBytes(path, earlier);
+    ASSERT_TRUE(writeFileBytes(path, earlier));
     FaultyFileCalls calls;
     calls.failCall(CallKind::Fsync, 1, EIO);
     calls.failCall(CallKind::Pwrite, 2, ENOSPC);
@@ -185,7 +180,7 @@ TEST_F(MapFileFaultTest, ASaveReportsTheFirstFailureWhenPuttingBackFailsToo) {
 }
 
 TEST_F(MapFileFaultTest, AFailedLoadLeavesTheListAlone) {
-    writeFileBytes(path, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(writeFileBytes(path, {1, 2, 3, 4, 5, 6}));
     ObjectList list = threeEntries();
     FaultyFileCalls calls;
     calls.failCall(CallKind::Close, 1, EIO);
@@ -195,7 +190,7 @@ TEST_F(MapFileFaultTest, AFailedLoadLeavesTheListAlone) {
 }
 
 TEST_F(MapFileFaultTest, ALockedFileIsPermissionDenied) {
-    writeFileBytes(path, {1, 2, 3});
+    ASSERT_TRUE(writeFileBytes(path, {1, 2, 3}));
     for (int err : {EAGAIN, EBUSY, ETXTBSY}) {
         FaultyFileCalls calls;
         calls.failCall(CallKind::Open, 1, err);

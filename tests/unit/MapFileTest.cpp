@@ -40,7 +40,7 @@ class MapFileTest : public ::testing::Test {
 
     // Writes bytes to a file, reads it back and gives the count.
     int countRead(const Bytes& bytes) {
-        writeFileBytes(path, bytes);
+        EXPECT_TRUE(writeFileBytes(path, bytes));
         return load(path).count;
     }
 
@@ -57,7 +57,7 @@ TEST_F(MapFileTest, ListsReadBackAsWrittenUpTo85Entries) {
         EXPECT_EQ(result.error, 0);
         EXPECT_EQ(result.written, saved);
 
-        const Bytes bytes = readFileBytes(path);
+        const Bytes bytes = readFileBytes(path).value();
         ASSERT_EQ(bytes.size(), 256u);
         EXPECT_EQ(bytes[saved == 85 ? 255 : 3 * saved], 0);
 
@@ -95,7 +95,7 @@ TEST_F(MapFileTest, ValuesRoundToTheNearestByteWithTiesToEven) {
                  {254.5f, 0xFE}, {1.49f, 0x01}, {255.0f, 0xFF}};
     for (const auto& c : cases) {
         ASSERT_EQ(writeMapFile(path, listOf({{7, c.value, c.value}})).error, 0);
-        const Bytes bytes = readFileBytes(path);
+        const Bytes bytes = readFileBytes(path).value();
         EXPECT_EQ(bytes[1], c.byte) << "x " << c.value;
         EXPECT_EQ(bytes[2], c.byte) << "y " << c.value;
     }
@@ -119,7 +119,7 @@ TEST_F(MapFileTest, RecordsRunToTheFirstCodeZeroOrTheEndOfTheFile) {
 }
 
 TEST_F(MapFileTest, AShortLastRecordTakesZerosForItsMissingBytes) {
-    writeFileBytes(path, {0x05, 0x0A, 0x0B, 0x07});
+    ASSERT_TRUE(writeFileBytes(path, {0x05, 0x0A, 0x0B, 0x07}));
     const ObjectList read = load(path);
     ASSERT_EQ(read.count, 2);
     EXPECT_EQ(read.entry(1), (MapObject{5, 10, 11}));
@@ -129,7 +129,7 @@ TEST_F(MapFileTest, AShortLastRecordTakesZerosForItsMissingBytes) {
 TEST_F(MapFileTest, TheClosingByteIsARecordWhenItIsNotZero) {
     Bytes bytes(256, 0x11);
     bytes[255] = 0x42;
-    writeFileBytes(path, bytes);
+    ASSERT_TRUE(writeFileBytes(path, bytes));
     ObjectList read = load(path);
     ASSERT_EQ(read.count, 86);
     EXPECT_EQ(read.entry(85), (MapObject{0x11, 0x11, 0x11}));
@@ -142,7 +142,7 @@ TEST_F(MapFileTest, TheClosingByteIsARecordWhenItIsNotZero) {
 TEST_F(MapFileTest, ReadingStopsWhenTheListIsFull) {
     Bytes bytes(3 * 200 + 1, 0x09);
     bytes[3 * 190] = 0x0A; // code of record 191, never stored
-    writeFileBytes(path, bytes);
+    ASSERT_TRUE(writeFileBytes(path, bytes));
     ObjectList read;
     ASSERT_EQ(readMapFile(path, read), 0);
     EXPECT_EQ(read.count, ListCapacity);
@@ -150,7 +150,7 @@ TEST_F(MapFileTest, ReadingStopsWhenTheListIsFull) {
 }
 
 TEST_F(MapFileTest, ReadingLeavesEntriesBeyondTheCountAlone) {
-    writeFileBytes(path, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(writeFileBytes(path, {1, 2, 3, 4, 5, 6}));
     ObjectList read;
     read.entry(3) = MapObject{33, 44, 55};
     ASSERT_EQ(readMapFile(path, read), 0);
@@ -162,16 +162,16 @@ TEST_F(MapFileTest, ReadingAMissingFileCreatesItEmpty) {
     ObjectList read = numberedList(3);
     ASSERT_EQ(readMapFile(path, read), 0);
     EXPECT_EQ(read.count, 0);
-    EXPECT_EQ(readFileBytes(path).size(), 0u);
+    EXPECT_EQ(readFileBytes(path), Bytes{});
 }
 
 TEST_F(MapFileTest, SavingCreatesAFileOfExactly256Bytes) {
     ASSERT_EQ(writeMapFile(path, numberedList(3)).error, 0);
-    EXPECT_EQ(readFileBytes(path).size(), 256u);
+    EXPECT_EQ(readFileBytes(path).value().size(), 256u);
 
-    writeFileBytes(path, Bytes(10, 0xEE)); // shorter files grow to 256 bytes as well
+    ASSERT_TRUE(writeFileBytes(path, Bytes(10, 0xEE))); // shorter files grow to 256 bytes as well
     ASSERT_EQ(writeMapFile(path, numberedList(3)).error, 0);
-    const Bytes bytes = readFileBytes(path);
+    const Bytes bytes = readFileBytes(path).value();
     ASSERT_EQ(bytes.size(), 256u);
     EXPECT_EQ(bytes[9], 0);
 }
@@ -181,10 +181,10 @@ TEST_F(MapFileTest, SavingKeepsALongerFilesTail) {
     for (std::size_t i = 0; i < earlier.size(); ++i) {
         earlier[i] = static_cast<unsigned char>(0x80 | i);
     }
-    writeFileBytes(path, earlier);
+    ASSERT_TRUE(writeFileBytes(path, earlier));
     ASSERT_EQ(writeMapFile(path, numberedList(85)).error, 0);
 
-    const Bytes bytes = readFileBytes(path);
+    const Bytes bytes = readFileBytes(path).value();
     ASSERT_EQ(bytes.size(), 300u);
     EXPECT_EQ(bytes[255], 0);
     EXPECT_EQ(Bytes(bytes.begin() + 256, bytes.end()), Bytes(earlier.begin() + 256, earlier.end()));
@@ -192,7 +192,7 @@ TEST_F(MapFileTest, SavingKeepsALongerFilesTail) {
 }
 
 TEST_F(MapFileTest, SavingRewritesTheFileInPlace) {
-    writeFileBytes(path, Bytes(256, 0x33));
+    ASSERT_TRUE(writeFileBytes(path, Bytes(256, 0x33)));
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     const std::string link = dir.file("LINK.DAT");
     ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);

@@ -1,16 +1,18 @@
 #include "console/PrinterDevice.h"
 
 #include "base/ErrorTable.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,21 +23,14 @@ namespace fs = std::filesystem;
 
 class PrinterDeviceTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "gridward-printer-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
 
-    static std::string contents(const fs::path& path) {
-        std::ifstream in{path, std::ios::binary};
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+    static std::optional<std::string> contents(const fs::path& path) {
+        return readFileText(path.string());
     }
 
-    fs::path dir_;
+    TempDir temp_;
+    const fs::path dir_{temp_.path()};
 };
 
 TEST_F(PrinterDeviceTest, AppendsToAFileAndCreatesAMissingOne) {
@@ -148,17 +143,12 @@ TEST_F(PrinterDeviceTest, TheMissingDefaultDeviceIsNotCreated) {
 }
 
 TEST(PrinterDevicePath, ComesFromTheEnvironmentElseLp0) {
-    const char* saved = std::getenv("GRIDWARD_PRINTER");
-    const std::string savedValue = saved != nullptr ? saved : "";
-    ::setenv("GRIDWARD_PRINTER", "/tmp/printer.out", 1);
+    const ScopedEnv printer{"GRIDWARD_PRINTER", "/tmp/printer.out"};
     EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/tmp/printer.out");
-    ::setenv("GRIDWARD_PRINTER", "", 1);
+    printer.set("");
     EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/dev/lp0");
-    ::unsetenv("GRIDWARD_PRINTER");
+    printer.set(nullptr);
     EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/dev/lp0");
-    if (saved != nullptr) {
-        ::setenv("GRIDWARD_PRINTER", savedValue.c_str(), 1);
-    }
 }
 
 } // namespace

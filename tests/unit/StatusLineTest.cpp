@@ -12,12 +12,6 @@
 namespace gridward {
 namespace {
 
-std::string trimmedRow(const TextScreen& screen, int row) {
-    std::string text = screen.rowText(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // Marks column 80 of the status row, so a test sees whether anything wrote there.
 void markColumnEighty(Console& console) {
     console.setCursor(StatusRow, 80);
@@ -72,7 +66,7 @@ TEST(StatusLine, DrawTitleBarMatchesItsGoldenScreen) {
 TEST(StatusLine, WaitAnyKeyTakesOneWholeKey) {
     HeadlessPlatform platform{keys(Key::Down, "x")};
     waitAnyKey(platform.console);
-    EXPECT_EQ(trimmedRow(platform.backend.lastShown(), PressKeyRow), PressKeyText);
+    EXPECT_EQ(trimmedRowText(platform.backend.lastShown(), PressKeyRow), PressKeyText);
     EXPECT_EQ(platform.backend.keysLeft(), 1u);
     EXPECT_EQ(platform.console.waitKey(), characterKey('x'));
 
@@ -109,7 +103,7 @@ TEST(StatusLine, AskYesNoWaitsForYOrNAndAlertsOnEveryOtherKey) {
         platform.console.putText(std::string(79, '#'));
         EXPECT_EQ(askYesNo(platform.console, "Save? (Y/N) > "), c.answer);
         EXPECT_TRUE(scriptUsedUp(platform));
-        EXPECT_EQ(trimmedRow(platform.screen(), StatusRow), "Save? (Y/N) > " + c.answer);
+        EXPECT_EQ(trimmedRowText(platform.screen(), StatusRow), "Save? (Y/N) > " + c.answer);
         EXPECT_EQ(platform.backend.tones(), alerts(c.alertCount));
         EXPECT_TRUE(cursorShownWhileWaiting);
         EXPECT_FALSE(platform.screen().cursorVisible());
@@ -142,7 +136,7 @@ TEST(StatusLine, PromptNumberReadsAnAnswerInRange) {
         EXPECT_TRUE(scriptUsedUp(platform));
         EXPECT_EQ(platform.backend.bellCount(), c.bells);
         EXPECT_TRUE(platform.backend.tones().empty());
-        EXPECT_EQ(trimmedRow(platform.screen(), StatusRow), "");
+        EXPECT_EQ(trimmedRowText(platform.screen(), StatusRow), "");
     }
 }
 
@@ -157,7 +151,7 @@ TEST(StatusLine, PromptNumberAsksAgainOnTheClearedRowAfterARejectedAnswer) {
     std::vector<std::string> rows;
     std::vector<int> columns;
     platform.backend.onShow([&](const TextScreen& screen, int) {
-        rows.push_back(trimmedRow(screen, StatusRow));
+        rows.push_back(trimmedRowText(screen, StatusRow));
         columns.push_back(screen.cursorColumn());
     });
     markColumnEighty(platform.console);

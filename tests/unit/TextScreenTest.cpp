@@ -1,18 +1,14 @@
 #include "console/TextScreen.h"
 #include "support/GoldenScreen.h"
 
+#include "support/GoldenScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace gridward {
 namespace {
-
-std::string trimmed(const TextScreen& screen, int row) {
-    std::string text = screen.rowText(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 TEST(TextScreen, ClearBlanksRowsOneToTwentyFourInTheCurrentColours) {
     TextScreen screen;
@@ -24,9 +20,9 @@ TEST(TextScreen, ClearBlanksRowsOneToTwentyFourInTheCurrentColours) {
     screen.clear();
     EXPECT_EQ(screen.cursorRow(), 1);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(trimmed(screen, 10), "");
+    EXPECT_EQ(trimmedRowText(screen, 10), "");
     EXPECT_EQ(screen.cell(24, 80), (Cell{U' ', 0, 2}));
-    EXPECT_EQ(trimmed(screen, 25), "bottom");
+    EXPECT_EQ(trimmedRowText(screen, 25), "bottom");
     EXPECT_EQ(screen.cell(25, 7), (Cell{U' ', 7, 0}));
 }
 
@@ -77,11 +73,11 @@ TEST(TextScreen, LineEndOnRowTwentyFourOrTwentyFiveScrollsRowsOneToTwentyFour) {
         screen.setColour(15, 4);
         screen.setCursor(startRow, 10);
         screen.lineEnd();
-        EXPECT_EQ(trimmed(screen, 1), "second");
-        EXPECT_EQ(trimmed(screen, 23), "last");
-        EXPECT_EQ(trimmed(screen, 24), "");
+        EXPECT_EQ(trimmedRowText(screen, 1), "second");
+        EXPECT_EQ(trimmedRowText(screen, 23), "last");
+        EXPECT_EQ(trimmedRowText(screen, 24), "");
         EXPECT_EQ(screen.cell(24, 1), (Cell{U' ', 15, 4}));
-        EXPECT_EQ(trimmed(screen, 25), "status");
+        EXPECT_EQ(trimmedRowText(screen, 25), "status");
         EXPECT_EQ(screen.cursorRow(), 24);
         EXPECT_EQ(screen.cursorColumn(), 1);
     }

@@ -1,0 +1,171 @@
+#include "support/PaneCapture.h"
+
+#include "base/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gridward {
+
+namespace {
+
+constexpr char Escape = '\x1b';
+constexpr int DirectColour = 256; // 256 + 0xRRGGBB
+
+// The parameters of one SGR sequence; an empty one counts as 0.
+std::vector<int> parameters(std::string_view text) {
+    std::vector<int> out;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find(';', at), text.size());
+        out.push_back(std::atoi(std::string(text.substr(at, end - at)).c_str()));
+        if (end == text.size()) {
+            return out;
+        }
+        at = end + 1;
+    }
+}
+
+void applySgr(PaneStyle& style, const std::vector<int>& params) {
+    for (std::size_t k = 0; k < params.size(); ++k) {
+        const int p = params[k];
+        if (p == 0) {
+            style = PaneStyle{};
+        } else if (p == 1) {
+            style.bold = true;
+        } else if (p == 5) {
+            style.blink = true;
+        } else if (p == 7) {
+            style.reverse = true;
+        } else if (p == 22) {
+            style.bold = false;
+        } else if (p == 25) {
+            style.blink = false;
+        } else if (p == 27) {
+            style.reverse = false;
+        } else if (p >= 30 && p <= 37) {
+            style.fg = p - 30;
+        } else if (p == 39) {
+            style.fg = DefaultColour;
+        } else if (p >= 40 && p <= 47) {
+            style.bg = p - 40;
+        } else if (p == 49) {
+            style.bg = DefaultColour;
+        } else if (p >= 90 && p <= 97) {
+            style.fg = p - 90 + 8;
+        } else if (p >= 100 && p <= 107) {
+            style.bg = p - 100 + 8;
+        } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+            (p == 38 ? style.fg : style.bg) = params[k + 2];
+            k += 2;
+        } else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
+            // A direct colour: above the palette, like no colour a PC has.
+            (p == 38 ? style.fg : style.bg) =
+                DirectColour + (params[k + 2] << 16) + (params[k + 3] << 8) + params[k + 4];
+            k += 4;
+        }
+    }
+}
+
+// The PC colour of an ANSI colour 0-15; nothing for another.
+std::optional<int> pcColour(int ansi) {
+    constexpr std::array<int, 8> PcOfAnsi{0, 4, 2, 6, 1, 5, 3, 7};
+    if (ansi < 0 || ansi > 15) {
+        return std::nullopt;
+    }
+    return PcOfAnsi[std::size_t(ansi & 7)] + (ansi & 8);
+}
+
+} // namespace
+
+PaneCapture::PaneCapture(std::string_view captured) {
+    PaneStyle style;
+    std::vector<PaneCell> row;
+    std::size_t at = 0;
+    while (at < captured.size()) {
+        const char c = captured[at];
+        if (c == '\n') {
+            rows_.push_back(std::move(row));
+            row.clear();
+            ++at;
+        } else if (c == Escape && at + 1 < captured.size() && captured[at + 1] == '[') {
+            // A control sequence: parameter and intermediate bytes, then its final byte.
+            std::size_t end = at + 2;
+            while (end < captured.size() && captured[end] >= 0x20 && captured[end] <= 0x3F) {
+                ++end;
+            }
+            if (end == captured.size()) {
+                break;
+            }
+            const std::string_view params = captured.substr(at + 2, end - at - 2);
+            if (captured[end] == 'm' && params.find_first_not_of("0123456789;") == params.npos) {
+                applySgr(style, parameters(params));
+            }
+            at = end + 1;
+        } else if (c == Escape && at + 1 < captured.size() && captured[at + 1] == ']') {
+            // An operating system command, such as a hyperlink: up to BEL or ESC backslash.
+            const std::size_t end = captured.find_first_of("\a\x1b", at + 2);
+            at = end == captured.npos ? captured.size() : end + (captured[end] == Escape ? 2 : 1);
+        } else if (c == Escape) {
+            ++at;
+        } else {
+            row.push_back({decodeUtf8(captured, at), style});
+        }
+    }
+    if (!row.empty()) {
+        rows_.push_back(std::move(row));
+    }
+}
+
+PaneCell PaneCapture::cell(int row, int col) const {
+    if (row < 1 || col < 1 || std::size_t(row) > rows_.size() ||
+        std::size_t(col) > rows_[std::size_t(row - 1)].size()) {
+        return {};
+    }
+    return rows_[std::size_t(row - 1)][std::size_t(col - 1)];
+}
+
+std::string describeStyle(const PaneStyle& style) {
+    const auto colour = [](int c) {
+        return c == DefaultColour ? std::string("d") : std::to_string(c);
+    };
+    return "fg=" + colour(style.fg) + " bg=" + colour(style.bg) + (style.bold ? " bold" : "") +
+           (style.blink ? " blink" : "") + (style.reverse ? " reverse" : "");
+}
+
+TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, bool cursorVisible) {
+    TextScreen screen;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        for (int col = 1; col <= ScreenColumns; ++col) {
+            const PaneCell cell = pane.cell(row, col);
+            const PaneStyle& style = cell.style;
+            std::optional<int> fg = style.fg == DefaultColour ? 7 : pcColour(style.fg);
+            std::optional<int> bg = style.bg == DefaultColour ? 0 : pcColour(style.bg);
+            if (fg && style.bold && *fg < 8) {
+                *fg += 8;
+            }
+            if (style.reverse) {
+                std::swap(fg, bg);
+            }
+            if (!fg || !bg || *bg > 7) {
+                fg = 5;
+                bg = 5;
+            }
+            screen.setCursor(row, col);
+            screen.setColour(*fg + (style.blink ? 16 : 0), *bg);
+            screen.putChar(cell.ch);
+        }
+    }
+    screen.setColour(7, 0);
+    screen.setCursor(cursorRow, cursorCol);
+    screen.setCursorVisible(cursorVisible);
+    return screen;
+}
+
+} // namespace gridward

@@ -1,0 +1,55 @@
+// Reads a pane as `tmux capture-pane -p -e -N` prints it from standard input, for the
+// terminal tests:
+//
+//   gridward_capture cell ROW COL                 prints the look of one cell (describeStyle)
+//   gridward_capture match NAME ROW COL VISIBLE   compares the pane, with the cursor at ROW,
+//                                                 COL and VISIBLE 1 or 0, with the golden
+//                                                 screen NAME (a hidden cursor anywhere);
+//                                                 exit status 1 and the differences when
+//                                                 they differ
+#include "support/GoldenScreen.h"
+#include "support/PaneCapture.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fputs("usage: gridward_capture cell ROW COL | match NAME ROW COL VISIBLE\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (!((command == "cell" && argc == 4) || (command == "match" && argc == 6))) {
+        return usage();
+    }
+    const std::string captured{std::istreambuf_iterator<char>(std::cin),
+                               std::istreambuf_iterator<char>()};
+    const gridward::PaneCapture pane{captured};
+    if (command == "cell") {
+        std::cout << gridward::describeStyle(
+                         pane.cell(std::atoi(argv[2]), std::atoi(argv[3])).style)
+                  << "\n";
+        return 0;
+    }
+    const gridward::TextScreen screen = gridward::screenOfPane(
+        pane, std::atoi(argv[3]), std::atoi(argv[4]), std::string(argv[5]) == "1");
+    // A terminal only compares: golden screens are written from the headless model.
+    ::unsetenv("GRIDWARD_UPDATE_SCREENS");
+    const ::testing::AssertionResult result =
+        gridward::matchesGoldenScreen(screen, argv[2], gridward::HiddenCursor::Anywhere);
+    if (!result) {
+        std::cout << result.message();
+        return 1;
+    }
+    return 0;
+}
