@@ -2,8 +2,8 @@
 # The editor's life on a real terminal, with a map open: SIGTERM, SIGHUP and SIGINT while
 # the list is edited, while a number is typed and while a yes/no question waits end it
 # with the terminal back in its normal mode and the map file untouched; closing the pane
-# ends it within a second, and while it waits for a key it uses no CPU; a shrink to
-# 60 x 20 and back loses nothing and performs no key.
+# ends it within a second (also while the interpreter runs), and while it waits for a key it
+# uses no CPU; a shrink to 60 x 20 and back loses nothing and performs no key.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -57,6 +57,17 @@ for state in list question; do
     tmx kill-window -t victim
     wait_process_gone "$pid" 10 || fail "the editor still runs a second after its pane closed ($state)"
     [ "$(map_sum)" = "$original" ] || fail "closing the pane ($state) changed the map file"
+done
+
+# Closing the pane while the interpreter runs (with job control of its own, and without)
+# ends the editor within a second too.
+for shell in /bin/bash /bin/sh; do
+    start_editor_window "COMSPEC=$shell"
+    pid=$editor_pid
+    tmx send-keys -t victim c
+    sleep 0.5
+    tmx kill-window -t victim
+    wait_process_gone "$pid" 12 || fail "the editor still runs a second after its pane closed in $shell"
 done
 
 # A shrink below the size needed and back: the same screen, no key performed.
