@@ -131,14 +131,18 @@ int runInterpreterProgram(const Interruption& interruption) {
     if (::pipe2(report.data(), O_CLOEXEC) != 0) {
         return Err::PathFileAccessError;
     }
-    // As system() does: keys that interrupt the interpreter must not stop the editor.
+    // As system() does: keys that interrupt the interpreter must not stop the editor. A caller
+    // that watches for the end of the run has set the keyboard's signals up itself.
+    const bool ignoreKeyboard = interruption.wakeFd < 0;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     struct sigaction oldInt {};
     struct sigaction oldQuit {};
-    ::sigaction(SIGINT, &ignore, &oldInt);
-    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    if (ignoreKeyboard) {
+        ::sigaction(SIGINT, &ignore, &oldInt);
+        ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    }
 
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -161,8 +165,10 @@ int runInterpreterProgram(const Interruption& interruption) {
         }
     }
     ::close(report[0]);
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    if (ignoreKeyboard) {
+        ::sigaction(SIGINT, &oldInt, nullptr);
+        ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    }
     return code;
 }
 

@@ -83,6 +83,14 @@ void onStop(int sig) {
     wake();
 }
 
+// While the interpreter has the terminal, an interrupt typed there (sent by the terminal) is
+// the interpreter's; one sent by another program still ends the run.
+void onInterruptHandedOver(int sig, siginfo_t* info, void*) {
+    if (info != nullptr && info->si_code <= 0) { // SI_USER, SI_QUEUE, SI_TKILL: a process sent it
+        onStop(sig);
+    }
+}
+
 void onResize(int) {
     resizeFlag = 1;
     wake();
@@ -271,9 +279,16 @@ void CursesSignals::handOver(bool toInterpreter) {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
+        struct sigaction interrupt {};
+        interrupt.sa_sigaction = onInterruptHandedOver;
+        interrupt.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&interrupt.sa_mask);
         for (std::size_t i = 0; i < KeyboardSignals.size(); ++i) {
-            handOverActions[i].signal = KeyboardSignals[i];
-            ::sigaction(KeyboardSignals[i], &ignore, &handOverActions[i].action);
+            const int sig = KeyboardSignals[i];
+            handOverActions[i].signal = sig;
+            ::sigaction(sig, nullptr, &handOverActions[i].action);
+            const bool stops = sig == SIGINT && handOverActions[i].action.sa_handler == onStop;
+            ::sigaction(sig, stops ? &interrupt : &ignore, nullptr);
         }
         handedOver = 1;
         return;

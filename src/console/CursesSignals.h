@@ -15,7 +15,8 @@ namespace gridward {
 // - SIGTSTP asks for a suspend, SIGCONT for the terminal modes and the screen to be put back,
 //   SIGWINCH for a resize, SIGCHLD wakes the wait for the interpreter.
 // While the terminal is handed to the interpreter, the keyboard's signals (SIGINT, SIGQUIT,
-// SIGTSTP) are ignored and nothing touches the terminal.
+// SIGTSTP) typed there are ignored (a SIGINT that another program sends still ends the run),
+// and nothing touches the terminal.
 class CursesSignals {
   public:
     // Installs the handlers; false when the wake-up pipe cannot be made.

@@ -42,14 +42,17 @@ done
 
 # A stop signal ends the run within a second whatever it waits on: the interpreter, and a
 # call that never returns by itself (a stalled file).
-tmux_run "clear; bash -c 'COMSPEC=/bin/sh PROBE_PIDFILE=$pidfile \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
-wait_for "COUNT 0"
-tmux_keys C-o
-sleep 0.3
-kill -TERM "$(cat "$pidfile")"
-wait_process_gone "$(cat "$pidfile")" 12 || fail "the probe still runs a second after SIGTERM in the interpreter"
-wait_for "EXIT=143"
-expect_usable_terminal "SIGTERM-interpreter"
+for case in "TERM 143" "INT 130"; do
+    set -- $case
+    tmux_run "clear; bash -c 'COMSPEC=/bin/sh PROBE_PIDFILE=$pidfile \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
+    wait_for "COUNT 0"
+    tmux_keys C-o
+    sleep 0.3
+    kill -s "$1" "$(cat "$pidfile")"
+    wait_process_gone "$(cat "$pidfile")" 12 || fail "the probe still runs a second after SIG$1 in the interpreter"
+    wait_for "EXIT=$2"
+    expect_usable_terminal "SIG$1-interpreter"
+done
 tmux_run "clear; bash -c 'PROBE_PIDFILE=$pidfile \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
 wait_for "COUNT 0"
 tmux_keys C-r

@@ -258,10 +258,13 @@ expect_row() {
 # echo) and its shell echoes and runs a typed line; MARKER names the moment in a failure.
 expect_usable_terminal() {
     local marker=$1 mode modes
-    # The output ends in a mark that the typed command line does not hold (it has the sum).
-    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$((40 + 2))\""
-    wait_for "END-42"
-    modes=$(screen_text | grep -F 'END-42' | head -1)
+    # The output ends in a mark that the typed command line does not hold (it has the sum),
+    # and that no earlier call left on the screen.
+    local base=$((1000 + RANDOM))
+    local mark="END-$((base + 2))"
+    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$(($base + 2))\""
+    wait_for "$mark"
+    modes=$(screen_text | grep -F "$mark" | head -1)
     for mode in isig icanon icrnl opost echo; do
         case " $modes " in
         *" $mode "*) ;;
