@@ -970,8 +970,7 @@ int CursesBackend::runInterpreter(const TextScreen& screen) {
     }
     s.shown = screen;
     s.haveModel = true;
-    // From here until raw mode is back, no key typed in the terminal's normal mode can end or
-    // stop the editor.
+    // Until the terminal comes back, the signal handlers leave it alone.
     s.signals.handOver(true);
     endwin();
     writeAll(s.outFd, keyModes(false) + s.pasteOff + s.normalScreenBytes(screen));

@@ -32,15 +32,14 @@ bool haveWatchdog = false;
 // How long a stop signal gives the run to end by itself before the watchdog ends it.
 constexpr long WatchdogNanoseconds = 600'000'000;
 
-constexpr std::array<int, 3> StopSignals{SIGTERM, SIGHUP, SIGINT};
-// The keyboard's signals, ignored while the interpreter has the terminal.
-constexpr std::array<int, 3> KeyboardSignals{SIGINT, SIGQUIT, SIGTSTP};
+constexpr std::array<int, 2> StopSignals{SIGTERM, SIGHUP};
 
 // Every signal whose default action ends the process and that is not a stop signal, SIGALRM
-// (the watchdog's) aside. The real-time signals are added where they are installed.
-constexpr std::array FatalSignals{SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,    SIGFPE,
-                                  SIGUSR1, SIGSEGV, SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF,
-                                  SIGIO,   SIGSYS,  SIGSTKFLT, SIGPWR};
+// (the watchdog's) and SIGQUIT (a keyboard's) aside. The real-time signals are added where
+// they are installed.
+constexpr std::array FatalSignals{SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2, SIGXCPU,   SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGSYS,  SIGSTKFLT, SIGPWR};
 
 constexpr std::size_t MaxHandled = 72;
 
@@ -50,7 +49,6 @@ struct SavedAction {
 };
 std::array<SavedAction, MaxHandled> savedActions{};
 std::size_t savedCount = 0;
-std::array<SavedAction, KeyboardSignals.size()> handOverActions{};
 
 void wake() {
     const int savedErrno = errno;
@@ -83,10 +81,15 @@ void onStop(int sig) {
     wake();
 }
 
-// While the interpreter has the terminal, an interrupt typed there (sent by the terminal) is
-// the interpreter's; one sent by another program still ends the run.
-void onInterruptHandedOver(int sig, siginfo_t* info, void*) {
-    if (info != nullptr && info->si_code <= 0) { // SI_USER, SI_QUEUE, SI_TKILL: a process sent it
+// The keyboard's signals (SIGINT, SIGQUIT, SIGTSTP) that the terminal itself sends come from
+// keys typed while it is in its normal mode: only in the moments around the interpreter, whose
+// keys they are. Those are ignored; the same signals sent by another program act.
+bool typedAtTerminal(const siginfo_t* info) {
+    return info != nullptr && info->si_code == SI_KERNEL;
+}
+
+void onInterrupt(int sig, siginfo_t* info, void*) {
+    if (!typedAtTerminal(info)) {
         onStop(sig);
     }
 }
@@ -96,9 +99,11 @@ void onResize(int) {
     wake();
 }
 
-void onSuspend(int) {
-    suspendFlag = 1;
-    wake();
+void onSuspend(int, siginfo_t* info, void*) {
+    if (!typedAtTerminal(info)) {
+        suspendFlag = 1;
+        wake();
+    }
 }
 
 void onContinued(int) {
@@ -114,6 +119,17 @@ void onFatal(int sig) {
     restoreTerminal();
     // The handler was reset on entry, and the signal is not blocked inside it.
     ::raise(sig);
+}
+
+void onQuit(int sig, siginfo_t* info, void*) {
+    if (typedAtTerminal(info)) {
+        return;
+    }
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    ::sigaction(sig, &defaults, nullptr);
+    onFatal(sig);
 }
 
 // The watchdog after a stop signal that the run did not end by itself; else a SIGALRM from
@@ -134,6 +150,19 @@ void installHandler(int sig, void (*handler)(int), int flags) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
+    SavedAction& saved = savedActions[savedCount++];
+    saved.signal = sig;
+    ::sigaction(sig, &action, &saved.action);
+}
+
+void installInfoHandler(int sig, void (*handler)(int, siginfo_t*, void*), int flags) {
+    if (savedCount >= savedActions.size()) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags | SA_SIGINFO;
     SavedAction& saved = savedActions[savedCount++];
     saved.signal = sig;
     ::sigaction(sig, &action, &saved.action);
@@ -184,11 +213,17 @@ bool CursesSignals::install() {
         }
         installHandler(sig, onStop, SA_RESTART);
     }
+    if (!ignoredByCaller(SIGINT)) {
+        installInfoHandler(SIGINT, onInterrupt, SA_RESTART);
+    }
+    if (!ignoredByCaller(SIGQUIT)) {
+        installInfoHandler(SIGQUIT, onQuit, SA_NODEFER);
+    }
     installHandler(SIGWINCH, onResize, SA_RESTART);
     // A caller without job control that ignores stops (nobody would continue the editor)
     // keeps them ignored.
     if (!ignoredByCaller(SIGTSTP)) {
-        installHandler(SIGTSTP, onSuspend, SA_RESTART);
+        installInfoHandler(SIGTSTP, onSuspend, SA_RESTART);
     }
     installHandler(SIGCONT, onContinued, SA_RESTART);
     installHandler(SIGCHLD, onChild, SA_RESTART | SA_NOCLDSTOP);
@@ -275,32 +310,13 @@ void CursesSignals::handOver(bool toInterpreter) {
     if (!installed_) {
         return;
     }
-    if (toInterpreter) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        struct sigaction interrupt {};
-        interrupt.sa_sigaction = onInterruptHandedOver;
-        interrupt.sa_flags = SA_SIGINFO | SA_RESTART;
-        sigemptyset(&interrupt.sa_mask);
-        for (std::size_t i = 0; i < KeyboardSignals.size(); ++i) {
-            const int sig = KeyboardSignals[i];
-            handOverActions[i].signal = sig;
-            ::sigaction(sig, nullptr, &handOverActions[i].action);
-            const bool stops = sig == SIGINT && handOverActions[i].action.sa_handler == onStop;
-            ::sigaction(sig, stops ? &interrupt : &ignore, nullptr);
-        }
-        handedOver = 1;
-        return;
+    handedOver = toInterpreter ? 1 : 0;
+    if (!toInterpreter) {
+        // A stop and continue while the interpreter had the terminal was its business; the
+        // terminal is taken back in full anyway.
+        suspendFlag = 0;
+        continuedFlag = 0;
     }
-    for (const SavedAction& saved : handOverActions) {
-        ::sigaction(saved.signal, &saved.action, nullptr);
-    }
-    handedOver = 0;
-    // A stop and continue while the interpreter had the terminal was its business; the
-    // terminal is taken back in full anyway.
-    suspendFlag = 0;
-    continuedFlag = 0;
 }
 
 } // namespace gridward

@@ -14,9 +14,9 @@ namespace gridward {
 //   pipe without reader or past the file-size limit fails with an error instead.
 // - SIGTSTP asks for a suspend, SIGCONT for the terminal modes and the screen to be put back,
 //   SIGWINCH for a resize, SIGCHLD wakes the wait for the interpreter.
-// While the terminal is handed to the interpreter, the keyboard's signals (SIGINT, SIGQUIT,
-// SIGTSTP) typed there are ignored (a SIGINT that another program sends still ends the run),
-// and nothing touches the terminal.
+// The keyboard's signals (SIGINT, SIGQUIT, SIGTSTP) that the terminal sends, for keys typed in
+// its normal mode around and in the interpreter, are ignored; sent by another program they act.
+// While the terminal is handed to the interpreter nothing touches it.
 class CursesSignals {
   public:
     // Installs the handlers; false when the wake-up pipe cannot be made.

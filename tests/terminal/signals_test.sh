@@ -3,8 +3,8 @@
 # restored: the last screen on the normal screen, echo and line mode back, so the shell in
 # the pane works. A crash (SIGSEGV, SIGABRT) and every other signal whose default ends the
 # process restore the terminal too and still die of it; SIGXFSZ is ignored. A stop signal ends
-# the run within a second in the interpreter and in a call that never returns. Ctrl+\, Ctrl+C
-# and Ctrl+D typed while the interpreter starts and ends never end the probe.
+# the run within a second in the interpreter and in a call that never returns. Ctrl+\ and
+# Ctrl+C typed while the interpreter starts and ends never end the probe.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -72,22 +72,41 @@ tmux_keys C-x
 wait_for "EXIT=0"
 
 # The keyboard's signals in the moments around the interpreter, when the terminal is in its
-# normal mode: Ctrl+\, Ctrl+C and Ctrl+D keep coming while a brief interpreter starts and
-# ends.
+# normal mode: Ctrl+\ and Ctrl+C keep coming while a brief interpreter starts and ends, typed
+# into the pane and, to land in the moment after it ends, put into the terminal's
+# input (TIOCSTI) by a program it leaves behind.
 brief=$TEST_TMPDIR/brief-shell
-printf '#!/bin/sh\ntrap "" INT QUIT\nsleep 0.05\n' >"$brief"
+injectors=$TEST_TMPDIR/injectors
+cat >"$brief" <<SH
+#!/bin/sh
+trap "" INT QUIT
+perl -e '\$SIG{QUIT} = \$SIG{INT} = "IGNORE";
+    open(my \$tty, "+<", "/dev/tty") or exit 1;
+    select(undef, undef, undef, 0.03);
+    for my \$i (1 .. 20000) {
+        my \$key = \$i % 2 ? "\\x1c" : "\\x03";
+        ioctl(\$tty, 0x5412, \$key) or exit 1;
+    }' &
+echo \$! >>'$injectors'
+sleep 0.05
+SH
 chmod +x "$brief"
-tmux_run "clear; bash -c 'COMSPEC=$brief \"$PROBE_BIN\"; echo EXIT=\$?' 2>/dev/null"
+# A job of the pane's shell on its own, so that the keys' signals reach the probe alone.
+tmux_run "clear; COMSPEC=$brief PROBE_PIDFILE=$pidfile '$PROBE_BIN'; echo EXIT=\$?"
 wait_for "COUNT 0"
-for _ in $(seq 10); do
+for _ in $(seq 6); do
     tmux_keys C-o
     for _ in $(seq 8); do
-        tmux_keys 'C-\' C-c C-d
+        tmux_keys 'C-\' C-c
         sleep 0.01
     done
+    sleep 0.3
 done
-sleep 0.3
-screen_text | grep -q "EXIT=" && fail "a key typed around the interpreter ended the probe"
+# Until the keys stop coming.
+for pid in $(cat "$injectors"); do
+    wait_process_gone "$pid" 100 || fail "the program putting keys into the terminal still runs"
+done
+process_gone "$(cat "$pidfile")" && fail "a key typed around the interpreter ended the probe"
 tmux_keys C-x
 wait_for "EXIT=0"
 expect_usable_terminal "interpreter-keys"
