@@ -8,13 +8,13 @@
 
 namespace gridward {
 
-std::optional<PseudoTerminal> PseudoTerminal::open(std::string& error) {
-    winsize size{};
-    size.ws_row = TermRows;
-    size.ws_col = TermColumns;
+std::optional<PseudoTerminal> PseudoTerminal::open(std::string& error, TerminalSize size) {
+    winsize window{};
+    window.ws_row = static_cast<unsigned short>(size.rows);
+    window.ws_col = static_cast<unsigned short>(size.columns);
     int master = -1;
     int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    if (openpty(&master, &slave, nullptr, nullptr, &window) != 0) {
         error = std::string("no pseudo-terminal: ") + std::strerror(errno);
         return std::nullopt;
     }

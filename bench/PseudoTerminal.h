@@ -1,19 +1,18 @@
 #pragma once
 
+#include "console/ConsoleBackend.h"
+
 #include <optional>
 #include <string>
 
 namespace gridward {
 
-inline constexpr int TermRows = 25;
-inline constexpr int TermColumns = 80;
-
-// An 80 x 25 pseudo-terminal: the master side the benchmark reads and writes, the slave
-// side a program runs on. Both descriptors are closed when it goes.
+// A pseudo-terminal, 80 x 25 unless asked otherwise: the master side the benchmark reads and
+// writes, the slave side a program runs on. Both descriptors are closed when it goes.
 class PseudoTerminal {
   public:
-    // A new pair, or nothing and the reason.
-    static std::optional<PseudoTerminal> open(std::string& error);
+    // A new pair of that size, or nothing and the reason.
+    static std::optional<PseudoTerminal> open(std::string& error, TerminalSize size = {});
     ~PseudoTerminal();
     PseudoTerminal(PseudoTerminal&& other) noexcept;
     PseudoTerminal& operator=(PseudoTerminal&& other) noexcept; // swaps the descriptors

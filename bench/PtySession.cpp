@@ -47,8 +47,9 @@ double secondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-PtySession::PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started)
-    : pty_(std::move(pty)), pid_(pid), started_(started) {}
+PtySession::PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started,
+                       TerminalSize size)
+    : pty_(std::move(pty)), pid_(pid), started_(started), terminal_(size) {}
 
 std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::string& error,
                                               bool& noPty) {
@@ -65,7 +66,7 @@ std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::
     std::free(absolute);
     // The start counts from the opening of the terminal, as a terminal window's would.
     const BenchClock::time_point started = BenchClock::now();
-    std::optional<PseudoTerminal> pty = PseudoTerminal::open(error);
+    std::optional<PseudoTerminal> pty = PseudoTerminal::open(error, request.size);
     if (!pty) {
         noPty = true;
         return nullptr;
@@ -84,7 +85,7 @@ std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::
     }
     pty->closeSlave();
     fcntl(pty->master(), F_SETFL, fcntl(pty->master(), F_GETFL) | O_NONBLOCK);
-    return std::make_unique<PtySession>(std::move(*pty), pid, started);
+    return std::make_unique<PtySession>(std::move(*pty), pid, started, request.size);
 }
 
 PtySession::~PtySession() {

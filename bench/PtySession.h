@@ -20,6 +20,7 @@ struct SpawnRequest {
     std::string program;           // path of the executable
     std::vector<std::string> args; // after the program name
     std::string directory;         // working directory of the child
+    TerminalSize size;             // of the pseudo-terminal
 };
 
 // What arrived from the program between two points of the session.
@@ -29,7 +30,7 @@ struct Burst {
     bool predicateMet = false;   // the screen condition of readUntil held
 };
 
-// A program running in an 80 x 25 pseudo-terminal with TERM=xterm-256color. Everything
+// A program running in a pseudo-terminal with TERM=xterm-256color. Everything
 // it writes goes through a VtermTerminal, which also answers its terminal queries and
 // sends its keys.
 class PtySession {
@@ -38,7 +39,7 @@ class PtySession {
     // set) or the program cannot be started.
     static std::unique_ptr<PtySession> spawn(const SpawnRequest& request, std::string& error,
                                              bool& noPty);
-    PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started);
+    PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started, TerminalSize size);
     ~PtySession(); // ends the program if it still runs
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

@@ -18,8 +18,8 @@ namespace {
 // Keeps the screen of every wait for a key.
 class RecordingBackend : public HeadlessBackend {
   public:
-    explicit RecordingBackend(const std::vector<PcKey>& keys)
-        : HeadlessBackend(std::vector<KeyboardInput>(keys.begin(), keys.end())) {}
+    RecordingBackend(const std::vector<PcKey>& keys, TerminalSize size)
+        : HeadlessBackend(std::vector<KeyboardInput>(keys.begin(), keys.end()), size) {}
 
     KeyEvent waitKey(const TextScreen& screen) override {
         screens.push_back(screen);
@@ -92,7 +92,7 @@ int moveBytes(const TextScreen& after, Pen pen, int row, int col, int toRow, int
         if (toCol > col) {
             const int gap = toCol - col;
             best = std::min(best, gap == 1 ? 3 : 3 + digits(gap)); // CUF
-            bool samePen = col + gap <= ScreenColumns;
+            bool samePen = col + gap <= after.columns();
             for (int c = col; samePen && c < toCol; ++c) {
                 const Cell& cell = after.cell(row, c);
                 samePen = penOf(cell) == pen && cell.ch < 128;
@@ -125,7 +125,7 @@ int moveBytes(const TextScreen& after, Pen pen, int row, int col, int toRow, int
 
 // The row from column col on shows only blanks in the pen: erase-to-end writes them.
 bool blankToEnd(const TextScreen& after, int row, int col, Pen pen) {
-    for (int c = col; c <= ScreenColumns; ++c) {
+    for (int c = col; c <= after.columns(); ++c) {
         const Cell& cell = after.cell(row, c);
         if (cell.ch != U' ' || penOf(cell) != pen) {
             return false;
@@ -138,13 +138,13 @@ bool blankToEnd(const TextScreen& after, int row, int col, Pen pen) {
 
 std::vector<TextScreen> screensAtEachKey(const std::string& directory,
                                          const std::vector<std::string>& args,
-                                         const std::vector<PcKey>& keys) {
+                                         const std::vector<PcKey>& keys, TerminalSize size) {
     char here[PATH_MAX];
     const bool haveHere = getcwd(here, sizeof here) != nullptr;
     if (chdir(directory.c_str()) != 0) {
         return {};
     }
-    RecordingBackend backend(keys);
+    RecordingBackend backend(keys, size);
     Console console(backend, args);
     App app{console, systemFileCalls()};
     runProgram(app);
@@ -160,14 +160,14 @@ ScreenChange screenChange(const TextScreen& before, const TextScreen& after) {
     // Where the terminal's cursor stands: known when it was shown, else 0.
     int row = before.cursorVisible() ? before.cursorRow() : 0;
     int col = before.cursorVisible() ? before.cursorColumn() : 0;
-    for (int r = 1; r <= ScreenRows; ++r) {
-        for (int c = 1; c <= ScreenColumns; ++c) {
+    for (int r = 1; r <= after.rows(); ++r) {
+        for (int c = 1; c <= after.columns(); ++c) {
             const Cell& cell = after.cell(r, c);
             if (cell == before.cell(r, c)) {
                 continue;
             }
             int run = 1; // identical changed cells that follow, for the repeat sequence
-            while (c + run <= ScreenColumns && after.cell(r, c + run) == cell &&
+            while (c + run <= after.columns() && after.cell(r, c + run) == cell &&
                    before.cell(r, c + run) != cell) {
                 ++run;
             }
@@ -177,7 +177,7 @@ ScreenChange screenChange(const TextScreen& before, const TextScreen& after) {
             pen = penOf(cell);
             if (blankToEnd(after, r, c, pen)) {
                 // Count the remaining changed cells of the row; erase-to-end writes them all.
-                for (int k = c + run; k <= ScreenColumns; ++k) {
+                for (int k = c + run; k <= after.columns(); ++k) {
                     change.cells += after.cell(r, k) != before.cell(r, k) ? 1 : 0;
                 }
                 change.bytes += 3;
@@ -189,7 +189,7 @@ ScreenChange screenChange(const TextScreen& before, const TextScreen& after) {
             change.bytes +=
                 std::min(each * run, each + (run == 1 ? INT_MAX / 2 : 3 + digits(run - 1)));
             row = r;
-            col = std::min(c + run, ScreenColumns); // a write into column 80 leaves it there
+            col = std::min(c + run, after.columns()); // a write into the last column stays
             c += run - 1;
         }
     }

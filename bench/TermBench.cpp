@@ -1,5 +1,6 @@
 // The editor as a user meets it: the built binary in an 80 x 25 pseudo-terminal whose
-// screen libvterm keeps, keys sent as that terminal sends them. Measures the time to the first full
+// screen libvterm keeps, keys sent as that terminal sends them; and again in wider ones,
+// where it shows the plan beside the list. Measures the time to the first full
 // list screen, the bytes and the response time of each key, CPU use while idle and the peak
 // resident memory, as medians over repeated runs, and the same for hexedit and nano when they are
 // installed. Each key's bytes are set against the least the terminal must be sent for the cells
@@ -45,7 +46,8 @@ struct Options {
     double quietSeconds = 0.03; // no output for this long ends a response
     bool compare = true;
     bool verbose = false;
-    std::string dumpPath; // the bytes of every key of gridward's first run go here
+    std::string dumpPath;              // the bytes of every key of gridward's first run go here
+    std::vector<int> columns{80, 128}; // gridward's terminal widths; the others run at the first
 };
 
 // A key as the terminal sends it, and as the PC keyboard of the headless model gives it.
@@ -161,6 +163,7 @@ struct Subject {
     std::string quitKeys;                 // sent after the measured keys
     bool answersYes = false;              // gridward asks before leaving a modified list
     std::vector<TextScreen> modelScreens; // gridward: the screen at each wait for a key
+    TerminalSize size{};                  // of its pseudo-terminal
 };
 
 // The program started in the pseudo-terminal on its file, written afresh in directory.
@@ -172,7 +175,8 @@ std::unique_ptr<PtySession> startSubject(const Subject& subject, const BenchDire
         error = "cannot make the file in a temporary directory";
         return nullptr;
     }
-    return PtySession::spawn({subject.program, {subject.fileName}, directory.path()}, error, noPty);
+    return PtySession::spawn({subject.program, {subject.fileName}, directory.path(), subject.size},
+                             error, noPty);
 }
 
 // The first full screen: gridward's first model screen, the others' output up to their
@@ -434,9 +438,9 @@ int countMismatches(const Measured& m) {
 }
 
 void printKeyTable(const Measured& ours, const Floor& floor) {
-    std::printf("\ngridward, %d-entry map: bytes and response per key (medians over all keys "
-                "of %zu runs)\n",
-                MapRecords, ours.runs.size());
+    std::printf("\ngridward at %d x %d, %d-entry map: bytes and response per key (medians over "
+                "all keys of %zu runs)\n",
+                ours.subject.size.columns, ours.subject.size.rows, MapRecords, ours.runs.size());
     std::printf("%-28s %4s %9s %7s %7s %6s %9s %9s %9s\n", "step", "keys", "bytes/key", "cells",
                 "floor", "ratio", "step sum", "floor sum", "resp ms");
     for (std::size_t s = 0; s < ours.subject.steps.size(); ++s) {
@@ -464,13 +468,20 @@ void printKeyTable(const Measured& ours, const Floor& floor) {
                 "step's keys.\n");
 }
 
-void printComparison(const Measured& ours, const std::vector<Measured>& others) {
+// gridward at each width, then the others; the ratios set gridward at the first width against
+// each of the others.
+void printComparison(const std::vector<Measured>& widths, const std::vector<Measured>& others) {
+    const Measured& ours = widths.front();
     std::printf("\nThe same run, side by side (medians of %zu runs", ours.runs.size());
     if (!ours.starts.empty()) {
-        std::printf("; the first screen over %zu more starts", ours.starts.size());
+        std::printf("; gridward's first screen at %d columns over %zu more starts",
+                    ours.subject.size.columns, ours.starts.size());
     }
     std::printf(")\n");
-    std::printf("%-34s %10s", "", "gridward");
+    std::printf("%-34s", "");
+    for (const Measured& m : widths) {
+        std::printf(" %10s", m.subject.name.c_str());
+    }
     for (const Measured& m : others) {
         std::printf(" %10s", m.subject.name.c_str());
     }
@@ -520,7 +531,10 @@ void printComparison(const Measured& ours, const std::vector<Measured>& others) 
     };
     for (const Line& line : lines) {
         const double mine = line.value(ours);
-        std::printf("%-34s %10s", line.label.c_str(), figure(mine, line.decimals).c_str());
+        std::printf("%-34s", line.label.c_str());
+        for (const Measured& m : widths) {
+            std::printf(" %10s", figure(line.value(m), line.decimals).c_str());
+        }
         for (const Measured& m : others) {
             std::printf(" %10s", figure(line.value(m), line.decimals).c_str());
         }
@@ -537,33 +551,33 @@ struct Target {
     std::optional<bool> met; // empty: not measured
 };
 
-void printTargets(const Measured& ours, const Floor& floor, const std::vector<Measured>& others,
-                  double idleSeconds) {
-    std::vector<Target> targets;
-    const auto floorMedian = [&](const std::vector<std::size_t>& steps) {
-        std::vector<double> bytes;
-        for (const std::size_t s : steps) {
-            for (const ScreenChange& c : floor.steps[s]) {
-                bytes.push_back(c.bytes);
-            }
+// The median bytes of some steps' keys within 1.25 times their floor's median.
+Target withinFloor(const std::string& text, const Measured& m, const Floor& floor,
+                   const std::vector<std::size_t>& steps) {
+    std::vector<double> least;
+    for (const std::size_t s : steps) {
+        for (const ScreenChange& c : floor.steps[s]) {
+            least.push_back(c.bytes);
         }
-        return median(bytes);
-    };
-    {
-        const double bytes = medianBytes(samplesOf(ours.runs, {0, 2}));
-        const double least = floorMedian({0, 2});
-        targets.push_back(
-            {"bar move bytes within 1.25x of the floor",
-             figure(bytes, 0) + " / " + figure(least, 0) + " = " + ratio(bytes, least),
-             bytes <= 1.25 * least});
     }
-    {
-        const double bytes = medianBytes(samplesOf(ours.runs, {5}));
-        const double least = floorMedian({5});
+    const double bytes = medianBytes(samplesOf(m.runs, steps));
+    const double floorBytes = median(least);
+    return {text,
+            figure(bytes, 0) + " / " + figure(floorBytes, 0) + " = " + ratio(bytes, floorBytes),
+            bytes <= 1.25 * floorBytes};
+}
+
+void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>& floors,
+                  const std::vector<Measured>& others, double idleSeconds) {
+    const Measured& ours = widths.front();
+    std::vector<Target> targets;
+    for (std::size_t w = 0; w < widths.size(); ++w) {
+        const std::string at =
+            w == 0 ? "" : ", " + std::to_string(widths[w].subject.size.columns) + " columns";
+        targets.push_back(withinFloor("bar move bytes within 1.25x of the floor" + at, widths[w],
+                                      floors[w], {0, 2}));
         targets.push_back(
-            {"PgDn bytes within 1.25x of the floor",
-             figure(bytes, 0) + " / " + figure(least, 0) + " = " + ratio(bytes, least),
-             bytes <= 1.25 * least});
+            withinFloor("PgDn bytes within 1.25x of the floor" + at, widths[w], floors[w], {5}));
     }
     {
         double most = 0;
@@ -624,7 +638,7 @@ void printTargets(const Measured& ours, const Floor& floor, const std::vector<Me
     std::printf("\nTargets\n");
     for (const Target& t : targets) {
         const char* verdict = !t.met ? "n/a " : *t.met ? "met " : "MISS";
-        std::printf("  %s  %-44s %s\n", verdict, t.text.c_str(), t.figures.c_str());
+        std::printf("  %s  %-52s %s\n", verdict, t.text.c_str(), t.figures.c_str());
     }
 }
 
@@ -665,6 +679,22 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.dumpPath = value();
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--columns") {
+            // A list such as 80,128: gridward runs at each width, the others at the first.
+            options.columns.clear();
+            const std::string list = value();
+            for (std::size_t at = 0; at < list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                const int columns = std::atoi(list.substr(at, comma - at).c_str());
+                if (columns < ScreenColumns) {
+                    return false;
+                }
+                options.columns.push_back(columns);
+                at = comma + 1;
+            }
+            if (options.columns.empty()) {
+                return false;
+            }
         } else {
             return false;
         }
@@ -693,39 +723,48 @@ void printRunDetails(const Measured& m) {
 }
 
 int run(const Options& options) {
-    Measured ours;
-    ours.subject = {"gridward", options.gridward, MapName, editorSteps(), "\x1b", true, {}};
-    ours.available = true;
-
     // The model screens: the same program, keys and file on the headless platform.
     BenchDirectory modelDirectory;
     if (!modelDirectory.ok() || !writeBenchMap(modelDirectory.file(MapName), MapRecords)) {
         std::fprintf(stderr, "gridward_termbench: cannot write the map file\n");
         return 1;
     }
+    const std::vector<Step> steps = editorSteps();
     std::vector<PcKey> script;
-    for (const Step& step : ours.subject.steps) {
+    for (const Step& step : steps) {
         for (const BenchKey& key : step.keys) {
             script.push_back(key.pcKey);
         }
     }
     script.push_back(characterKey(EscChar));
     script.push_back(characterKey('y'));
-    const std::vector<TextScreen> screens =
-        screensAtEachKey(modelDirectory.path(), {MapName}, script);
-    if (screens.size() < script.size()) {
-        std::fprintf(stderr, "gridward_termbench: the headless run stopped early\n");
-        return 1;
+    // gridward at each width, the first one the reference for the others' ratios.
+    std::vector<Measured> widths;
+    std::vector<Floor> floors;
+    for (const int columns : options.columns) {
+        Measured m;
+        const TerminalSize size{TerminalSize{}.rows, columns};
+        const std::string name =
+            widths.empty() ? "gridward" : "gw " + std::to_string(columns) + "c";
+        m.subject = {name, options.gridward, MapName, steps, "\x1b", true, {}, size};
+        m.available = true;
+        m.subject.modelScreens = screensAtEachKey(modelDirectory.path(), {MapName}, script, size);
+        if (m.subject.modelScreens.size() < script.size()) {
+            std::fprintf(stderr, "gridward_termbench: the headless run stopped early\n");
+            return 1;
+        }
+        floors.push_back(floorOf(m.subject.modelScreens, steps));
+        widths.push_back(std::move(m));
     }
-    ours.subject.modelScreens = screens;
-    const Floor floor = floorOf(screens, ours.subject.steps);
+    Measured& ours = widths.front();
 
     std::vector<Measured> others;
     if (options.compare) {
         for (const auto& [name, quit] : {std::pair<std::string, std::string>{"hexedit", "\x03"},
                                          std::pair<std::string, std::string>{"nano", "\x18"}}) {
             Measured m;
-            m.subject = {name, findOnPath(name), TextName, otherSteps(), quit, false, {}};
+            m.subject = {name, findOnPath(name), TextName, otherSteps(), quit, false, {}, {}};
+            m.subject.size = ours.subject.size;
             m.available = !m.subject.program.empty();
             if (!m.available) {
                 m.note = name + " is not installed (Debian package " + name + "): skipped";
@@ -734,9 +773,15 @@ int run(const Options& options) {
         }
     }
 
-    std::printf("gridward_termbench: %d runs, 80 x 25 pseudo-terminal, TERM=xterm-256color, "
-                "idle period %.1f s\n",
-                options.runs, options.idleSeconds);
+    std::string sizes;
+    for (const Measured& m : widths) {
+        sizes += (sizes.empty() ? "" : ", ") + std::to_string(m.subject.size.columns) + " x " +
+                 std::to_string(m.subject.size.rows);
+    }
+    std::printf("gridward_termbench: %d runs, %s pseudo-terminal (the others %d x %d), "
+                "TERM=xterm-256color, idle period %.1f s\n",
+                options.runs, sizes.c_str(), ours.subject.size.columns, ours.subject.size.rows,
+                options.idleSeconds);
     for (const Measured& m : others) {
         if (!m.available) {
             std::printf("  %s\n", m.note.c_str());
@@ -746,7 +791,10 @@ int run(const Options& options) {
 
     // Runs take turns, so a change in the machine's load falls on every program alike.
     for (int r = 0; r < options.runs; ++r) {
-        std::vector<Measured*> order{&ours};
+        std::vector<Measured*> order;
+        for (Measured& m : widths) {
+            order.push_back(&m);
+        }
         for (Measured& m : others) {
             if (m.available) {
                 order.push_back(&m);
@@ -762,7 +810,7 @@ int run(const Options& options) {
             if (!result.started) {
                 std::fprintf(stderr, "gridward_termbench: %s: %s\n", m->subject.name.c_str(),
                              result.error.c_str());
-                if (m == &ours) {
+                if (!m->subject.modelScreens.empty()) {
                     return 1;
                 }
                 m->available = false;
@@ -795,17 +843,24 @@ int run(const Options& options) {
         }
     }
     if (options.verbose) {
-        printRunDetails(ours);
+        for (const Measured& m : widths) {
+            printRunDetails(m);
+        }
         for (const Measured& m : measured) {
             printRunDetails(m);
         }
     }
-    printKeyTable(ours, floor);
-    printComparison(ours, measured);
-    const int mismatches = countMismatches(ours);
+    for (std::size_t w = 0; w < widths.size(); ++w) {
+        printKeyTable(widths[w], floors[w]);
+    }
+    printComparison(widths, measured);
+    int mismatches = 0;
+    for (const Measured& m : widths) {
+        mismatches += countMismatches(m);
+    }
     std::printf("\nThe terminal showed the model's screen after every key: %s\n",
                 mismatches == 0 ? "yes" : (std::to_string(mismatches) + " keys did not").c_str());
-    printTargets(ours, floor, measured, options.idleSeconds);
+    printTargets(widths, floors, measured, options.idleSeconds);
     return 0;
 }
 
@@ -818,7 +873,8 @@ int main(int argc, char** argv) {
     if (!gridward::parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: gridward_termbench --gridward PATH [--runs N] [--starts N]"
                              " [--idle SECONDS]"
-                             " [--quiet-ms MS] [--no-compare] [--verbose] [--dump FILE]\n");
+                             " [--quiet-ms MS] [--no-compare] [--verbose] [--dump FILE]"
+                             " [--columns 80,128]\n");
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);

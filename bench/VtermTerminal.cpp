@@ -33,7 +33,9 @@ const VTermScreenCallbacks& VtermTerminal::screenCallbacks() {
     return callbacks;
 }
 
-VtermTerminal::VtermTerminal() : vterm_(vterm_new(TermRows, TermColumns), &vterm_free) {
+VtermTerminal::VtermTerminal(TerminalSize size)
+    : vterm_(vterm_new(size.rows, size.columns), &vterm_free), size_(size),
+      cells_(std::size_t(size.rows) * std::size_t(size.columns)) {
     vterm_set_utf8(vterm_.get(), 1);
     vterm_output_set_callback(vterm_.get(), &VtermTerminal::collectOutput, this);
     screen_ = vterm_obtain_screen(vterm_.get());
@@ -49,7 +51,7 @@ int VtermTerminal::copyDamage(VTermRect rect, void* self) {
         for (int c = rect.start_col; c < rect.end_col; ++c) {
             VTermScreenCell shown{};
             vterm_screen_get_cell(terminal.screen_, VTermPos{r, c}, &shown);
-            terminal.cells_[std::size_t(r)][std::size_t(c)] =
+            terminal.cells_[std::size_t(r) * std::size_t(terminal.size_.columns) + std::size_t(c)] =
                 TermCell{shown.chars[0] == 0 ? U' ' : char32_t(shown.chars[0]),
                          colourOf(shown.fg),
                          colourOf(shown.bg),
@@ -83,7 +85,7 @@ std::string VtermTerminal::takeOutput() {
 
 std::string VtermTerminal::rowText(int row) const {
     std::string text;
-    for (int c = 1; c <= TermColumns; ++c) {
+    for (int c = 1; c <= size_.columns; ++c) {
         appendUtf8(text, cell(row, c).ch);
     }
     return text;
@@ -125,19 +127,22 @@ class OneToOne {
     std::map<std::int64_t, int> toModel_; // only looked at when a model value is new
 };
 
-// The first cell whose look breaks the pairing, as row * 100 + column; 0 when none does.
+// The first cell whose look breaks the pairing, as row * 1000 + column; 0 when none does.
 int firstColourDifference(const VtermTerminal& terminal, const TextScreen& screen) {
     OneToOne looks;       // characters: foreground and background
     OneToOne backgrounds; // every cell, blanks included
-    for (int r = 1; r <= ScreenRows; ++r) {
-        for (int c = 1; c <= ScreenColumns; ++c) {
+    for (int r = 1; r <= terminal.rows(); ++r) {
+        for (int c = 1; c <= terminal.columns(); ++c) {
             const Cell& cell = screen.cell(r, c);
             const TermCell& shown = terminal.cell(r, c);
-            if (!backgrounds.pair(cell.bg, lookOf(shown, true))) {
-                return r * 100 + c;
+            // The normal colours swapped (the cursor bar) are the terminal's own reversed,
+            // which need not be any colour that the program sets: a background of their own.
+            const bool swapped = cell.fg == 0 && cell.bg == 7;
+            if (!backgrounds.pair(swapped ? 8 : cell.bg, lookOf(shown, true))) {
+                return r * 1000 + c;
             }
             if (cell.ch != U' ' && !looks.pair(cell.fg * 8 + cell.bg, lookOf(shown, false))) {
-                return r * 100 + c;
+                return r * 1000 + c;
             }
         }
     }
@@ -147,8 +152,8 @@ int firstColourDifference(const VtermTerminal& terminal, const TextScreen& scree
 } // namespace
 
 bool terminalShows(const VtermTerminal& terminal, const TextScreen& screen) {
-    for (int r = 1; r <= ScreenRows; ++r) {
-        for (int c = 1; c <= ScreenColumns; ++c) {
+    for (int r = 1; r <= terminal.rows(); ++r) {
+        for (int c = 1; c <= terminal.columns(); ++c) {
             if (terminal.cell(r, c).ch != screen.cell(r, c).ch) {
                 return false;
             }
@@ -158,7 +163,7 @@ bool terminalShows(const VtermTerminal& terminal, const TextScreen& screen) {
 }
 
 std::string firstDifference(const VtermTerminal& terminal, const TextScreen& screen) {
-    for (int r = 1; r <= ScreenRows; ++r) {
+    for (int r = 1; r <= terminal.rows(); ++r) {
         if (terminal.rowText(r) != screen.rowText(r)) {
             return "row " + std::to_string(r) + ": terminal \"" + terminal.rowText(r) +
                    "\", model \"" + screen.rowText(r) + "\"";
@@ -166,8 +171,14 @@ std::string firstDifference(const VtermTerminal& terminal, const TextScreen& scr
     }
     const int at = firstColourDifference(terminal, screen);
     if (at != 0) {
-        return "the colours of row " + std::to_string(at / 100) + ", column " +
-               std::to_string(at % 100);
+        const int row = at / 1000;
+        const int col = at % 1000;
+        const Cell& cell = screen.cell(row, col);
+        const TermCell& shown = terminal.cell(row, col);
+        return "the colours of row " + std::to_string(row) + ", column " + std::to_string(col) +
+               " (model " + std::to_string(cell.fg) + " on " + std::to_string(cell.bg) +
+               ", terminal " + std::to_string(shown.fg) + " on " + std::to_string(shown.bg) +
+               (shown.reverse ? " reversed" : "") + (shown.blink ? " blinking" : "") + ")";
     }
     return {};
 }

@@ -47,8 +47,7 @@ install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelo
 
 # The editor is linked statically on purpose where the static libraries exist (its first
 # screen comes sooner; bench/ measures it), which lintian reports unless told so.
-if(GRIDWARD_CAN_LINK_STATIC AND GRIDWARD_NCURSESW_STATIC AND GRIDWARD_TINFO_STATIC
-   AND NOT GRIDWARD_SANITIZE)
+if(GRIDWARD_LINKED_STATIC)
   file(WRITE ${CMAKE_BINARY_DIR}/doc/lintian-overrides
        "# Linked statically on purpose: the first screen comes sooner.\n"
        "gridward: statically-linked-binary [usr/bin/gridward]\n"

@@ -41,6 +41,10 @@ _gridward_map() {
         _gridward_map_files svg
         return
         ;;
+    --width)
+        COMPREPLY=($(compgen -W "32 64 128" -- "$cur"))
+        return
+        ;;
     esac
     case $cur in
     --scheme=*)
@@ -58,7 +62,7 @@ _gridward_map() {
     local sub="" operands=0 i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-        --scheme | -o | --output) ((i++)) ;;
+        --scheme | -o | --output | --width) ((i++)) ;;
         -?*) ;;
         *) [[ -z $sub ]] && sub=${words[i]} || ((operands++)) ;;
         esac
@@ -69,12 +73,13 @@ _gridward_map() {
         return
     fi
     if [[ -z $sub ]]; then
-        COMPREPLY=($(compgen -W "list export text import render" -- "$cur"))
+        COMPREPLY=($(compgen -W "list export text import render show" -- "$cur"))
         return
     fi
     if [[ $cur == -* ]]; then
         local options="--scheme --help --"
         [[ $sub == render ]] && options+=" -o --output"
+        [[ $sub == show ]] && options+=" --width"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi

@@ -2,7 +2,8 @@
 # Builds the fuzz targets in build-fuzz/ and runs each for SECONDS (default 30), all at
 # once. An input that breaks an invariant is kept under
 # tests/fixtures/fuzz-regressions/TARGET/, where the normal test run replays it.
-# Exits non-zero when a target fails. Usage: fuzz/run.sh [SECONDS] [TARGET...]
+# Exits non-zero when a target fails. GRIDWARD_WERROR=ON in the environment makes the
+# build treat warnings as errors. Usage: fuzz/run.sh [SECONDS] [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
@@ -13,6 +14,7 @@ build=$root/build-fuzz
 
 mkdir -p "$build/logs"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGRIDWARD_WERROR="${GRIDWARD_WERROR:-OFF}" \
   -DGRIDWARD_FUZZ=ON -DGRIDWARD_TESTS=OFF -DGRIDWARD_BENCH=OFF >"$build/logs/configure.log" 2>&1 ||
   { cat "$build/logs/configure.log"; exit 1; }
 cmake --build "$build" --target gridward_fuzzers -j"$(nproc)"

@@ -1,9 +1,9 @@
 #include "base/NumberReader.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace gridward {
@@ -36,8 +36,9 @@ constexpr long ShiftCap = 1L << 20;
 
 // Reads hex (4 bits a digit) or octal (3 bits a digit) digits from pos, no blanks skipped.
 // The first 60-odd bits are kept exactly; further digits only scale the value, and a
-// nonzero one among them is kept as a sticky bit so the conversion rounds correctly.
-double readPowerOfTwoDigits(std::string_view text, std::size_t pos, int base) {
+// nonzero one among them is kept as a sticky bit, so the one conversion to float rounds
+// correctly (through a double it could round twice). Infinity when too large for a float.
+float readPowerOfTwoDigits(std::string_view text, std::size_t pos, int base) {
     const int bitsPerDigit = base == 16 ? 4 : 3;
     const int fullAt = 64 - bitsPerDigit; // mantissa has no room for another digit past this
     std::uint64_t mantissa = 0;
@@ -60,12 +61,14 @@ double readPowerOfTwoDigits(std::string_view text, std::size_t pos, int base) {
     if (sticky) {
         mantissa |= 1u; // at least 61 significant bits here, so bit 0 lies below the rounding bit
     }
-    return std::ldexp(static_cast<double>(mantissa), static_cast<int>(shift));
+    return std::ldexp(static_cast<float>(mantissa), static_cast<int>(shift));
 }
 
 // The decimal form, blanks skipped anywhere. The characters that count are gathered into a
-// clean buffer and converted once, so the result is the correctly rounded double.
-double readDecimal(std::string_view text, std::size_t pos) {
+// clean buffer and converted once, straight to the nearest float (ties to even): reading a
+// double first would round twice, and a value just outside a bound could land on it.
+// Infinity when too large for a float.
+float readDecimal(std::string_view text, std::size_t pos) {
     std::string buffer;
     buffer.reserve(text.size() - pos + 2);
     const auto skipBlanks = [&] {
@@ -113,7 +116,7 @@ double readDecimal(std::string_view text, std::size_t pos) {
         ++pos;
     }
     if (!anyDigit || !seenNonzero) {
-        return 0.0; // nothing read, a lone sign or point, or a zero mantissa
+        return 0.0f; // nothing read, a lone sign or point, or a zero mantissa
     }
     // 1 for a number whose first nonzero digit is the units digit, 0 for the tenths, and so on.
     const long leadingPlace =
@@ -150,28 +153,22 @@ double readDecimal(std::string_view text, std::size_t pos) {
         }
     }
 
-    double value = 0.0;
+    float value = 0.0f;
     const auto result = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                         std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large becomes infinity (out of range); too small is zero.
-        value = leadingPlace + exponent > 0 ? HUGE_VAL : 0.0;
+        value = leadingPlace + exponent > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
     }
     return negative ? -value : value;
 }
 
-// The double as a float, or nullopt when the float would not be finite.
-std::optional<float> narrowToFloat(double value) {
-    // Halfway between FLT_MAX and the next power of two: from here on a float rounds to infinity.
-    constexpr double InfinityThreshold = 0x1.ffffffp+127;
-    if (std::isnan(value) || std::fabs(value) >= InfinityThreshold) {
+// The value, or nullopt when it is not finite.
+std::optional<float> finiteValue(float value) {
+    if (!std::isfinite(value)) {
         return std::nullopt;
     }
-    if (std::fabs(value) > FLT_MAX) {
-        return value < 0 ? -FLT_MAX : FLT_MAX;
-    }
-    const float narrowed = static_cast<float>(value);
-    return narrowed == 0.0f ? 0.0f : narrowed; // no negative zero
+    return value == 0.0f ? 0.0f : value; // no negative zero
 }
 
 } // namespace
@@ -184,14 +181,14 @@ std::optional<float> numericValue(std::string_view answer) {
     if (pos < answer.size() && answer[pos] == '&') {
         ++pos;
         if (pos < answer.size() && (answer[pos] == 'H' || answer[pos] == 'h')) {
-            return narrowToFloat(readPowerOfTwoDigits(answer, pos + 1, 16));
+            return finiteValue(readPowerOfTwoDigits(answer, pos + 1, 16));
         }
         if (pos < answer.size() && (answer[pos] == 'O' || answer[pos] == 'o')) {
             ++pos;
         }
-        return narrowToFloat(readPowerOfTwoDigits(answer, pos, 8));
+        return finiteValue(readPowerOfTwoDigits(answer, pos, 8));
     }
-    return narrowToFloat(readDecimal(answer, pos));
+    return finiteValue(readDecimal(answer, pos));
 }
 
 } // namespace gridward

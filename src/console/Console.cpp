@@ -196,6 +196,27 @@ void Console::enterTextMode() {
 
 void Console::clearScreen() {
     screen_.clear();
+    sidePainter_ = nullptr;
+}
+
+void Console::paintSideArea(std::function<void()> painter) {
+    sidePainter_ = std::move(painter);
+}
+
+void Console::prepareShow() {
+    const TerminalSize size = backend_.size();
+    if (size != terminalSize_) {
+        terminalSize_ = size;
+        screen_.resize(size.rows, size.columns);
+    }
+    if (sidePainter_) {
+        sidePainter_();
+    }
+}
+
+void Console::present() {
+    prepareShow();
+    backend_.show(screen_);
 }
 
 void Console::setCursor(int row, int col) {
@@ -238,6 +259,7 @@ PcKey Console::pollKey() {
 
 KeyEvent Console::waitInput() {
     while (!closed_) {
+        prepareShow(); // the wait shows the model first
         KeyEvent event = backend_.waitKey(screen_);
         if (event.closed) {
             closed_ = true;
@@ -357,14 +379,14 @@ int Console::printerLine(std::string_view text) {
 
 int Console::runCommandShell() {
     screen_.setCursorVisible(true);
-    backend_.show(screen_);
+    present();
     const int code = backend_.runInterpreter(screen_);
     screen_.setCursorVisible(false);
     return code;
 }
 
 void Console::flush() {
-    backend_.show(screen_);
+    present();
 }
 
 } // namespace gridward

@@ -6,6 +6,7 @@
 #include "console/TextScreen.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ class Console {
     Console(ConsoleBackend& backend, std::vector<std::string> args);
 
     void enterTextMode();
-    void clearScreen();
+    void clearScreen(); // also gives up the side area (see paintSideArea)
     void setCursor(int row, int col);
     void setCursorVisible(bool on);
     void setColour(int fg, int bg);
@@ -55,6 +56,14 @@ class Console {
     // The same text with its case as typed, for opening on a case-sensitive file system.
     const std::string& rawCommandLine() const { return rawCommandLine_; }
 
+    // The terminal's size at the last show; the model is at least 80 x 25 (the text screen),
+    // larger terminals add a side area right of it and below it.
+    TerminalSize terminalSize() const { return terminalSize_; }
+    // The side area is blank unless a screen claims it: painter then draws it (with putCell)
+    // before every show, at the terminal's size of that show, until the next clearScreen.
+    void paintSideArea(std::function<void()> painter);
+    void putCell(int row, int col, const Cell& cell) { screen_.putCell(row, col, cell); }
+
     bool inputClosed() const { return closed_; } // the run must end: no more keys will come
     void flush();                                // shows the model now (at the end of the run)
 
@@ -62,12 +71,18 @@ class Console {
 
   private:
     KeyEvent waitInput(); // blocks for a key or a paste; an empty event once the input closed
+    // The model at the terminal's size, its side area drawn.
+    void prepareShow();
+    // The same, then to the terminal.
+    void present();
     // Draws the visible part of a typed line, from character start, and puts the cursor at pos.
     void drawLineField(int row, int firstColumn, const std::vector<std::string>& chars,
                        std::size_t start, std::size_t pos);
 
     ConsoleBackend& backend_;
     TextScreen screen_;
+    TerminalSize terminalSize_{};
+    std::function<void()> sidePainter_;
     std::string commandLine_;
     std::string rawCommandLine_;
     std::optional<char> pendingScan_; // scan code still owed to readKeyChar

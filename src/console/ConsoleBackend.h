@@ -9,6 +9,14 @@ namespace gridward {
 
 class TextScreen;
 
+// The terminal's size in character cells.
+struct TerminalSize {
+    int rows = 25;
+    int columns = 80;
+
+    bool operator==(const TerminalSize&) const = default;
+};
+
 // What a wait or poll for a key gave: a key, or text pasted into the terminal.
 struct KeyEvent {
     PcKey key;           // none: no key
@@ -22,10 +30,13 @@ class ConsoleBackend {
   public:
     virtual ~ConsoleBackend() = default;
 
+    // The terminal's size now; the console grows its model to it before every show.
+    virtual TerminalSize size() const = 0;
     // Brings the display up to date with the model.
     virtual void show(const TextScreen& screen) = 0;
-    // Shows the model, then blocks until a key arrives (redrawing the screen on resize), or
-    // the input closes.
+    // Shows the model, then blocks until a key arrives or the input closes. A resize of the
+    // terminal ends the wait with no key, so that the caller shows its model again at the new
+    // size.
     virtual KeyEvent waitKey(const TextScreen& screen) = 0;
     // Never blocks: a waiting key, or an empty one.
     virtual KeyEvent pollKey() = 0;

@@ -51,6 +51,9 @@ constexpr std::array<short, 8> CursesColourOfPc{COLOR_BLACK,  COLOR_BLUE, COLOR_
                                                 COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
+// A background that is the terminal's own (curses' default colour).
+constexpr short TerminalBackground = -1;
+
 // How a cell looks on the terminal.
 struct Look {
     short fg = COLOR_WHITE; // curses colour numbers; 8-15 bright on a 16-colour terminal
@@ -265,11 +268,13 @@ struct CursesBackend::State {
     int stopSignal = 0;
 
     TextScreen shown;          // the model as last shown
+    std::vector<cchar_t> run;  // the shapes of one run of changed cells
     bool haveModel = false;    // shown holds a model
     bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
     int cursorVisibility = -1; // as last set with curs_set, -1 unknown
-    std::array<std::array<short, 8>, 16> pairs{}; // colour pair of (fg, bg); 0 not made yet
+    // Colour pair of (fg, bg), bg 8 for the terminal's own background; 0 not made yet.
+    std::array<std::array<short, 9>, 16> pairs{};
     short nextPair = 1;
 
     ~State() { end(); }
@@ -278,6 +283,7 @@ struct CursesBackend::State {
     void end();
     void closeCursesOutput();
     void updateSize();
+    void takeNewSize();
     void applyResize();
 
     // Screen.
@@ -332,6 +338,11 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
     }
     look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
     look.bg = CursesColourOfPc[static_cast<std::size_t>(bg)];
+    if (terminalDefaults && bg == Normal.bg && fg != Normal.fg) {
+        // Coloured text on black stands on the terminal's own background, as normal text
+        // does: every blank of that background looks the same.
+        look.bg = TerminalBackground;
+    }
     if (fg >= 8) {
         if (sixteen) {
             look.fg = static_cast<short>(look.fg + 8);
@@ -346,7 +357,8 @@ short CursesBackend::State::pairFor(short fg, short bg) {
     if (fg == COLOR_WHITE && bg == COLOR_BLACK && terminalDefaults) {
         return 0;
     }
-    short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
+    const std::size_t slot = bg == TerminalBackground ? 8 : static_cast<std::size_t>(bg);
+    short& pair = pairs[static_cast<std::size_t>(fg)][slot];
     if (pair == 0 && nextPair < COLOR_PAIRS) {
         if (init_pair(nextPair, fg, bg) == OK) {
             pair = nextPair++;
@@ -393,6 +405,9 @@ void CursesBackend::State::render(const TextScreen& model) {
         }
         return; // the notice stays until the terminal is large enough
     }
+    if (shownValid && (shown.rows() != model.rows() || shown.columns() != model.columns())) {
+        shownValid = false;
+    }
     if (!shownValid) {
         erase();
     }
@@ -404,15 +419,18 @@ void CursesBackend::State::render(const TextScreen& model) {
         return shownValid ? shown.cell(row, col) != model.cell(row, col)
                           : model.cell(row, col) != blank;
     };
-    std::array<cchar_t, NeededColumns> run{};
+    // The model is at least 80 x 25; only what the terminal holds of it is drawn.
+    const int rows = std::min(model.rows(), LINES);
+    const int columns = std::min(model.columns(), COLS);
+    run.resize(static_cast<std::size_t>(columns));
     // Neighbouring cells are often alike (the blanks of a bar): their shape is made once.
     Cell lastCell{};
     cchar_t lastShape = shapeOf(lastCell);
-    for (int row = 1; row <= NeededRows; ++row) {
-        for (int col = 1; col <= NeededColumns; ++col) {
+    for (int row = 1; row <= rows; ++row) {
+        for (int col = 1; col <= columns; ++col) {
             const int first = col;
             int length = 0;
-            while (col <= NeededColumns && changed(row, col)) {
+            while (col <= columns && changed(row, col)) {
                 const Cell& cell = model.cell(row, col++);
                 if (cell != lastCell) {
                     lastCell = cell;
@@ -476,7 +494,9 @@ void CursesBackend::State::appendLook(std::string& out, const Look& look) const 
     }
     if (colour && !look.defaultColours()) {
         appendParameterised(out, "setaf", look.fg);
-        appendParameterised(out, "setab", look.bg);
+        if (look.bg != TerminalBackground) {
+            appendParameterised(out, "setab", look.bg);
+        }
     }
 }
 
@@ -487,8 +507,10 @@ std::string CursesBackend::State::normalScreenBytes(const TextScreen& model) con
     std::string out;
     appendCapability(out, "sgr0");
     appendCapability(out, "clear");
-    const int rows = std::min(NeededRows, LINES);
-    const int cols = std::min(NeededColumns, COLS);
+    // The whole model as far as the terminal holds it: a side area too (its blanks, like
+    // the text screen's, are left out).
+    const int rows = std::min(model.rows(), LINES);
+    const int cols = std::min(model.columns(), COLS);
     const Look plain;
     std::mbstate_t state{};
     for (int row = 1; row <= rows; ++row) {
@@ -540,12 +562,16 @@ void CursesBackend::State::updateSize() {
     tooSmall = COLS < NeededColumns || LINES < NeededRows;
 }
 
-void CursesBackend::State::applyResize() {
+void CursesBackend::State::takeNewSize() {
     winsize size{};
     if (::ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);
     }
     updateSize();
+}
+
+void CursesBackend::State::applyResize() {
+    takeNewSize();
     redrawAll();
 }
 
@@ -671,7 +697,14 @@ KeyEvent CursesBackend::State::nextKey(bool block) {
             continue;
         }
         if (signals.takeResize()) {
-            applyResize();
+            takeNewSize();
+            if (block && !tooSmall) {
+                // The caller shows its model again at once, at the new size: one repaint.
+                clearok(curscr, TRUE);
+                shownValid = false;
+                return {};
+            }
+            redrawAll();
             continue;
         }
         // A backlog left by a terminal that has gone is not worked through.
@@ -909,6 +942,13 @@ int CursesBackend::stopSignal() const {
 }
 
 // ---- Operations ----
+
+TerminalSize CursesBackend::size() const {
+    if (state_->screen == nullptr) {
+        return {};
+    }
+    return TerminalSize{LINES, COLS};
+}
 
 void CursesBackend::show(const TextScreen& screen) {
     if (state_->screen != nullptr) {

@@ -21,6 +21,7 @@ class CursesBackend : public ConsoleBackend {
     CursesBackend(const CursesBackend&) = delete;
     CursesBackend& operator=(const CursesBackend&) = delete;
 
+    TerminalSize size() const override;
     void show(const TextScreen& screen) override;
     KeyEvent waitKey(const TextScreen& screen) override;
     KeyEvent pollKey() override;

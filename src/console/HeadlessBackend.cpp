@@ -13,8 +13,8 @@ constexpr int IdlePollLimit = 10000;
 
 } // namespace
 
-HeadlessBackend::HeadlessBackend(std::vector<KeyboardInput> keys)
-    : script_(keys.begin(), keys.end()) {}
+HeadlessBackend::HeadlessBackend(std::vector<KeyboardInput> keys, TerminalSize size)
+    : size_(size), script_(keys.begin(), keys.end()) {}
 
 void HeadlessBackend::addKeys(const std::vector<KeyboardInput>& keys) {
     script_.insert(script_.end(), keys.begin(), keys.end());
@@ -61,6 +61,11 @@ void HeadlessBackend::letSoundsEnd() {
 
 KeyEvent HeadlessBackend::waitKey(const TextScreen& screen) {
     show(screen);
+    if (pendingResize_) {
+        size_ = *pendingResize_;
+        pendingResize_.reset();
+        return KeyEvent{};
+    }
     idlePolls_ = 0;
     // Waiting for the user takes longer than any tone still sounding.
     letSoundsEnd();

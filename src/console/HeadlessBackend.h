@@ -52,12 +52,17 @@ struct PrinterFailure {
 class HeadlessBackend : public ConsoleBackend {
   public:
     // keys: the keys in the order the keyboard gives them.
-    explicit HeadlessBackend(std::vector<KeyboardInput> keys = {});
+    explicit HeadlessBackend(std::vector<KeyboardInput> keys = {}, TerminalSize size = {});
 
     void addKeys(const std::vector<KeyboardInput>& keys);
     std::size_t keysLeft() const { return script_.size(); }
     // The program waited for a key after the script was used up (the input then closed).
     bool ranOut() const { return ranOut_; }
+
+    void setSize(TerminalSize size) { size_ = size; }
+    // The terminal takes this size during the next wait for a key, which then ends without
+    // one, as on a real terminal: the next show is at the new size.
+    void resizeAtNextWait(TerminalSize size) { pendingResize_ = size; }
 
     // The screen of the last show, and how many shows there were.
     const TextScreen& lastShown() const { return lastShown_; }
@@ -84,6 +89,7 @@ class HeadlessBackend : public ConsoleBackend {
     }
     void failInterpreter(int code);
 
+    TerminalSize size() const override { return size_; }
     void show(const TextScreen& screen) override;
     KeyEvent waitKey(const TextScreen& screen) override;
     KeyEvent pollKey() override;
@@ -96,6 +102,8 @@ class HeadlessBackend : public ConsoleBackend {
     KeyEvent nextKey();
     void letSoundsEnd();
 
+    TerminalSize size_;
+    std::optional<TerminalSize> pendingResize_;
     std::deque<KeyboardInput> script_;
     bool ranOut_ = false;
     int idlePolls_ = 0; // polls in a row that found no key

@@ -6,13 +6,40 @@
 
 namespace gridward {
 
-TextScreen::TextScreen() = default;
+TextScreen::TextScreen() : cells_(std::size_t(ScreenRows) * ScreenColumns) {}
+
+void TextScreen::resize(int rows, int columns) {
+    rows = std::max(rows, ScreenRows);
+    columns = std::max(columns, ScreenColumns);
+    if (rows == rows_ && columns == columns_) {
+        blankSideArea();
+        return;
+    }
+    std::vector<Cell> cells(std::size_t(rows) * std::size_t(columns));
+    for (int r = 1; r <= ScreenRows; ++r) {
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            cells[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)] = cell(r, c);
+        }
+    }
+    cells_ = std::move(cells);
+    rows_ = rows;
+    columns_ = columns;
+}
+
+void TextScreen::blankSideArea() {
+    for (int r = 1; r <= rows_; ++r) {
+        for (int c = r > ScreenRows ? 1 : ScreenColumns + 1; c <= columns_; ++c) {
+            at(r, c) = Cell{};
+        }
+    }
+}
 
 void TextScreen::clear() {
     const Cell blank{U' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-    for (int r = 0; r < TextRows; ++r) {
-        cells_[r].fill(blank);
+    for (int r = 1; r <= TextRows; ++r) {
+        std::fill_n(&at(r, 1), ScreenColumns, blank);
     }
+    blankSideArea();
     row_ = 1;
     col_ = 1;
     pendingLineEnd_ = false;
@@ -40,8 +67,7 @@ void TextScreen::putChar(char32_t ch) {
     if (pendingLineEnd_) {
         lineEnd();
     }
-    cells_[row_ - 1][col_ - 1] =
-        Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    at(row_, col_) = Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     if (col_ == ScreenColumns) {
         pendingLineEnd_ = true;
     } else {
@@ -61,17 +87,23 @@ void TextScreen::lineEnd() {
     }
 }
 
+void TextScreen::putCell(int row, int col, const Cell& cell) {
+    if (row >= 1 && row <= rows_ && col >= 1 && col <= columns_) {
+        at(row, col) = cell;
+    }
+}
+
 void TextScreen::scrollUp() {
     for (int r = 1; r < TextRows; ++r) {
-        cells_[r - 1] = cells_[r];
+        std::copy_n(&at(r + 1, 1), ScreenColumns, &at(r, 1));
     }
     const Cell blank{U' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-    cells_[TextRows - 1].fill(blank);
+    std::fill_n(&at(TextRows, 1), ScreenColumns, blank);
 }
 
 std::string TextScreen::rowText(int row) const {
     std::string out;
-    for (int c = 1; c <= ScreenColumns; ++c) {
+    for (int c = 1; c <= columns_; ++c) {
         appendUtf8(out, cell(row, c).ch);
     }
     return out;

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gridward {
 
-inline constexpr int ScreenRows = 25; // rows of the model; row 25 is never drawn on
+inline constexpr int ScreenRows = 25; // rows of the text screen; row 25 is never drawn on
 inline constexpr int ScreenColumns = 80;
 inline constexpr int TextRows = 24; // rows that clear and scroll touch
 
@@ -22,23 +22,33 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// The 80 x 25 text screen as pure memory. Rows and columns count from 1.
+// The text screen as pure memory. Rows and columns count from 1. The text operations keep to
+// the 80 x 25 text screen; a model grown to a larger terminal has a side area beyond it (the
+// columns right of 80 and the rows below 25) that only putCell writes.
 class TextScreen {
   public:
     TextScreen();
 
-    void clear();                     // rows 1-24 blank in the current colours; cursor to 1,1
-    void setCursor(int row, int col); // clamped to the screen; clears a pending line end
+    // At least 80 x 25; the text screen keeps its cells, the side area becomes blank.
+    void resize(int rows, int columns);
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+    void clear();                     // rows 1-24 blank in the current colours, the side area
+                                      // blank; cursor to 1,1
+    void setCursor(int row, int col); // clamped to the text screen; clears a pending line end
     void setCursorVisible(bool on) { cursorVisible_ = on; }
     void setColour(int fg, int bg);
     void putText(std::string_view utf8); // writes at the cursor, one cell per character
     void putChar(char32_t ch);
     void lineEnd(); // column 1 of the next row; on row 24 or 25 rows 1-24 scroll up instead
+    // Any one cell of the model, outside the text semantics: the cursor stays where it is.
+    void putCell(int row, int col, const Cell& cell);
 
     // Inline: screen comparisons call it for every cell of every update.
     const Cell& cell(int row, int col) const {
-        return cells_[std::size_t(std::clamp(row, 1, ScreenRows) - 1)]
-                     [std::size_t(std::clamp(col, 1, ScreenColumns) - 1)];
+        return cells_[std::size_t(std::clamp(row, 1, rows_) - 1) * std::size_t(columns_) +
+                      std::size_t(std::clamp(col, 1, columns_) - 1)];
     }
     int cursorRow() const { return row_; }
     int cursorColumn() const { return col_; }
@@ -47,12 +57,18 @@ class TextScreen {
         return pendingLineEnd_;
     } // the cursor is logically past column 80
 
-    std::string rowText(int row) const; // the 80 characters of a row, UTF-8
+    std::string rowText(int row) const; // every character of a row, UTF-8
 
   private:
+    Cell& at(int row, int col) {
+        return cells_[std::size_t(row - 1) * std::size_t(columns_) + std::size_t(col - 1)];
+    }
+    void blankSideArea();
     void scrollUp();
 
-    std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_{};
+    int rows_ = ScreenRows;
+    int columns_ = ScreenColumns;
+    std::vector<Cell> cells_;
     int row_ = 1;
     int col_ = 1;
     bool pendingLineEnd_ = false; // a character went into column 80; the next one starts a new row

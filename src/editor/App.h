@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
 
 #include <string>
@@ -23,6 +24,8 @@ struct FileLoopState {
     std::string fileName;        // upper-cased name: shown, saved to, printed
     std::string diskName;        // the file used: fileName when it exists, else the name as typed
     bool leaveFile = false;      // ends the key loop of the current file
+    FileSnapshot seen;           // the map file as last read or saved, so a save can tell
+                                 // whether another program has changed it since
 };
 
 // Everything the program owns for the whole run. Commands are free functions on it.

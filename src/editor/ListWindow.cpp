@@ -3,6 +3,7 @@
 #include "base/FieldTemplate.h"
 #include "console/Console.h"
 #include "editor/App.h"
+#include "editor/PlanPane.h"
 #include "editor/StatusLine.h"
 
 namespace gridward {
@@ -38,6 +39,10 @@ void drawListWindow(App& app, int top) {
     }
     app.bar.barShown = false;
     showStatus(console, app.catalogue.statusTitle, ColourRole::StatusTitle);
+    // The plan follows the list at every show until another screen clears this one.
+    console.paintSideArea([&console, &list = app.list, &catalogue = app.catalogue] {
+        drawPlanPane(console, list, catalogue);
+    });
 }
 
 void moveCursorBar(App& app, int top, int cursor) {

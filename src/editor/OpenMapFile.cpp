@@ -19,6 +19,7 @@ bool reportLoadFailure(App& app, int code) {
 } // namespace
 
 bool openMapFile(App& app, const std::string& name) {
+    app.loop.seen = {};
     const int probe = probeMapFile(name, app.files);
     if (probe == Err::FileNotFound) {
         if (askYesNo(app.console, CreateQuestion) != "Y") {
@@ -28,7 +29,7 @@ bool openMapFile(App& app, const std::string& name) {
         return reportLoadFailure(app, probe);
     }
 
-    const int loaded = readMapFile(name, app.list, app.files);
+    const int loaded = readMapFile(name, app.list, app.files, app.loop.seen);
     if (loaded != 0) {
         return reportLoadFailure(app, loaded);
     }

@@ -9,7 +9,16 @@
 namespace gridward {
 
 void saveMapList(App& app, int keyCode) {
-    const WriteResult result = writeMapFile(app.loop.diskName, app.list, app.files);
+    WriteResult result = writeMapFile(app.loop.diskName, app.list, app.files, app.loop.seen,
+                                      SaveCheck::UnlessChanged);
+    if (result.changed) {
+        if (askYesNo(app.console, ChangedQuestion) != "Y") {
+            showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
+            return;
+        }
+        result = writeMapFile(app.loop.diskName, app.list, app.files, app.loop.seen,
+                              SaveCheck::Overwrite);
+    }
     if (result.error != 0) {
         showError(app.console, "Unable to write to file!", result.error);
         return;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 namespace gridward {
@@ -18,6 +19,12 @@ int FileCalls::fstat(int fd, struct stat* info) {
 }
 int FileCalls::stat(const char* path, struct stat* info) {
     return ::stat(path, info);
+}
+int FileCalls::lstat(const char* path, struct stat* info) {
+    return ::lstat(path, info);
+}
+ssize_t FileCalls::readlink(const char* path, char* buffer, std::size_t size) {
+    return ::readlink(path, buffer, size);
 }
 int FileCalls::fcntl(int fd, int command, int argument) {
     return ::fcntl(fd, command, argument);
@@ -118,7 +125,7 @@ std::string directoryOf(const std::string& name) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-bool directoryMissing(const std::string& name, FileCalls& calls) {
+bool directoryOfNameMissing(const std::string& name, FileCalls& calls) {
     const std::string directory = directoryOf(name);
     if (directory.empty()) {
         return false;
@@ -130,21 +137,59 @@ bool directoryMissing(const std::string& name, FileCalls& calls) {
     return !S_ISDIR(info.st_mode);
 }
 
-bool isSocket(const std::string& name, FileCalls& calls) {
-    struct stat info {};
-    return calls.stat(name.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+// The kernel's limit on symbolic links followed in one name.
+constexpr int SymlinkHops = 40;
+
+// The name a dangling symbolic link leads to, followed link by link; the name itself
+// when it is no link. A relative target is taken from the link's own directory.
+std::string finalTarget(const std::string& name, FileCalls& calls) {
+    std::string path = name;
+    for (int hop = 0; hop < SymlinkHops; ++hop) {
+        struct stat info {};
+        if (calls.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            break;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = calls.readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0) {
+            break;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        const std::string directory = directoryOf(path);
+        path = target.front() == '/' || directory.empty() ? target : directory + "/" + target;
+    }
+    return path;
 }
 
-// The code of an open of name that failed with err.
+// A name that does not exist: is a directory on its way missing? A symbolic link into a
+// missing directory counts, so it is "Path not found." at once, not a file to create.
+bool directoryMissing(const std::string& name, FileCalls& calls) {
+    return directoryOfNameMissing(name, calls) ||
+           directoryOfNameMissing(finalTarget(name, calls), calls);
+}
+
+// The code of an open (or of the type check before it) of name that failed with err.
 int openFailure(int err, FileStep step, const std::string& name, FileCalls& calls) {
     if (err == ENOENT) {
         return classifyErrno(err, step, directoryMissing(name, calls));
     }
-    // Opening a socket gives ENXIO; it is a name that cannot be opened as a file.
-    if (err == ENXIO && isSocket(name, calls)) {
-        return Err::BadFileMode;
-    }
     return classifyErrno(err, step);
+}
+
+// Looks at what name is before anything opens it: opening a device can do things (a
+// serial line changes its modes, /dev/ptmx makes a pseudo-terminal) and a FIFO can block.
+// 0 for a regular file, and for a name that does not exist, with missing set; else the code.
+int checkNameType(const std::string& name, FileStep step, FileCalls& calls, bool& missing) {
+    missing = false;
+    struct stat info {};
+    if (calls.stat(name.c_str(), &info) != 0) {
+        missing = errno == ENOENT;
+        return missing ? Err::None : openFailure(errno, step, name, calls);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Err::PathFileAccessError;
+    }
+    return S_ISREG(info.st_mode) ? Err::None : Err::BadFileMode;
 }
 
 } // namespace
@@ -270,6 +315,13 @@ int openForReading(const std::string& name, FileCalls& calls, FileHandle& file) 
     if (int code = checkFileName(name)) {
         return code;
     }
+    bool missing = false;
+    if (int code = checkNameType(name, FileStep::OpenForReading, calls, missing)) {
+        return code;
+    }
+    if (missing) {
+        return openFailure(ENOENT, FileStep::OpenForReading, name, calls);
+    }
     const int fd = calls.open(name.c_str(), O_RDONLY | CommonOpenFlags, 0);
     if (fd < 0) {
         return openFailure(errno, FileStep::OpenForReading, name, calls);
@@ -278,16 +330,31 @@ int openForReading(const std::string& name, FileCalls& calls, FileHandle& file) 
 }
 
 int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file) {
+    bool missing = false;
+    return openForUpdate(name, calls, file, Create::IfMissing, missing);
+}
+
+int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file, Create create,
+                  bool& missing) {
     file.close();
+    missing = false;
     if (int code = checkFileName(name)) {
         return code;
     }
-    const int fd = calls.open(name.c_str(), O_RDWR | O_CREAT | CommonOpenFlags, NewFileMode);
+    if (int code = checkNameType(name, FileStep::OpenForUpdate, calls, missing)) {
+        return code;
+    }
+    if (missing && create == Create::Never) {
+        return openFailure(ENOENT, FileStep::OpenForUpdate, name, calls);
+    }
+    const int createFlag = create == Create::IfMissing ? O_CREAT : 0;
+    const int fd = calls.open(name.c_str(), O_RDWR | createFlag | CommonOpenFlags, NewFileMode);
     if (fd >= 0) {
         return FileHandle::adopt(calls, fd, FileStep::OpenForUpdate, 0, file);
     }
     const int refusal = errno;
     if (!refusesWriteAccess(refusal)) {
+        missing = refusal == ENOENT && create == Create::Never; // gone since the look at it
         return openFailure(refusal, FileStep::OpenForUpdate, name, calls);
     }
     const int readOnlyFd = calls.open(name.c_str(), O_RDONLY | CommonOpenFlags, 0);

@@ -19,6 +19,8 @@ class FileCalls {
     virtual int open(const char* path, int flags, mode_t mode);
     virtual int fstat(int fd, struct stat* info);
     virtual int stat(const char* path, struct stat* info);
+    virtual int lstat(const char* path, struct stat* info);
+    virtual ssize_t readlink(const char* path, char* buffer, std::size_t size);
     virtual int fcntl(int fd, int command, int argument);
     virtual ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset);
     virtual ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset);
@@ -49,6 +51,9 @@ int classifyErrno(int err, FileStep step, bool directoryMissing = false);
 // 52 for an empty name, 64 for a name no file can have (a wildcard or a NUL), else 0.
 int checkFileName(const std::string& name);
 
+// Whether opening for update makes a missing file.
+enum class Create { IfMissing, Never };
+
 // An open map file; closes it when it goes out of scope. Every operation
 // returns 0 or an error code.
 class FileHandle {
@@ -77,7 +82,7 @@ class FileHandle {
 
   private:
     friend int openForReading(const std::string&, FileCalls&, FileHandle&);
-    friend int openForUpdate(const std::string&, FileCalls&, FileHandle&);
+    friend int openForUpdate(const std::string&, FileCalls&, FileHandle&, Create, bool&);
     FileHandle(FileCalls& calls, int fd, std::int64_t length, int refusedWrite);
     static int adopt(FileCalls& calls, int fd, FileStep step, int refusedWrite, FileHandle& file);
 
@@ -87,13 +92,18 @@ class FileHandle {
     int refusedWrite_ = 0; // errno that refused write access, 0 when writable
 };
 
-// Opens an existing regular file for reading. Never blocks: a FIFO, socket or
-// device gives 54, a directory 75.
+// Opens an existing regular file for reading. The name's type is looked at before it is
+// opened, so a FIFO, socket or device is never opened (54); a directory gives 75.
 int openForReading(const std::string& name, FileCalls& calls, FileHandle& file);
 
 // Opens a regular file for reading and writing without shortening it, creating
-// it when missing. When write access is refused (EACCES, EPERM, EROFS) the file
-// is opened for reading only, and its first write fails with that refusal's code.
+// it when missing. The type is checked first as above. When write access is refused
+// (EACCES, EPERM, EROFS) the file is opened for reading only, and its first write fails
+// with that refusal's code.
 int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file);
+// The same; with create Never a file that does not exist is not made: missing is set and
+// the code is that of a missing file (53, or 76 when a directory has gone too).
+int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file, Create create,
+                  bool& missing);
 
 } // namespace gridward

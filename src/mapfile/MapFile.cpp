@@ -70,6 +70,19 @@ void putBack(FileHandle& file, const EarlierContents& earlier) {
     (void)file.sync();
 }
 
+void note(FileSnapshot& seen, std::int64_t length, std::span<const unsigned char> bytes) {
+    seen.known = true;
+    seen.length = length;
+    seen.headSize = std::min(bytes.size(), seen.head.size());
+    std::copy_n(bytes.begin(), seen.headSize, seen.head.begin());
+}
+
+bool unchangedSince(const FileSnapshot& seen, const EarlierContents& now) {
+    return seen.length == now.length && seen.headSize == now.size &&
+           std::equal(now.bytes.begin(), now.bytes.begin() + static_cast<std::ptrdiff_t>(now.size),
+                      seen.head.begin());
+}
+
 } // namespace
 
 void decodeMapBytes(std::span<const unsigned char> bytes, ObjectList& list) {
@@ -82,29 +95,41 @@ std::array<unsigned char, MapFileLength> encodeMapBytes(const ObjectList& list) 
 
 namespace {
 
-// Reads the records of an opened file into the list; the list is filled only
-// when the read and the close succeeded.
-int readRecords(FileHandle& file, ObjectList& list) {
+// Reads the records of an opened file into the list and notes what it held; the list is
+// filled only when the read and the close succeeded.
+int readRecords(FileHandle& file, ObjectList& list, FileSnapshot& seen) {
     std::array<unsigned char, ReadLimit> bytes{};
     std::size_t got = 0;
     if (int code = file.readAt(0, bytes, got)) {
         return code;
     }
+    const std::int64_t length = file.length();
     if (int code = file.close()) {
         return code;
     }
     storeRecords(std::span(bytes.data(), got), list);
+    note(seen, length, std::span(bytes.data(), got));
     return Err::None;
+}
+
+int readRecords(FileHandle& file, ObjectList& list) {
+    FileSnapshot unused;
+    return readRecords(file, list, unused);
 }
 
 } // namespace
 
-int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
+int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls, FileSnapshot& seen) {
     FileHandle file;
     if (int code = openForUpdate(name, calls, file)) {
         return code;
     }
-    return readRecords(file, list);
+    return readRecords(file, list, seen);
+}
+
+int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
+    FileSnapshot unused;
+    return readMapFile(name, list, calls, unused);
 }
 
 int readExistingMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
@@ -123,16 +148,27 @@ int readMapFile(const std::string& name, ObjectList& list) {
     return readMapFile(name, list, systemFileCalls());
 }
 
-WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls) {
+WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls,
+                         FileSnapshot& seen, SaveCheck check) {
     const int entries = std::clamp(list.count, 0, FileEntryLimit);
+    // A file that was read is not made again when it has gone: that is a change too.
+    const bool checking = check == SaveCheck::UnlessChanged && seen.known;
     FileHandle file;
-    if (int code = openForUpdate(name, calls, file)) {
+    bool missing = false;
+    if (int code = openForUpdate(name, calls, file, checking ? Create::Never : Create::IfMissing,
+                                 missing)) {
+        if (missing && code == Err::FileNotFound) {
+            return {Err::None, 0, true};
+        }
         return {code, 0};
     }
     EarlierContents earlier;
     earlier.length = file.length();
     if (int code = file.readAt(0, earlier.bytes, earlier.size)) {
         return {code, 0};
+    }
+    if (checking && !unchangedSince(seen, earlier)) {
+        return {Err::None, 0, true};
     }
     const MapBlock block = encodeEntries(list, entries);
     int code = file.writeAt(0, block);
@@ -143,10 +179,17 @@ WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCa
         putBack(file, earlier);
         return {code, 0};
     }
+    // The new bytes are on disk whatever the close gives.
+    note(seen, std::max<std::int64_t>(earlier.length, MapFileLength), block);
     if (int closeCode = file.close()) {
         return {closeCode, 0};
     }
     return {Err::None, entries};
+}
+
+WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls) {
+    FileSnapshot unused;
+    return writeMapFile(name, list, calls, unused, SaveCheck::Overwrite);
 }
 
 WriteResult writeMapFile(const std::string& name, const ObjectList& list) {

@@ -6,15 +6,19 @@
 #include "mapfile/ObjectList.h"
 #include "tools/MapImport.h"
 #include "tools/MapListing.h"
+#include "tools/PlanText.h"
 #include "tools/SvgPlan.h"
 #include "tools/TerminalText.h"
 #include "tools/ToolInput.h"
 #include "tools/ToolOutput.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <optional>
 
 namespace gridward {
@@ -26,6 +30,7 @@ struct ToolCommand {
     std::string subcommand;
     std::vector<std::string> operands;
     int scheme = 1;
+    int width = 0; // show's --width; 0 when not given
     std::string outName;
     bool outGiven = false;
     bool help = false;
@@ -153,6 +158,26 @@ int runRender(const ToolCommand& command, const ToolStreams& streams) {
     return words.empty() ? ExitSuccess : fail(streams, outputName(outName), words);
 }
 
+// The plan as text, sized and coloured by where it goes: a terminal's width and colours
+// unless NO_COLOR is set, else 64 columns of plain text.
+int runShow(const ToolCommand& command, const ToolStreams& streams) {
+    const std::string& mapName = command.operands[0];
+    ObjectList list;
+    std::vector<FileIdentity> inputs;
+    if (std::string words = readMapInput(mapName, streams.in, list, inputs); !words.empty()) {
+        return fail(streams, inputName(mapName), words);
+    }
+    const bool toTerminal = ::isatty(streams.out) != 0;
+    winsize size{};
+    const int columns =
+        toTerminal && ::ioctl(streams.out, TIOCGWINSZ, &size) == 0 ? int(size.ws_col) : 0;
+    const char* noColour = std::getenv("NO_COLOR");
+    const bool colour = toTerminal && (noColour == nullptr || *noColour == '\0');
+    const int width = showWidth(command.width, toTerminal, columns);
+    return print(streams, planText(drawPlan(list, catalogueOf(command.scheme), width, 0), colour),
+                 inputs);
+}
+
 // The subcommands; a new one is one more row.
 struct Subcommand {
     std::string_view name;
@@ -162,12 +187,13 @@ struct Subcommand {
     int (*run)(const ToolCommand&, const ToolStreams&);
 };
 
-constexpr std::array<Subcommand, 5> Subcommands = {{
+constexpr std::array<Subcommand, 6> Subcommands = {{
     {"list", 1, "one MAPFILE", false, runList},
     {"export", 1, "one MAPFILE", false, runExport},
     {"text", 1, "one MAPFILE", false, runText},
     {"import", 2, "CSVFILE and MAPFILE", false, runImport},
     {"render", 1, "one MAPFILE", true, runRender},
+    {"show", 1, "one MAPFILE", false, runShow},
 }};
 
 const Subcommand* findSubcommand(std::string_view name) {
@@ -224,6 +250,19 @@ std::string parseCommandLine(const std::vector<std::string>& args, ToolCommand& 
                 return "unknown scheme '" + value + "' (cga, ega or hga)";
             }
             command.scheme = *scheme;
+        } else if (word == "--width" || word.starts_with("--width=")) {
+            if (auto problem = valueOf("--width", value); !problem.empty()) {
+                return problem;
+            }
+            int width = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), width);
+            if (error != std::errc{} || end != value.data() + value.size() ||
+                width < ShowMinWidth || width > ShowMaxWidth) {
+                return "--width takes a number from " + std::to_string(ShowMinWidth) + " to " +
+                       std::to_string(ShowMaxWidth) + ", not '" + value + "'";
+            }
+            command.width = width;
         } else if (word == "-o" || word == "--output" || word.starts_with("--output=")) {
             if (auto problem = valueOf(word == "-o" ? "-o" : "--output", value); !problem.empty()) {
                 return problem;
@@ -247,6 +286,9 @@ std::string checkOperands(const ToolCommand& command, const Subcommand* subcomma
     }
     if (command.outGiven && !subcommand->takesOutput) {
         return "-o is an option of render only";
+    }
+    if (command.width != 0 && sub != "show") {
+        return "--width is an option of show only";
     }
     if (command.outGiven && command.outName.empty()) {
         return "-o needs a file name";

@@ -29,8 +29,7 @@ constexpr int TableRowsPerColumn = 45;         // rows that fit beside the plan 
 constexpr double PageHeight = PlanTop + PlanSize + 32;
 constexpr double PixelsPerUnit = 3;
 
-// Entry numbers: bold text of this size, boxed for placing so no two overlap.
-constexpr double LabelFontSize = 5.5;
+// Entry numbers: bold text of 5.5 px (the .label style), boxed for placing so no two overlap.
 constexpr double LabelDigitWidth = 3.9;
 constexpr double LabelHalfHeight = 2.9;
 constexpr double LabelBaselineDrop = 1.9; // from the box's centre to the text's baseline

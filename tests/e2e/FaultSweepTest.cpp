@@ -39,7 +39,8 @@ bool refusesWriting(int err) {
 }
 
 bool isOpeningCall(CallKind kind) {
-    return kind == CallKind::Open || kind == CallKind::Fstat || kind == CallKind::Fcntl;
+    return kind == CallKind::Stat || kind == CallKind::Lstat || kind == CallKind::Readlink ||
+           kind == CallKind::Open || kind == CallKind::Fstat || kind == CallKind::Fcntl;
 }
 
 int expectedCode(const ErrnoCase& c, bool openingForWriting) {
@@ -119,13 +120,20 @@ TEST_F(FaultSweep, EveryFailingCallOfALoadIsReportedAndChangesNothing) {
                 EXPECT_EQ(readFileBytes(second), secondBytes) << "a load changed the file";
 
                 // Which opening the call belongs to: the probe's calls come first.
-                const bool inProbe = kind == CallKind::Open ? nth <= probeOpens
-                                     : kind == CallKind::Fstat || kind == CallKind::Close ? nth == 1
-                                     : kind == CallKind::Fcntl                            ? nth <= 2
-                                                                                          : false;
+                const bool inProbe =
+                    kind == CallKind::Open ? nth <= probeOpens
+                    : kind == CallKind::Stat || kind == CallKind::Fstat || kind == CallKind::Close
+                        ? nth == 1
+                    : kind == CallKind::Fcntl ? nth <= 2
+                                              : false;
                 const bool openingForWriting = !inProbe && isOpeningCall(kind);
                 const int code = expectedCode(c, openingForWriting);
-                if (kind == CallKind::Open && !inProbe && refusesWriting(c.err)) {
+                if (kind == CallKind::Stat && !inProbe && c.err == ENOENT) {
+                    // The load's look at the name finds nothing, so it opens the name to
+                    // create it, and that finds the file after all: it loads.
+                    EXPECT_TRUE(loaded);
+                    EXPECT_EQ(editor.app.list.count, 7);
+                } else if (kind == CallKind::Open && !inProbe && refusesWriting(c.err)) {
                     // Write access refused: the map opens for reading only and loads.
                     EXPECT_TRUE(loaded);
                     EXPECT_EQ(editor.platform.backend.keysLeft(), 1u) << "it asked or waited";
@@ -198,10 +206,27 @@ TEST_F(FaultSweep, EveryFailingCallOfASaveIsReportedAndLeavesTheFileWholeOrAsItW
                     const std::size_t descriptors = openDescriptorCount();
                     const std::size_t tones = editor.platform.backend.tones().size();
                     inject(calls, kind, nth, c);
-                    editor.press(key);
+                    // A file not found where one was read has gone: a change by someone
+                    // else, so the save asks first; the answer N keeps the list unsaved.
+                    const bool seemsGone =
+                        c.err == ENOENT && (kind == CallKind::Stat || kind == CallKind::Open);
+                    editor.press(key, seemsGone ? keys("N") : KeyScript{});
                     ++injected;
                     EXPECT_TRUE(calls.allFired());
                     EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
+                    if (seemsGone) {
+                        EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+                        EXPECT_EQ(compareLists(before, editor.app.list), "") << "the list changed";
+                        EXPECT_FALSE(editor.app.loop.leaveFile);
+                        EXPECT_EQ(readFileBytes(path), earlier);
+                        calls.reset();
+                        editor.press("S");
+                        EXPECT_EQ(editor.row(23), " 12 objects saved to MAP01.DAT");
+                        if (!::testing::Test::HasFailure()) {
+                            ++held;
+                        }
+                        continue;
+                    }
 
                     const bool openingForWriting = isOpeningCall(kind);
                     EXPECT_EQ(

@@ -95,12 +95,15 @@ TEST_F(FileLoop, OpeningFailuresShowTheirWords) {
     };
     std::filesystem::create_directory("adir");
     mkfifo("afifo", 0600);
+    std::filesystem::create_symlink("nodir/x.dat", "alink");
     const std::vector<Case> cases{
         {"adir", " Error accessing file!  Path/File access error."},
         {"afifo", " Error accessing file!  Bad file mode."},
         {"/dev/zero", " Error accessing file!  Bad file mode."},
         {"x*.dat", " Error accessing file!  Bad file name."},
         {"nodir/x.dat", " Error accessing file!  Path not found."},
+        // A link into a missing directory: no file to create there, so no question.
+        {"alink", " Error accessing file!  Path not found."},
     };
     for (const Case& c : cases) {
         EditorRun editor{keys(c.name, "\r", " ", "\r")};

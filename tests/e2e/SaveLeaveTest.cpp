@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace gridward {
 namespace {
@@ -30,6 +31,13 @@ Bytes expectedFile(const std::vector<MapObject>& entries, std::size_t length = 2
         bytes[3 * i + 2] = static_cast<unsigned char>(entries[i].y);
     }
     return bytes;
+}
+
+// Counts into asked the waits with the question on the status line and the cursor shown.
+void countQuestionWaits(EditorRun& editor, std::string_view question, int& asked) {
+    editor.platform.backend.onShow([question, &asked](const TextScreen& screen, int) {
+        asked += screen.rowText(23).starts_with(question) && screen.cursorVisible();
+    });
 }
 
 class SaveLeave : public ::testing::Test {
@@ -119,11 +127,8 @@ TEST_F(SaveLeave, EscLeavesAtOnceWhenUnchanged) {
 TEST_F(SaveLeave, EscAfterAnEditAsksAndNKeepsTheList) {
     open(sampleEntries(3));
     editor.press("E", keys("\r", "9\r", "\r"));
-    int asked = 0; // waits with the question on the status line and the cursor shown
-    editor.platform.backend.onShow([&](const TextScreen& screen, int) {
-        asked += screen.rowText(23).starts_with("Exit without saving changes? (Y/N) > ") &&
-                 screen.cursorVisible();
-    });
+    int asked = 0;
+    countQuestionWaits(editor, "Exit without saving changes? (Y/N) > ", asked);
     editor.press("\x1b", keys("x", "n"));
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(editor.app.loop.leaveFile);
@@ -140,6 +145,69 @@ TEST_F(SaveLeave, SaveThenEditAsksAgainAndYLeaves) {
     editor.press("E", keys("\r", "\r", "\r"));
     editor.press("\x1b", keys("Y"));
     EXPECT_TRUE(editor.app.loop.leaveFile);
+    expectScriptUsedUp(editor.platform);
+}
+
+TEST_F(SaveLeave, ASaveAsksBeforeOverwritingAnotherEditorsSave) {
+    open(sampleEntries(3));
+    EditorRun other;
+    other.openList(path());
+    other.app.loop.fileName = "MAP01.DAT";
+    other.press("E", keys("\r", "77\r", "\r"));
+    other.press("S");
+    const Bytes theirs = readFileBytes(path()).value();
+
+    editor.press("E", keys("\r", "\r", "99\r"));
+    int asked = 0;
+    countQuestionWaits(editor, "File changed since it was read.  Overwrite it? (Y/N) > ", asked);
+    editor.press("S", keys("x", "n"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(readFileBytes(path()), theirs);
+    EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+    EXPECT_TRUE(editor.app.list.modified);
+    EXPECT_EQ(editor.app.list.entry(1).y, 99);
+
+    editor.press("S", keys("y"));
+    EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
+    EXPECT_EQ(readFileBytes(path()).value()[2], 99);
+    EXPECT_FALSE(editor.app.list.modified);
+    // Its own save is what it last wrote: the next save asks nothing.
+    editor.press("E", keys("\r", "\r", "98\r"));
+    editor.press("S");
+    EXPECT_EQ(readFileBytes(path()).value()[2], 98);
+    expectScriptUsedUp(editor.platform);
+}
+
+TEST_F(SaveLeave, QuitOverAChangedFileLeavesOnlyWhenTheAnswerIsY) {
+    open(sampleEntries(3));
+    writeMapEntries(path(), sampleEntries(4), 256);
+    const Bytes theirs = readFileBytes(path()).value();
+    editor.press("Q", keys("N"));
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+    EXPECT_EQ(editor.row(24), "");
+    EXPECT_EQ(readFileBytes(path()), theirs);
+    editor.press("Q", keys("Y", " "));
+    EXPECT_TRUE(editor.app.loop.leaveFile);
+    EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
+    EXPECT_EQ(readFileBytes(path()), expectedFile(sampleEntries(3)));
+    expectScriptUsedUp(editor.platform);
+}
+
+TEST_F(SaveLeave, AFileGoneSinceItWasReadIsAChangeAndTheSameBytesAreNot) {
+    open(sampleEntries(3));
+    // Written again by another program with the same bytes, as a new file: nothing to lose.
+    const Bytes same = readFileBytes(path()).value();
+    ASSERT_EQ(unlink(path().c_str()), 0);
+    ASSERT_TRUE(writeFileBytes(path(), same));
+    editor.press("S");
+    EXPECT_EQ(editor.row(23), " 3 objects saved to MAP01.DAT");
+
+    // Removed: asked, and N makes nothing; Y writes it afresh.
+    ASSERT_EQ(unlink(path().c_str()), 0);
+    editor.press("S", keys("n"));
+    EXPECT_NE(access(path().c_str(), F_OK), 0);
+    editor.press("S", keys("y"));
+    EXPECT_EQ(readFileBytes(path()), expectedFile(sampleEntries(3)));
     expectScriptUsedUp(editor.platform);
 }
 

@@ -13,6 +13,10 @@ std::string_view callKindName(CallKind kind) {
         return "fstat";
     case CallKind::Stat:
         return "stat";
+    case CallKind::Lstat:
+        return "lstat";
+    case CallKind::Readlink:
+        return "readlink";
     case CallKind::Fcntl:
         return "fcntl";
     case CallKind::Pread:
@@ -90,6 +94,20 @@ int FaultyFileCalls::stat(const char* path, struct stat* info) {
         return failWith(fault->err);
     }
     return FileCalls::stat(path, info);
+}
+
+int FaultyFileCalls::lstat(const char* path, struct stat* info) {
+    if (const Fault* fault = countCall(CallKind::Lstat)) {
+        return failWith(fault->err);
+    }
+    return FileCalls::lstat(path, info);
+}
+
+ssize_t FaultyFileCalls::readlink(const char* path, char* buffer, std::size_t size) {
+    if (const Fault* fault = countCall(CallKind::Readlink)) {
+        return failWith(fault->err);
+    }
+    return FileCalls::readlink(path, buffer, size);
 }
 
 int FaultyFileCalls::fcntl(int fd, int command, int argument) {

@@ -10,11 +10,24 @@
 namespace gridward {
 
 // The kinds of call that FileCalls makes.
-enum class CallKind { Open, Fstat, Stat, Fcntl, Pread, Pwrite, Ftruncate, Fsync, Close };
+enum class CallKind {
+    Open,
+    Fstat,
+    Stat,
+    Lstat,
+    Readlink,
+    Fcntl,
+    Pread,
+    Pwrite,
+    Ftruncate,
+    Fsync,
+    Close
+};
 
-inline constexpr std::array<CallKind, 9> AllCallKinds{
-    CallKind::Open,   CallKind::Fstat,     CallKind::Stat,  CallKind::Fcntl, CallKind::Pread,
-    CallKind::Pwrite, CallKind::Ftruncate, CallKind::Fsync, CallKind::Close};
+inline constexpr std::array<CallKind, 11> AllCallKinds{
+    CallKind::Open,      CallKind::Fstat, CallKind::Stat,  CallKind::Lstat,
+    CallKind::Readlink,  CallKind::Fcntl, CallKind::Pread, CallKind::Pwrite,
+    CallKind::Ftruncate, CallKind::Fsync, CallKind::Close};
 
 std::string_view callKindName(CallKind kind);
 
@@ -38,6 +51,8 @@ class FaultyFileCalls : public FileCalls {
     int open(const char* path, int flags, mode_t mode) override;
     int fstat(int fd, struct stat* info) override;
     int stat(const char* path, struct stat* info) override;
+    int lstat(const char* path, struct stat* info) override;
+    ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
     int fcntl(int fd, int command, int argument) override;
     ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override;

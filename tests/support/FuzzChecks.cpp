@@ -114,13 +114,11 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::optional<float> narrowed(double value) {
-    // From halfway between the largest float and the next power of two on, a float is infinite.
-    if (std::isnan(value) || std::fabs(value) >= 0x1.ffffffp+127) {
+std::optional<float> finite(float value) {
+    if (!std::isfinite(value)) {
         return std::nullopt;
     }
-    const float f = static_cast<float>(value);
-    return f == 0.0f ? 0.0f : f;
+    return value == 0.0f ? 0.0f : value;
 }
 
 // The decimal reading: with every blank taken out, the longest prefix of the form
@@ -171,8 +169,9 @@ std::optional<float> decimalValue(std::string_view answer) {
             clean += exponent;
         }
     }
-    const double value = std::strtod(clean.c_str(), nullptr);
-    return narrowed(negative ? -value : value);
+    // Straight to float: the exact value is rounded once.
+    const float value = std::strtof(clean.c_str(), nullptr);
+    return finite(negative ? -value : value);
 }
 
 // The &H and &O readings, where the value is small enough to hold exactly; otherwise
@@ -211,7 +210,7 @@ std::string checkPowerOfTwoValue(std::string_view digits, int base,
         exact = exact * static_cast<unsigned>(base) + static_cast<unsigned>(d);
     }
     if (fits) {
-        const std::optional<float> expected = narrowed(static_cast<double>(exact));
+        const std::optional<float> expected = finite(static_cast<float>(exact));
         if (value != expected) {
             return "a &H/&O answer of value " + std::to_string(exact) + " read wrong";
         }
@@ -223,8 +222,9 @@ std::string checkPowerOfTwoValue(std::string_view digits, int base,
     return {};
 }
 
+// The answer in double quotes, bytes outside printable ASCII as \xNN, cut at 60 bytes.
 std::string describeAnswer(std::string_view answer) {
-    std::string out;
+    std::string out(1, '"');
     for (unsigned char c : answer.substr(0, 60)) {
         if (c >= 32 && c < 127) {
             out.push_back(static_cast<char>(c));
@@ -234,6 +234,7 @@ std::string describeAnswer(std::string_view answer) {
             out += hex;
         }
     }
+    out += '"';
     return out;
 }
 
@@ -589,12 +590,12 @@ std::string checkNumberInput(FuzzInput input) {
     const std::string_view answer(reinterpret_cast<const char*>(input.data()), input.size());
     const std::optional<float> value = numericValue(answer);
     if (value && (!std::isfinite(*value) || (*value == 0.0f && std::signbit(*value)))) {
-        return "\"" + describeAnswer(answer) + "\" gave a value that is not finite or -0";
+        return describeAnswer(answer) + " gave a value that is not finite or -0";
     }
     const std::optional<float> again = numericValue(answer);
     if (value.has_value() != again.has_value() ||
         (value && std::memcmp(&*value, &*again, sizeof(float)) != 0)) {
-        return "\"" + describeAnswer(answer) + "\" read twice gave two values";
+        return describeAnswer(answer) + " read twice gave two values";
     }
     std::size_t at = 0;
     while (at < answer.size() && isBlank(answer[at])) {
@@ -620,7 +621,7 @@ std::string checkNumberInput(FuzzInput input) {
                       (expected ? std::to_string(*expected) : std::string("nothing"));
         }
     }
-    return failure.empty() ? failure : "\"" + describeAnswer(answer) + "\": " + failure;
+    return failure.empty() ? failure : describeAnswer(answer) + ": " + failure;
 }
 
 std::string checkTemplateInput(FuzzInput input) {

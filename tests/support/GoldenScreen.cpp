@@ -21,10 +21,49 @@ std::string cursorLine(const TextScreen& screen) {
            std::to_string(screen.cursorColumn()) + (screen.cursorVisible() ? " shown" : " hidden");
 }
 
-std::string coloursOfRow(const TextScreen& screen, int row) {
+// Letters for the pairs outside the fixed legend, given in the order their cells come.
+class ExtraPairs {
+  public:
+    char letterOf(const Cell& cell) {
+        const char fixed = colourLetter(cell);
+        if (fixed != '?') {
+            return fixed;
+        }
+        for (std::size_t i = 0; i < pairs_.size(); ++i) {
+            if (pairs_[i].first == cell.fg && pairs_[i].second == cell.bg) {
+                return Letters[i];
+            }
+        }
+        if (pairs_.size() == Letters.size()) {
+            return '?';
+        }
+        pairs_.emplace_back(cell.fg, cell.bg);
+        return Letters[pairs_.size() - 1];
+    }
+
+    std::string legend() const {
+        std::string out;
+        for (std::size_t i = 0; i < pairs_.size(); ++i) {
+            out += "pair ";
+            out += Letters[i];
+            out += ' ';
+            out += std::to_string(pairs_[i].first);
+            out += " on ";
+            out += std::to_string(pairs_[i].second);
+            out += '\n';
+        }
+        return out;
+    }
+
+  private:
+    static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZadefhijklmnopqstuvxyz";
+    std::vector<std::pair<int, int>> pairs_;
+};
+
+std::string coloursOfRow(const TextScreen& screen, int row, ExtraPairs& pairs) {
     std::string out;
-    for (int col = 1; col <= ScreenColumns; ++col) {
-        out += colourLetter(screen.cell(row, col));
+    for (int col = 1; col <= screen.columns(); ++col) {
+        out += pairs.letterOf(screen.cell(row, col));
     }
     return out;
 }
@@ -84,17 +123,26 @@ std::string markDifferences(std::string_view want, std::string_view got) {
     return marks;
 }
 
-std::string lineName(std::size_t index) {
-    if (index == 0) {
-        return "cursor";
+// What a line of the golden format is, by the lines before it.
+std::string lineName(const std::vector<std::string>& lines, std::size_t index) {
+    int textRow = 0;
+    int colourRow = 0;
+    bool inColours = false;
+    std::string name;
+    for (std::size_t i = 0; i <= index && i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.starts_with("|") && !inColours) {
+            name = "row " + std::to_string(++textRow) + " text";
+        } else if (line == ColoursHeading) {
+            inColours = true;
+            name = "colours heading";
+        } else if (inColours) {
+            name = "row " + std::to_string(++colourRow) + " colours";
+        } else {
+            name = line.substr(0, line.find(' '));
+        }
     }
-    if (index <= ScreenRows) {
-        return "row " + std::to_string(index) + " text";
-    }
-    if (index == ScreenRows + 1) {
-        return "colours heading";
-    }
-    return "row " + std::to_string(index - ScreenRows - 1) + " colours";
+    return name;
 }
 
 std::string describeDifferences(const std::vector<std::string>& want,
@@ -106,8 +154,8 @@ std::string describeDifferences(const std::vector<std::string>& want,
         if (w == g) {
             continue;
         }
-        out << lineName(i) << ":\n  want " << w << "\n  got  " << g << "\n       "
-            << markDifferences(w, g) << "\n";
+        out << lineName(i < got.size() ? got : want, i) << ":\n  want " << w << "\n  got  " << g
+            << "\n       " << markDifferences(w, g) << "\n";
     }
     return out.str();
 }
@@ -153,14 +201,32 @@ std::string trimmedRowText(const TextScreen& screen, int row) {
 }
 
 std::string renderScreen(const TextScreen& screen) {
-    std::string out = cursorLine(screen) + "\n";
-    for (int row = 1; row <= ScreenRows; ++row) {
-        out += "|" + screen.rowText(row) + "|\n";
+    // Appended piece by piece: GCC 12's Release optimiser warns falsely (-Wrestrict) about
+    // a literal put in front of a string.
+    std::string out = cursorLine(screen);
+    out += '\n';
+    if (screen.rows() != ScreenRows || screen.columns() != ScreenColumns) {
+        out += "size ";
+        out += std::to_string(screen.rows());
+        out += 'x';
+        out += std::to_string(screen.columns());
+        out += '\n';
     }
-    out += std::string{ColoursHeading} + "\n";
-    for (int row = 1; row <= ScreenRows; ++row) {
-        out += coloursOfRow(screen, row) + "\n";
+    for (int row = 1; row <= screen.rows(); ++row) {
+        out += '|';
+        out += screen.rowText(row);
+        out += "|\n";
     }
+    ExtraPairs pairs;
+    std::string colours;
+    for (int row = 1; row <= screen.rows(); ++row) {
+        colours += coloursOfRow(screen, row, pairs);
+        colours += '\n';
+    }
+    out += pairs.legend();
+    out += ColoursHeading;
+    out += '\n';
+    out += colours;
     return out;
 }
 

@@ -17,10 +17,14 @@ namespace gridward {
 //   colours
 //   80 colour letters of row 1      (25 such lines)
 //
-// Colour letters, foreground on background:
+// A screen larger than 80 x 25 has a line "size ROWSxCOLUMNS" after the cursor and rows of its
+// width. Colour letters, foreground on background:
 inline constexpr std::string_view ColourLegend = ". 7 on 0, g 0 on 2, c 0 on 3, w 0 on 7, "
-                                                 "r 15 on 4, b 16 on 2, ? any other";
+                                                 "r 15 on 4, b 16 on 2";
+// Any other pair gets the next free letter of A-Z, then a-z, in the order its cells come, each
+// named in a line "pair LETTER FG on BG" before the colours; ? when the letters run out.
 
+// The letter of one of the fixed pairs above, or '?'.
 char colourLetter(const Cell& cell);
 
 // The characters of all 25 rows, each row ended by '\n'.

@@ -139,10 +139,12 @@ std::string describeStyle(const PaneStyle& style) {
            (style.blink ? " blink" : "") + (style.reverse ? " reverse" : "");
 }
 
-TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, bool cursorVisible) {
+TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, bool cursorVisible,
+                        TerminalSize size) {
     TextScreen screen;
-    for (int row = 1; row <= ScreenRows; ++row) {
-        for (int col = 1; col <= ScreenColumns; ++col) {
+    screen.resize(size.rows, size.columns);
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int col = 1; col <= screen.columns(); ++col) {
             const PaneCell cell = pane.cell(row, col);
             const PaneStyle& style = cell.style;
             std::optional<int> fg = style.fg == DefaultColour ? 7 : pcColour(style.fg);
@@ -157,9 +159,9 @@ TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, b
                 fg = 5;
                 bg = 5;
             }
-            screen.setCursor(row, col);
-            screen.setColour(*fg + (style.blink ? 16 : 0), *bg);
-            screen.putChar(cell.ch);
+            screen.putCell(row, col,
+                           Cell{cell.ch, static_cast<std::uint8_t>(*fg + (style.blink ? 16 : 0)),
+                                static_cast<std::uint8_t>(*bg)});
         }
     }
     screen.setColour(7, 0);

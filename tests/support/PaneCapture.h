@@ -3,6 +3,7 @@
 // A terminal pane as `tmux capture-pane -p -e` prints it, read into cells, so the terminal
 // tests check a real terminal's screen with the same golden screens as the headless tests.
 
+#include "console/ConsoleBackend.h"
 #include "console/TextScreen.h"
 
 #include <string>
@@ -47,10 +48,12 @@ class PaneCapture {
 // "d" for the terminal's own colour.
 std::string describeStyle(const PaneStyle& style);
 
-// The first 25 rows of 80 columns as the editor's screen model, with the cursor given: the
-// ANSI colours as PC colours again, the terminal's own colours as 7 on 0, bold on a colour
-// 0-7 as its bright form, blink as foreground + 16, reverse video as the colours swapped.
-// A colour with no PC form (above 15, or a bright background) shows as 5 on 5.
-TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, bool cursorVisible);
+// The pane as the editor's screen model of a terminal of that size (at least its first 25
+// rows of 80 columns), with the cursor given: the ANSI colours as PC colours again, the terminal's
+// own colours as 7 on 0, bold on a colour 0-7 as its bright form, blink as foreground + 16, reverse
+// video as the colours swapped. A colour with no PC form (above 15, or a bright background) shows
+// as 5 on 5.
+TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, bool cursorVisible,
+                        TerminalSize size = {});
 
 } // namespace gridward

@@ -334,8 +334,10 @@ std::string CheckedSession::checkKey(const Before& before, int keyCode) {
         if (failure.empty()) {
             failure = checkSavedFile(before.file, *file, after);
         }
-        const std::string message = " " + std::to_string(std::min(after.count, FileEntryLimit)) +
-                                    " objects saved to " + MapName;
+        std::string message(1, ' ');
+        message += std::to_string(std::min(after.count, FileEntryLimit));
+        message += " objects saved to ";
+        message += MapName;
         if (failure.empty() && console.screen().rowText(StatusRow).substr(0, StatusWidth) !=
                                    fittedText(message, StatusWidth)) {
             failure = "the save shows \"" + console.screen().rowText(StatusRow) + "\"";

@@ -2,11 +2,13 @@
 // terminal tests:
 //
 //   gridward_capture cell ROW COL                 prints the look of one cell (describeStyle)
-//   gridward_capture match NAME ROW COL VISIBLE   compares the pane, with the cursor at ROW,
+//   gridward_capture match NAME ROW COL VISIBLE [ROWS COLUMNS]
+//                                                 compares the pane, with the cursor at ROW,
 //                                                 COL and VISIBLE 1 or 0, with the golden
-//                                                 screen NAME (a hidden cursor anywhere);
-//                                                 exit status 1 and the differences when
-//                                                 they differ
+//                                                 screen NAME (a hidden cursor anywhere) of
+//                                                 a terminal of that size (80 x 25 if not
+//                                                 given); exit status 1 and the differences
+//                                                 when they differ
 #include "support/GoldenScreen.h"
 #include "support/PaneCapture.h"
 
@@ -21,7 +23,8 @@
 namespace {
 
 int usage() {
-    std::fputs("usage: gridward_capture cell ROW COL | match NAME ROW COL VISIBLE\n", stderr);
+    std::fputs("usage: gridward_capture cell ROW COL | match NAME ROW COL VISIBLE [ROWS COLUMNS]\n",
+               stderr);
     return 2;
 }
 
@@ -29,7 +32,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (!((command == "cell" && argc == 4) || (command == "match" && argc == 6))) {
+    if (!((command == "cell" && argc == 4) || (command == "match" && (argc == 6 || argc == 8)))) {
         return usage();
     }
     const std::string captured{std::istreambuf_iterator<char>(std::cin),
@@ -41,8 +44,11 @@ int main(int argc, char** argv) {
                   << "\n";
         return 0;
     }
+    const gridward::TerminalSize size =
+        argc == 8 ? gridward::TerminalSize{std::atoi(argv[6]), std::atoi(argv[7])}
+                  : gridward::TerminalSize{};
     const gridward::TextScreen screen = gridward::screenOfPane(
-        pane, std::atoi(argv[3]), std::atoi(argv[4]), std::string(argv[5]) == "1");
+        pane, std::atoi(argv[3]), std::atoi(argv[4]), std::string(argv[5]) == "1", size);
     // A terminal only compares: golden screens are written from the headless model.
     ::unsetenv("GRIDWARD_UPDATE_SCREENS");
     const ::testing::AssertionResult result =

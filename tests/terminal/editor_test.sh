@@ -29,15 +29,6 @@ expect_style 3 1 "fg=d bg=d"
 expect_style 23 79 "fg=0 bg=2" # the status title across 79 columns
 
 tmux_keys Down
-wait_until_style() { # ROW COL STYLE: polls, as the screen follows the keys
-    local tries=100
-    while [ "$tries" -gt 0 ]; do
-        [ "$(cell_style "$1" "$2")" = "$3" ] && return 0
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    fail "cell $1,$2 never looked \"$3\" (it looks \"$(cell_style "$1" "$2")\")"
-}
 wait_until_style 3 1 "fg=d bg=d reverse"
 expect_style 2 1 "fg=d bg=d"
 tmux_keys End

@@ -12,6 +12,7 @@
 #   screen_text / screen_row N  the pane as text, or one row of it
 #   screen_colours / colour_row N   the same with colour escapes (capture-pane -e -N)
 #   cell_style ROW COL / expect_style ROW COL STYLE   the look of one cell
+#   wait_until_style ROW COL STYLE   polls until one cell looks so
 #   wait_for_screen NAME [S]    polls until the pane is the golden screen NAME
 #   tmux_resize COLS ROWS
 #   expect_usable_terminal MARKER   the pane's terminal back in its normal modes, its shell working
@@ -222,14 +223,14 @@ cell_style() {
 }
 
 # Polls until the pane shows the golden screen tests/fixtures/screens/NAME.screen, text,
-# colours and cursor; on timeout prints how the pane differs from it.
+# colours and cursor, at the pane's size; on timeout prints how the pane differs from it.
 wait_for_screen() {
     local name=$1 seconds=${2:-5}
-    local tries=$((seconds * 20)) row col shown
+    local tries=$((seconds * 20)) row col shown rows cols
     while [ "$tries" -gt 0 ]; do
-        read -r row col shown < <(tmx display-message -p -t main \
-            '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{cursor_flag}')
-        if screen_colours | "$CAPTURE_BIN" match "$name" "$row" "$col" "$shown" \
+        read -r row col shown rows cols < <(tmx display-message -p -t main \
+            '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{cursor_flag} #{pane_height} #{pane_width}')
+        if screen_colours | "$CAPTURE_BIN" match "$name" "$row" "$col" "$shown" "$rows" "$cols" \
             >"$TEST_TMPDIR/screen-diff"; then
             return 0
         fi
@@ -238,6 +239,17 @@ wait_for_screen() {
     done
     cat "$TEST_TMPDIR/screen-diff"
     fail "the pane never showed the golden screen $name"
+}
+
+# Polls until the cell at ROW, COL looks as given, as the screen follows the keys.
+wait_until_style() {
+    local tries=100
+    while [ "$tries" -gt 0 ]; do
+        [ "$(cell_style "$1" "$2")" = "$3" ] && return 0
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "cell $1,$2 never looked \"$3\" (it looks \"$(cell_style "$1" "$2")\")"
 }
 
 # Fails unless the cell at ROW, COL looks as given (see cell_style).

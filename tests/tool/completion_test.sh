@@ -35,7 +35,7 @@ offers() {
   fi
 }
 
-offers "export import list render text" ""
+offers "export import list render show text" ""
 offers "render" "re"
 offers "--help --scheme --version" "--"
 offers "cga ega hga" list --scheme ""
@@ -48,6 +48,8 @@ offers "maps objects.csv" import ""
 offers "MAP01.DAT map02.dat maps" import objects.csv ""
 offers "maps plan.svg" render -o ""
 offers "notes.txt" list n
+offers "-- --help --scheme --width" show --
+offers "MAP01.DAT map02.dat maps" show --width 32 ""
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"

@@ -110,6 +110,10 @@ unknown=$(svg_count "$work/odd.svg" "count(//*[local-name()='g'][@data-kind='unk
 cmp -s "$work/docs.svg" "$src/docs/AIRFIELD.svg" ||
   fail "docs/AIRFIELD.svg is out of date: run 'gridward-map render -o docs/AIRFIELD.svg examples/AIRFIELD.DAT' in the source folder"
 
+# A text plan into a pipe: 64 columns and no colour, from a file or from standard input.
+"$tool" show "$example" | cmp -s - "$fixtures/AIRFIELD.show" || fail "show into a pipe"
+"$tool" show - <"$example" | cmp -s - "$fixtures/AIRFIELD.show" || fail "show of standard input"
+
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"

@@ -12,6 +12,7 @@ ladder=(
   "console"
   "mapfile"
   "catalogue"
+  "plan"
   "editor"
   "app tools"
 )

@@ -223,7 +223,7 @@ TEST(ConsolePrinter, CountsColumnsAndWrapsAtEighty) {
     counted.console.printerPut("d");
     EXPECT_EQ(counted.backend.printerBytes().substr(84), "\r\nd");
     // A CR starts the count again.
-    counted.console.printerPut("\r" + std::string(80, 'e'));
+    counted.console.printerPut(std::string(1, '\r').append(80, 'e'));
     EXPECT_EQ(counted.backend.printerBytes().size(), 87u + 1u + 80u);
 }
 

@@ -71,6 +71,17 @@ void expectAllGive(const std::string& name, int code) {
     EXPECT_EQ(codes.write, code) << "save of " << name;
 }
 
+// The name is refused with code before any open: probe, load and save alike.
+void expectNeverOpened(const std::string& name, int code) {
+    FaultyFileCalls calls;
+    ObjectList list;
+    list.count = 1;
+    EXPECT_EQ(probeMapFile(name, calls), code) << "probe of " << name;
+    EXPECT_EQ(readMapFile(name, list, calls), code) << "load of " << name;
+    EXPECT_EQ(writeMapFile(name, list, calls).error, code) << "save of " << name;
+    EXPECT_EQ(calls.calls(CallKind::Open), 0) << name << " was opened";
+}
+
 class FileAccessTest : public ::testing::Test {
   protected:
     TempDir dir;
@@ -124,15 +135,42 @@ TEST_F(FileAccessTest, AFifoIsABadFileModeAndNeverBlocks) {
     const std::string fifo = dir.file("PIPE.DAT");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     expectAllGive(fifo, 54);
+    expectNeverOpened(fifo, 54);
 }
 
-TEST_F(FileAccessTest, ADeviceIsABadFileMode) {
-    for (const char* device : {"/dev/null", "/dev/zero"}) {
-        if (access(device, R_OK | W_OK) != 0) {
-            GTEST_SKIP() << device << " is not there to be opened";
+TEST_F(FileAccessTest, ADeviceIsABadFileModeAndIsNeverOpened) {
+    // Opening /dev/ptmx would make a pseudo-terminal, a serial line would change its modes.
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/ptmx", "/dev/tty"}) {
+        if (access(device, F_OK) != 0) {
+            continue;
         }
-        expectAllGive(device, 54);
+        expectNeverOpened(device, 54);
+        const std::string link = dir.file("DEVICE.DAT");
+        unlink(link.c_str());
+        ASSERT_EQ(symlink(device, link.c_str()), 0);
+        expectNeverOpened(link, 54);
     }
+}
+
+TEST_F(FileAccessTest, ALinkIntoAMissingDirectoryIsAPathNotFound) {
+    const std::string relative = dir.file("REL.DAT");
+    const std::string absolute = dir.file("ABS.DAT");
+    const std::string chained = dir.file("CHAIN.DAT");
+    ASSERT_EQ(symlink("NODIR/MAP01.DAT", relative.c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("NODIR/MAP01.DAT").c_str(), absolute.c_str()), 0);
+    ASSERT_EQ(symlink("REL.DAT", chained.c_str()), 0);
+    for (const std::string& link : {relative, absolute, chained}) {
+        expectAllGive(link, 76);
+    }
+    EXPECT_EQ(probeMapFile(dir.file("REL.DAT/MAP01.DAT")), 76);
+
+    // A dangling link whose directory is there is a file that can be made, through the link.
+    const std::string dangling = dir.file("NEWLINK.DAT");
+    ASSERT_EQ(symlink("NEW.DAT", dangling.c_str()), 0);
+    EXPECT_EQ(probeMapFile(dangling), 53);
+    ObjectList list;
+    EXPECT_EQ(readMapFile(dangling, list), 0);
+    EXPECT_EQ(access(dir.file("NEW.DAT").c_str(), F_OK), 0);
 }
 
 TEST_F(FileAccessTest, ASocketIsABadFileMode) {
@@ -145,6 +183,7 @@ TEST_F(FileAccessTest, ASocketIsABadFileMode) {
     ASSERT_GE(sock, 0);
     ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     expectAllGive(path, 54);
+    expectNeverOpened(path, 54);
     close(sock);
 }
 

@@ -49,5 +49,19 @@ TEST(GoldenScreen, NamesEveryColourPairOfTheLegend) {
     EXPECT_EQ(letters, ".gcwrb?");
 }
 
+TEST(GoldenScreen, NamesOtherPairsInTheOrderTheyComeAndGivesTheSizeOfALargerScreen) {
+    TextScreen screen;
+    screen.resize(26, 82);
+    screen.putCell(1, 82, Cell{U'#', 12, 1});
+    screen.putCell(2, 1, Cell{U'H', 9, 7});
+    screen.putCell(26, 2, Cell{U'|', 12, 1});
+    const std::string text = renderScreen(screen);
+    EXPECT_NE(text.find("\nsize 26x82\n"), std::string::npos);
+    EXPECT_NE(text.find("\npair A 12 on 1\npair B 9 on 7\ncolours\n"), std::string::npos);
+    EXPECT_NE(text.find("\n" + std::string(81, '.') + "A\nB" + std::string(81, '.') + "\n"),
+              std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n.A" + std::string(80, '.') + "\n"));
+}
+
 } // namespace
 } // namespace gridward

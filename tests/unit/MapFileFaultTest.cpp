@@ -19,7 +19,8 @@ namespace {
 
 // Calls made while a file is being opened, as opposed to transfers and closing.
 bool isOpeningCall(CallKind kind) {
-    return kind == CallKind::Open || kind == CallKind::Fstat || kind == CallKind::Fcntl;
+    return kind == CallKind::Stat || kind == CallKind::Lstat || kind == CallKind::Readlink ||
+           kind == CallKind::Open || kind == CallKind::Fstat || kind == CallKind::Fcntl;
 }
 
 struct Injected {

@@ -76,17 +76,32 @@ TEST(NumberReader, LongDigitStringsReadWithoutLoss) {
     EXPECT_EQ(numericValue(std::string(1000, '0') + "42"), 42.0f);
 }
 
-TEST(NumberReader, DecimalIsTheCorrectlyRoundedDoubleNarrowedToFloat) {
-    // The value is read into double and then narrowed, so a float halfway case decided by a
-    // digit beyond double precision still ties to even.
-    for (const char* answer :
-         {"16777217", "16777217.000000000000000000001", "1.00000005960464477539062501",
-          "0.30000000000000004", "123456789012345678901234567890", "9.999999999999999e-5",
-          "2.2250738585072011e-308", "4.9e-324"}) {
-        const float expected = static_cast<float>(std::strtod(answer, nullptr));
-        EXPECT_EQ(numericValue(answer), expected) << answer;
+TEST(NumberReader, RoundsTheExactValueOnceToTheNearestFloat) {
+    // Each answer lies just off a float halfway point that the nearest double sits on, so
+    // reading a double first and narrowing it would tie to even and give the wrong float.
+    struct Case {
+        const char* answer;
+        float value;
+    };
+    for (const Case& c : {
+             Case{"0.99999997019767761230468749", 0x1.fffffep-1f},
+             Case{"255.0000076293945313", 0x1.fe0002p7f},
+             Case{"16777217.000000000000000000001", 16777218.0f},
+             Case{"1.00000005960464477539062501", 0x1.000002p0f},
+             Case{"&H1000001000000001", 0x1.000002p60f},
+             Case{"&100000001000000000001", 0x1.000002p60f},
+         }) {
+        EXPECT_EQ(numericValue(c.answer), c.value) << c.answer;
     }
-    EXPECT_EQ(numericValue("16777217.000000000000000000001"), 16777216.0f);
+    // Exact halfway points still tie to even.
+    EXPECT_EQ(numericValue("16777217"), 16777216.0f);
+    EXPECT_EQ(numericValue("&H1000001000000000"), 0x1p60f);
+    // Anything else agrees with the C library's correctly rounded float reading.
+    for (const char* answer :
+         {"0.30000000000000004", "123456789012345678901234567890", "9.999999999999999e-5",
+          "1.17549435e-38", "1.4e-45", "7e-46", "3.40282356e38"}) {
+        EXPECT_EQ(numericValue(answer), std::strtof(answer, nullptr)) << answer;
+    }
 }
 
 } // namespace

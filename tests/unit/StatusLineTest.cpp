@@ -125,9 +125,17 @@ TEST(StatusLine, PromptNumberReadsAnAnswerInRange) {
         int bells;
     };
     const std::vector<Case> cases = {
-        {keys("12abc\r"), 12.0f, 0}, {keys("abc\r"), 0.0f, 0},         {keys("1e2\r"), 100.0f, 0},
-        {keys("12.5\r"), 12.5f, 0},  {keys("&HFF\r"), 255.0f, 0},      {keys("\r"), 10.0f, 0},
-        {keys("300\r5\r"), 5.0f, 1}, {keys("-1\r1e39\r\r"), 10.0f, 2}, {keys("1 2\r"), 12.0f, 0},
+        {keys("12abc\r"), 12.0f, 0},
+        {keys("abc\r"), 0.0f, 0},
+        {keys("1e2\r"), 100.0f, 0},
+        {keys("12.5\r"), 12.5f, 0},
+        {keys("&HFF\r"), 255.0f, 0},
+        {keys("\r"), 10.0f, 0},
+        {keys("300\r5\r"), 5.0f, 1},
+        {keys("-1\r1e39\r\r"), 10.0f, 2},
+        {keys("1 2\r"), 12.0f, 0},
+        // Just above the bound, though the nearest double lies on a halfway point down to it.
+        {keys("255.0000076293945313\r\r"), 10.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.size());
@@ -144,6 +152,12 @@ TEST(StatusLine, PromptNumberGivesTheCurrentValueForAnEmptyAnswerEvenOutOfRange)
     HeadlessPlatform platform{keys(Key::Enter)};
     EXPECT_EQ(promptNumber(platform.console, "Object", 0.0f, 1.0f, 31.0f), 0.0f);
     EXPECT_EQ(platform.backend.bellCount(), 0);
+}
+
+TEST(StatusLine, PromptNumberRefusesAnAnswerJustBelowTheLowerBound) {
+    HeadlessPlatform platform{keys("0.99999997019767761230468749", Key::Enter, Key::Enter)};
+    EXPECT_EQ(promptNumber(platform.console, "Object", 0.0f, 1.0f, 31.0f), 0.0f);
+    EXPECT_EQ(platform.backend.bellCount(), 1);
 }
 
 TEST(StatusLine, PromptNumberAsksAgainOnTheClearedRowAfterARejectedAnswer) {

@@ -118,5 +118,44 @@ TEST(TextScreen, DecodesUtf8IntoOneCellPerCharacter) {
     EXPECT_EQ(screenText(screen).size(), 25u * 81u + 1u + 4u * 2u + 3u);
 }
 
+TEST(TextScreen, AGrownModelKeepsTheTextToEightyByTwentyFiveAndItsSideAreaApart) {
+    TextScreen screen;
+    screen.setColour(0, 2);
+    screen.putText("kept");
+    screen.resize(40, 130);
+    EXPECT_EQ(screen.rows(), 40);
+    EXPECT_EQ(screen.columns(), 130);
+    EXPECT_EQ(screen.cell(1, 1), (Cell{U'k', 0, 2}));
+
+    // Text still ends its line at column 80 and scrolls rows 1-24 only.
+    screen.putCell(5, 100, Cell{U'#', 12, 1});
+    screen.putCell(30, 10, Cell{U'%', 9, 7});
+    screen.putCell(41, 1, Cell{U'x', 7, 0}); // outside the model: nothing
+    screen.setCursor(24, 79);
+    screen.putText("ab");
+    screen.putText("c");
+    EXPECT_EQ(screen.cell(24, 81), Cell{});
+    EXPECT_EQ(screen.cell(23, 80).ch, U'b');
+    EXPECT_EQ(screen.cell(24, 1).ch, U'c');
+    EXPECT_EQ(screen.cell(5, 100).ch, U'#');
+    EXPECT_EQ(screen.cell(30, 10).ch, U'%');
+    screen.setCursor(30, 100); // the cursor keeps to the text screen
+    EXPECT_EQ(screen.cursorRow(), 25);
+    EXPECT_EQ(screen.cursorColumn(), 80);
+
+    // A clear blanks the side area as well; a resize blanks it and keeps the text screen.
+    screen.putCell(5, 100, Cell{U'#', 12, 1});
+    screen.resize(40, 128);
+    EXPECT_EQ(screen.cell(5, 100), Cell{});
+    EXPECT_EQ(screen.cell(24, 1).ch, U'c');
+    screen.putCell(30, 10, Cell{U'%', 9, 7});
+    screen.clear();
+    EXPECT_EQ(screen.cell(30, 10), Cell{});
+    // Never smaller than the text screen.
+    screen.resize(10, 40);
+    EXPECT_EQ(screen.rows(), 25);
+    EXPECT_EQ(screen.columns(), 80);
+}
+
 } // namespace
 } // namespace gridward

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "console/ConsoleBackend.h"
+
+namespace gridward {
+
+class Console;
+struct ObjectCatalogue;
+struct ObjectList;
+
+// The plan beside the list window on a terminal of at least this size.
+inline constexpr int PlanPaneMinColumns = 128;
+inline constexpr int PlanPaneMinRows = 24;
+inline constexpr int PlanPaneLeft = 82; // the frame's left side: one blank column after the list
+inline constexpr int PlanPaneTop = 1;
+
+// Field rows of the plan pane on a terminal of this size (the field is twice as many columns
+// wide), as many as fit right of the list; 0 when the terminal is too small for the pane.
+int planPaneFieldRows(TerminalSize size);
+
+// Draws the plan of the list, its cursor entry marked, into the side area at the
+// terminal's size; draws nothing on a terminal too small for it.
+void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue);
+
+} // namespace gridward

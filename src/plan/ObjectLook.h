@@ -1,0 +1,29 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace gridward {
+
+// How an object stands on the plan: one glyph for its kind (a runway or wall shows its
+// direction) in the colours that its description names, foreground on background.
+struct ObjectLook {
+    char glyph = '?';
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+
+    bool operator==(const ObjectLook&) const = default;
+};
+
+// The look of an object by its catalogue description; an empty description is an object
+// the catalogue does not know: '?' in the normal colours.
+ObjectLook lookOfDescription(std::string_view description);
+
+// The look of a map value's code in the catalogue; none for code 0 (the end of a map) and
+// 255 (the catalogue's code for no object, an empty entry).
+std::optional<ObjectLook> objectLook(const ObjectCatalogue& catalogue, float code);
+
+} // namespace gridward

@@ -1,0 +1,111 @@
+#include "plan/PlanPicture.h"
+
+#include "base/Rounding.h"
+#include "catalogue/Catalogue.h"
+#include "console/ColourRole.h"
+#include "plan/ObjectLook.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace gridward {
+
+namespace {
+
+constexpr int MapValues = 256; // a coordinate is a byte
+constexpr std::uint8_t Blinking = 16;
+constexpr Cell FrameCell{U' ', 7, 0};
+
+struct Canvas {
+    PlanPicture& picture;
+
+    void put(int row, int col, char32_t ch, std::uint8_t fg = FrameCell.fg,
+             std::uint8_t bg = FrameCell.bg) {
+        picture
+            .cells[std::size_t(row - 1) * std::size_t(picture.columns()) + std::size_t(col - 1)] =
+            Cell{ch, fg, bg};
+    }
+};
+
+// The frame, with the X marks in the bottom side under their columns and the Y marks read
+// downwards in the left side beside their rows; each mark runs from its cell into the frame,
+// 255 ends at its own cell on the X axis.
+void drawFrame(Canvas canvas, int fieldRows, int fieldColumns) {
+    const int right = fieldColumns + 2;
+    const int bottom = fieldRows + 2;
+    for (int col = 2; col < right; ++col) {
+        canvas.put(1, col, U'-');
+        canvas.put(bottom, col, U'-');
+    }
+    for (int row = 2; row < bottom; ++row) {
+        canvas.put(row, 1, U'|');
+        canvas.put(row, right, U'|');
+    }
+    for (const int row : {1, bottom}) {
+        canvas.put(row, 1, U'+');
+        canvas.put(row, right, U'+');
+    }
+    const auto markX = [&](std::string_view mark, int firstColumn) {
+        for (std::size_t i = 0; i < mark.size(); ++i) {
+            canvas.put(bottom, 2 + firstColumn + int(i), char32_t(mark[i]));
+        }
+    };
+    const auto markY = [&](std::string_view mark, int firstRow) {
+        for (std::size_t i = 0; i < mark.size(); ++i) {
+            canvas.put(2 + firstRow + int(i), 1, char32_t(mark[i]));
+        }
+    };
+    const FieldCell origin = fieldCellOf(MapObject{0, 0, 0}, fieldRows, fieldColumns);
+    const FieldCell middle = fieldCellOf(MapObject{0, 128, 128}, fieldRows, fieldColumns);
+    const FieldCell far = fieldCellOf(MapObject{0, 255, 255}, fieldRows, fieldColumns);
+    markX("0", origin.column);
+    markX("128", middle.column);
+    markX("255", far.column - 2);
+    markY("255", far.row);
+    markY("128", middle.row);
+    markY("0", origin.row);
+}
+
+} // namespace
+
+FieldCell fieldCellOf(const MapObject& object, int fieldRows, int fieldColumns) {
+    const int x = toByte(object.x);
+    const int y = toByte(object.y);
+    return FieldCell{fieldRows - 1 - y * fieldRows / MapValues, x * fieldColumns / MapValues};
+}
+
+PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, int fieldColumns,
+                     int currentEntry) {
+    PlanPicture picture;
+    picture.fieldColumns = std::max(fieldColumns, PlanMinFieldColumns);
+    picture.fieldRows = picture.fieldColumns / 2;
+    picture.cells.assign(std::size_t(picture.rows()) * std::size_t(picture.columns()), FrameCell);
+    Canvas canvas{picture};
+    drawFrame(canvas, picture.fieldRows, picture.fieldColumns);
+
+    const auto drawEntry = [&](int i, bool current) {
+        const MapObject& object = list.entry(i);
+        const auto look = objectLook(catalogue, object.code);
+        if (!look) {
+            return;
+        }
+        const FieldCell cell = fieldCellOf(object, picture.fieldRows, picture.fieldColumns);
+        constexpr PcColours Bar = coloursOf(ColourRole::CursorBar);
+        auto fg = static_cast<std::uint8_t>(current ? Bar.fg : look->fg);
+        const auto bg = static_cast<std::uint8_t>(current ? Bar.bg : look->bg);
+        if (i > FileEntryLimit) {
+            fg = static_cast<std::uint8_t>(fg | Blinking);
+        }
+        canvas.put(cell.row + 2, cell.column + 2, char32_t(look->glyph), fg, bg);
+    };
+    // From the last entry up, so that the lower entry number wins a shared cell.
+    for (int i = std::min(list.count, ListCapacity); i >= 1; --i) {
+        drawEntry(i, false);
+    }
+    if (currentEntry >= 1 && currentEntry <= list.count) {
+        drawEntry(currentEntry, true);
+    }
+    return picture;
+}
+
+} // namespace gridward

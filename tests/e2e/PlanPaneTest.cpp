@@ -1,0 +1,279 @@
+#include "console/Keys.h"
+#include "support/EditorRun.h"
+#include "support/GoldenScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <utility>
+
+namespace gridward {
+namespace {
+
+const PcKey Down = extendedKey(Scan::Down);
+const PcKey Up = extendedKey(Scan::Up);
+const PcKey Home = extendedKey(Scan::Home);
+const PcKey End = extendedKey(Scan::End);
+const PcKey Ins = extendedKey(Scan::Ins);
+const PcKey Del = extendedKey(Scan::Del);
+
+constexpr TerminalSize Classic{25, 80};
+constexpr TerminalSize Wide{25, 128};
+constexpr TerminalSize Large{50, 160};
+
+// The plan cell of a map position on a 128 x 25 terminal (a field of 22 x 44).
+std::pair<int, int> wideCell(int x, int y) {
+    return {1 + 22 - y * 22 / 256, 83 + x * 44 / 256};
+}
+
+// The cells where two screens of one size differ, as (row, column).
+std::set<std::pair<int, int>> changedCells(const TextScreen& a, const TextScreen& b) {
+    std::set<std::pair<int, int>> cells;
+    for (int row = 1; row <= a.rows(); ++row) {
+        for (int col = 1; col <= a.columns(); ++col) {
+            if (a.cell(row, col) != b.cell(row, col)) {
+                cells.insert({row, col});
+            }
+        }
+    }
+    return cells;
+}
+
+// Every cell outside the 80 x 25 text screen is blank.
+::testing::AssertionResult sideAreaBlank(const TextScreen& screen) {
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int col = 1; col <= screen.columns(); ++col) {
+            if ((row > ScreenRows || col > ScreenColumns) && screen.cell(row, col) != Cell{}) {
+                return ::testing::AssertionFailure()
+                       << "row " << row << " column " << col << " is written:\n"
+                       << renderScreen(screen);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The same 80 x 25 text screen, whatever the size of the models.
+::testing::AssertionResult sameTextScreen(const TextScreen& a, const TextScreen& b) {
+    for (int row = 1; row <= ScreenRows; ++row) {
+        for (int col = 1; col <= ScreenColumns; ++col) {
+            if (a.cell(row, col) != b.cell(row, col)) {
+                return ::testing::AssertionFailure()
+                       << "row " << row << " column " << col << " differs:\n"
+                       << renderScreen(a) << renderScreen(b);
+            }
+        }
+    }
+    if (a.cursorRow() != b.cursorRow() || a.cursorColumn() != b.cursorColumn() ||
+        a.cursorVisible() != b.cursorVisible()) {
+        return ::testing::AssertionFailure() << "the cursors differ";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The answers of an edit that keeps the object and moves it to x, y.
+KeyScript moveTo(const std::string& x, const std::string& y) {
+    return keys(Key::Enter, x, Key::Enter, y, Key::Enter);
+}
+
+class PlanPane : public ::testing::Test {
+  protected:
+    void openAirfield(TerminalSize size) {
+        std::filesystem::copy_file(std::string(GRIDWARD_EXAMPLES) + "/AIRFIELD.DAT",
+                                   dir.file("AIRFIELD.DAT"));
+        editor.platform.backend.setSize(size);
+        editor.openList(dir.file("AIRFIELD.DAT"));
+        show();
+    }
+    // The list as the next wait for a key shows it.
+    const TextScreen& show() {
+        editor.platform.console.flush();
+        return editor.platform.backend.lastShown();
+    }
+    // Entry 26, a balloon, moved onto the cell of entry 4, a runway, and the bar left on it.
+    void balloonOnTheRunway() {
+        editor.press(KeyScript{End, Up, Up});
+        editor.press("E", moveTo("128", "136"));
+    }
+    // The balloon on the ground, entry 28, cut and pasted 60 times (87 entries), the last two
+    // moved apart from the rest; the bar on entry 86.
+    void entriesBeyondTheFile() {
+        editor.press(KeyScript{End, Del});
+        for (int i = 0; i < 60; ++i) {
+            editor.press(Ins);
+        }
+        editor.press(End);
+        editor.press("E", moveTo("240", "240"));
+        editor.press(Up);
+        editor.press("E", moveTo("20", "240"));
+    }
+    void resize(TerminalSize size) {
+        editor.platform.backend.setSize(size);
+        show();
+    }
+
+    TempDir dir;
+    EditorRun editor;
+};
+
+TEST_F(PlanPane, TheBarWinsTheCellItSharesInTheSchemeColours) {
+    openAirfield(Wide);
+    balloonOnTheRunway();
+    EXPECT_TRUE(matchesGoldenScreen(show(), "plan-128x25-cga"));
+    // Off the bar, the lower entry, the runway, wins the shared cell.
+    editor.press(Down);
+    const auto [row, col] = wideCell(128, 136);
+    EXPECT_EQ(show().cell(row, col), (Cell{U'|', 12, 1}));
+}
+
+TEST_F(PlanPane, EntriesBeyondTheFileBlinkAtEveryLargeSize) {
+    openAirfield(Wide);
+    entriesBeyondTheFile();
+    editor.press("D");
+    resize(Large);
+    EXPECT_TRUE(matchesGoldenScreen(show(), "plan-160x50-ega"));
+    editor.press(keys("D", Home));
+    resize(Wide);
+    EXPECT_TRUE(matchesGoldenScreen(show(), "plan-128x25-hga"));
+}
+
+TEST_F(PlanPane, ABarMoveChangesTwoListRowsAndTwoPlanCells) {
+    openAirfield(Wide);
+    const TextScreen before = show();
+    editor.press(Down);
+    // The bar's colours leave row 2 and come to row 3 (70 cells each), and one glyph each.
+    std::set<std::pair<int, int>> expected{wideCell(128, 40), wideCell(128, 72)};
+    for (const int row : {2, 3}) {
+        for (int col = 1; col <= 70; ++col) {
+            expected.insert({row, col});
+        }
+    }
+    EXPECT_EQ(changedCells(before, show()), expected);
+    const auto [row, col] = wideCell(128, 72);
+    EXPECT_EQ(show().cell(row, col), (Cell{U'|', 0, 7}));
+}
+
+TEST_F(PlanPane, FollowsACutAndAPaste) {
+    openAirfield(Wide);
+    const auto [firstRow, firstCol] = wideCell(128, 40);
+    const auto [secondRow, secondCol] = wideCell(128, 72);
+    editor.press(Del);
+    EXPECT_EQ(show().cell(firstRow, firstCol), Cell{});
+    EXPECT_EQ(show().cell(secondRow, secondCol), (Cell{U'|', 0, 7}));
+    editor.press(Ins);
+    EXPECT_EQ(show().cell(firstRow, firstCol), (Cell{U'|', 0, 7}));
+    EXPECT_EQ(show().cell(secondRow, secondCol), (Cell{U'|', 12, 1}));
+}
+
+TEST_F(PlanPane, OtherScreensUseTheTerminalAsTheyDoAndTheListBringsThePlanBack) {
+    openAirfield(Wide);
+    const TextScreen list = show();
+    std::vector<TextScreen> paused;
+    editor.platform.backend.onShow([&](const TextScreen& screen, int) {
+        if (screen.rowText(24).starts_with("Press any key to continue...")) {
+            paused.push_back(screen);
+        }
+    });
+    std::optional<TextScreen> shell;
+    editor.platform.backend.setInterpreter([&](const TextScreen& screen) {
+        shell = screen;
+        return 0;
+    });
+    editor.press("H", keys(" "));
+    editor.press("O", keys(" "));
+    editor.press("C");
+    ASSERT_EQ(paused.size(), 2u);
+    ASSERT_TRUE(shell);
+    for (const TextScreen& screen : {paused[0], paused[1], *shell}) {
+        EXPECT_TRUE(sideAreaBlank(screen));
+    }
+    EXPECT_TRUE(changedCells(list, show()).empty()); // the hidden cursor may stand elsewhere
+}
+
+TEST_F(PlanPane, TheFilePromptHasNoPlanAndEachNewFileShowsItsOwn) {
+    std::filesystem::copy_file(std::string(GRIDWARD_EXAMPLES) + "/AIRFIELD.DAT",
+                               dir.file("AIRFIELD.DAT"));
+    writeMapEntries(dir.file("ONE.DAT"), {MapObject{3, 0, 0}}, 256);
+    EditorRun run{keys(dir.file("AIRFIELD.DAT"), Key::Enter, Key::Esc, dir.file("ONE.DAT"),
+                       Key::Enter, Key::Esc, Key::Enter)};
+    run.platform.backend.setSize(Wide);
+    std::vector<TextScreen> shows;
+    run.platform.backend.onShow([&](const TextScreen& screen, int) { shows.push_back(screen); });
+    run.run();
+    const auto prompt = [](const TextScreen& screen) {
+        return screen.rowText(3).starts_with("Map file to create/edit");
+    };
+    const auto [originRow, originCol] = wideCell(0, 0);
+    int prompts = 0;
+    int lists = 0;
+    for (const TextScreen& screen : shows) {
+        if (prompt(screen)) {
+            ++prompts;
+            EXPECT_TRUE(sideAreaBlank(screen));
+        } else if (screen.rowText(1).starts_with(" IDX")) {
+            ++lists;
+            // Only the second file has an object at the origin, its building under the bar.
+            const Cell origin = screen.cell(originRow, originCol);
+            EXPECT_EQ(origin.ch, lists == 1 ? U' ' : U'#');
+            EXPECT_EQ(screen.cell(1, 82).ch, U'+');
+        }
+    }
+    EXPECT_GE(prompts, 3); // a show for every key typed at the three prompts
+    EXPECT_EQ(lists, 2);
+}
+
+TEST_F(PlanPane, AResizeShowsOrHidesThePlanAndNothingElse) {
+    openAirfield(Classic);
+    const TextScreen classic = show();
+    std::vector<TextScreen> shows;
+    editor.platform.backend.onShow([&](const TextScreen& screen, int) { shows.push_back(screen); });
+    editor.platform.backend.resizeAtNextWait(Wide);
+    editor.press(Down);
+    ASSERT_GE(shows.size(), 2u);
+    // The show after the resize, before the key: the same text screen and the plan.
+    EXPECT_TRUE(sameTextScreen(shows[1], classic));
+    EXPECT_EQ(shows[1].columns(), 128);
+    EXPECT_EQ(shows[1].cell(24, 82).ch, U'+');
+    EXPECT_TRUE(editor.platform.backend.tones().empty());
+    EXPECT_EQ(editor.platform.backend.bellCount(), 0);
+
+    const TextScreen wide = show();
+    shows.clear();
+    editor.platform.backend.resizeAtNextWait({40, 127});
+    editor.press(Up);
+    ASSERT_GE(shows.size(), 2u);
+    EXPECT_TRUE(sameTextScreen(shows[1], wide));
+    EXPECT_TRUE(sideAreaBlank(shows[1]));
+}
+
+// Below 128 columns every show is the 80-column program's, whatever the terminal's height.
+TEST(PlanPaneNarrow, EveryShowIsTheClassicScreen) {
+    const auto shows = [](TerminalSize size) {
+        TempDir dir;
+        writeMapEntries(dir.file("MAP.DAT"), sampleEntries(30), 256);
+        EditorRun run{keys(extendedKey(Scan::Down), "E", "2", Key::Enter, "9", Key::Enter,
+                           Key::Enter, "H", " ", "O", " ", extendedKey(Scan::Del),
+                           extendedKey(Scan::Ins), "D", extendedKey(Scan::End), Key::Esc, "Y"),
+                      {dir.file("MAP.DAT")}};
+        run.platform.backend.setSize(size);
+        std::vector<TextScreen> screens;
+        run.platform.backend.onShow(
+            [&](const TextScreen& screen, int) { screens.push_back(screen); });
+        run.run();
+        return screens;
+    };
+    const std::vector<TextScreen> classic = shows(Classic);
+    for (const TerminalSize size :
+         {TerminalSize{24, 80}, TerminalSize{60, 127}, TerminalSize{23, 200}}) {
+        const std::vector<TextScreen> other = shows(size);
+        ASSERT_EQ(other.size(), classic.size());
+        for (std::size_t i = 0; i < classic.size(); ++i) {
+            EXPECT_TRUE(sameTextScreen(other[i], classic[i])) << "show " << i + 1;
+            EXPECT_TRUE(sideAreaBlank(other[i])) << "show " << i + 1;
+        }
+    }
+}
+
+} // namespace
+} // namespace gridward

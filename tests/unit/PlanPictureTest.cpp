@@ -1,0 +1,164 @@
+#include "plan/PlanPicture.h"
+#include "catalogue/Catalogue.h"
+#include "editor/PlanPane.h"
+#include "plan/ObjectLook.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gridward {
+namespace {
+
+ObjectCatalogue catalogueOf(int scheme) {
+    ObjectCatalogue catalogue;
+    clearCodeTable(catalogue);
+    loadCatalogue(catalogue, scheme);
+    return catalogue;
+}
+
+ObjectList listOf(std::initializer_list<MapObject> entries) {
+    ObjectList list;
+    for (const MapObject& entry : entries) {
+        list.entry(++list.count) = entry;
+    }
+    return list;
+}
+
+std::string rowText(const PlanPicture& plan, int row) {
+    std::string text;
+    for (int col = 1; col <= plan.columns(); ++col) {
+        text += static_cast<char>(plan.at(row, col).ch);
+    }
+    return text;
+}
+
+std::string columnText(const PlanPicture& plan, int col) {
+    std::string text;
+    for (int row = 1; row <= plan.rows(); ++row) {
+        text += static_cast<char>(plan.at(row, col).ch);
+    }
+    return text;
+}
+
+TEST(ObjectLook, GlyphAndColoursComeFromTheDescription) {
+    struct Case {
+        std::string_view description;
+        ObjectLook look;
+    };
+    const Case cases[] = {
+        {"Building, Red House w/Roof", {'#', 12, 0}},
+        {"Hangar,   N/S,   Blue/White", {'H', 9, 7}},
+        {"Gate,     N/S,   Grey", {'n', 7, 0}},
+        {"Wall,     N/S,   Black/White", {'|', 8, 7}},
+        {"Runway,   N/S,   Red/Blue", {'|', 12, 1}},
+        {"Runway,   SW/NE, Blue/Green", {'/', 9, 2}},
+        {"Runway,   E/W,   Black", {'-', 8, 0}},
+        {"Runway,   NW/SE, Black/White", {'\\', 8, 7}},
+        {"River,    N/S,   Edges Only", {'~', 7, 0}},
+        {"Lake,     Blue/Black Hexagon", {'O', 9, 0}},
+        {"Mountain, Large White Pyramid", {'^', 15, 0}},
+        {"Mountain, E/W Green Wedge", {'A', 10, 0}},
+        {"Field,    Red/Black on Blue", {'%', 12, 1}},  // the ground is the colour after "on"
+        {"Field,    Blu/Grn/Blk, Raised", {'%', 9, 2}}, // short forms
+        {"Field,    B/G Stripes, Raised", {'%', 8, 7}}, // black and grey
+        {"Field,    Grey/White Stripes", {'%', 15, 7}}, // grey on white brightened to be seen
+        {"Balloon,  Red, on Ground", {'*', 12, 0}},
+        {"", {'?', 7, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lookOfDescription(c.description), c.look) << c.description;
+    }
+}
+
+TEST(ObjectLook, EveryCatalogueObjectHasAGlyphThatShowsAndIsNotTheBar) {
+    for (int scheme = 1; scheme <= 3; ++scheme) {
+        const ObjectCatalogue catalogue = catalogueOf(scheme);
+        for (int n = 1; n <= catalogue.entryCount; ++n) {
+            const auto look = objectLook(catalogue, float(catalogue.codeOfNumber[std::size_t(n)]));
+            ASSERT_TRUE(look);
+            const std::string_view description = catalogue.descriptionOfNumber[std::size_t(n)];
+            EXPECT_NE(look->glyph, '?') << description;
+            EXPECT_NE(look->fg & 15, look->bg) << description;
+            EXPECT_FALSE(look->fg == 0 && look->bg == 7) << description;
+        }
+    }
+}
+
+TEST(ObjectLook, EmptyEntriesHaveNoneAndUnknownCodesAQuestionMark) {
+    const ObjectCatalogue catalogue = catalogueOf(1);
+    EXPECT_FALSE(objectLook(catalogue, 255));
+    EXPECT_FALSE(objectLook(catalogue, 0));
+    for (const float code : {2.0f, 7.0f, 68.0f, 254.0f}) {
+        EXPECT_EQ(objectLook(catalogue, code), (ObjectLook{'?', 7, 0})) << code;
+    }
+}
+
+TEST(PlanPicture, FrameCarriesTheMarksAndCornersTakeTheExtremes) {
+    const ObjectList list = listOf({{3, 0, 0}, {5, 255, 255}, {17, 128, 128}, {61, 255, 0}});
+    const PlanPicture plan = drawPlan(list, catalogueOf(1), 44, 0);
+    ASSERT_EQ(plan.rows(), 24);
+    ASSERT_EQ(plan.columns(), 46);
+    EXPECT_EQ(rowText(plan, 1), "+" + std::string(44, '-') + "+");
+    EXPECT_EQ(rowText(plan, 24), "+0---------------------128----------------255+");
+    EXPECT_EQ(columnText(plan, 1), "+255|||||||128||||||||0+");
+    EXPECT_EQ(columnText(plan, 46), "+" + std::string(22, '|') + "+");
+    EXPECT_EQ(plan.at(23, 2).ch, U'#');  // X 0, Y 0: bottom left
+    EXPECT_EQ(plan.at(2, 45).ch, U'#');  // X 255, Y 255: top right
+    EXPECT_EQ(plan.at(12, 24).ch, U'H'); // X 128, Y 128: the middle marks' cell
+    EXPECT_EQ(plan.at(23, 45).ch, U'n');
+}
+
+TEST(PlanPicture, LowerEntryWinsASharedCellAndTheCurrentEntryWinsAll) {
+    // Three objects in one cell of a 22 x 44 field (X 10 and 11 in column 1, Y in row 21),
+    // an empty entry last.
+    const ObjectList list = listOf({{61, 11, 11}, {3, 10, 10}, {17, 10, 10}, {255, 10, 10}});
+    const ObjectCatalogue catalogue = catalogueOf(1);
+    const auto at = [&](int current) { return drawPlan(list, catalogue, 44, current).at(23, 3); };
+    EXPECT_EQ(at(0), (Cell{U'n', 12, 0}));
+    EXPECT_EQ(at(3), (Cell{U'H', 0, 7}));
+    EXPECT_EQ(at(2), (Cell{U'#', 0, 7}));
+    EXPECT_EQ(at(4), (Cell{U'n', 12, 0})); // an empty entry has no glyph to win with
+}
+
+TEST(PlanPicture, EntriesBeyondTheFileBlinkAndPositionsAreTheSavedBytes) {
+    ObjectList list;
+    list.count = 86;
+    for (int i = 1; i <= 86; ++i) {
+        list.entry(i) = MapObject{255, 0, 0};
+    }
+    list.entry(85) = MapObject{3, 12.5f, 0};    // saved as 12: column 2 of 44
+    list.entry(86) = MapObject{3, 200, 200.5f}; // dropped by a save
+    const ObjectCatalogue catalogue = catalogueOf(1);
+    const PlanPicture plan = drawPlan(list, catalogue, 44, 0);
+    EXPECT_EQ(plan.at(23, 2 + 12 * 44 / 256), (Cell{U'#', 12, 0}));
+    const FieldCell beyond = fieldCellOf(list.entry(86), 22, 44);
+    EXPECT_EQ(beyond.row, 21 - 200 * 22 / 256);
+    EXPECT_EQ(plan.at(beyond.row + 2, beyond.column + 2), (Cell{U'#', 12 + 16, 0}));
+    EXPECT_EQ(drawPlan(list, catalogue, 44, 86).at(beyond.row + 2, beyond.column + 2),
+              (Cell{U'#', 16, 7}));
+}
+
+TEST(PlanPaneSize, FillsTheRoomRightOfTheListAndAlwaysFits) {
+    EXPECT_EQ(planPaneFieldRows({25, 127}), 0);
+    EXPECT_EQ(planPaneFieldRows({23, 200}), 0);
+    EXPECT_EQ(planPaneFieldRows({24, 128}), 22);
+    EXPECT_EQ(planPaneFieldRows({25, 160}), 23);
+    EXPECT_EQ(planPaneFieldRows({50, 160}), 38);
+    for (int rows = 24; rows <= 130; ++rows) {
+        for (int columns = 128; columns <= 400; ++columns) {
+            const int fieldRows = planPaneFieldRows({rows, columns});
+            ASSERT_GE(fieldRows, 22);
+            const int rightSide = PlanPaneLeft + 2 * fieldRows + 1;
+            const int bottomSide = PlanPaneTop + fieldRows + 1;
+            ASSERT_LE(rightSide, columns) << rows << " x " << columns;
+            ASSERT_LE(bottomSide, rows) << rows << " x " << columns;
+            // No larger field would fit.
+            ASSERT_TRUE(rightSide + 2 > columns - 1 || bottomSide + 1 > rows)
+                << rows << " x " << columns;
+        }
+    }
+}
+
+} // namespace
+} // namespace gridward
