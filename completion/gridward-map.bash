@@ -58,10 +58,16 @@ _gridward_map() {
         ;;
     esac
 
-    # The subcommand, and how many file names follow it so far.
-    local sub="" operands=0 i
+    # The subcommand, and how many file names follow it so far; after -- every word
+    # is a file name, also one that begins with -.
+    local sub="" operands=0 ended=0 i
     for ((i = 1; i < cword; i++)); do
+        if ((ended)); then
+            [[ -z $sub ]] && sub=${words[i]} || ((operands++))
+            continue
+        fi
         case ${words[i]} in
+        --) ended=1 ;;
         --scheme | -o | --output | --width) ((i++)) ;;
         -?*) ;;
         *) [[ -z $sub ]] && sub=${words[i]} || ((operands++)) ;;
@@ -76,7 +82,7 @@ _gridward_map() {
         COMPREPLY=($(compgen -W "list export text import render show" -- "$cur"))
         return
     fi
-    if [[ $cur == -* ]]; then
+    if [[ $cur == -* ]] && ((!ended)); then
         local options="--scheme --help --"
         [[ $sub == render ]] && options+=" -o --output"
         [[ $sub == show ]] && options+=" --width"

@@ -14,19 +14,24 @@ namespace gridward {
 
 namespace {
 
-// The page: the plan square with margins, the legend to its right and the table of
-// entries beside the legend. One unit is one map unit; the square spans 0 to 255.
-constexpr double PlanLeft = 32;
+// The page: the plan square in its frame, the legend to its right and the table of
+// entries beside the legend. One unit is one map unit; the square spans 0 to 255. The
+// frame leaves room around the square for the symbols of objects on its edge (the
+// longest reaches 20 units from its place), so none runs over the axes' numbers, the
+// heading, the legend or the caption.
+constexpr double PlanLeft = 32; // the frame's left and top edges
 constexpr double PlanTop = 40;
 constexpr double PlanSize = 255;
+constexpr double Bleed = 22;
+constexpr double FrameSize = PlanSize + 2 * Bleed;
 constexpr double GridStep = 32;
-constexpr double LegendLeft = PlanLeft + PlanSize + 16;
+constexpr double LegendLeft = PlanLeft + FrameSize + 16;
 constexpr double TableLeft = LegendLeft + 96;
 constexpr double TableColumnWidth = 124; // one column of entries, with the gap after it
 constexpr double TableRowHeight = 5.2;
 constexpr double TableFirstRow = PlanTop + 20; // baseline of the first entry row
 constexpr int TableRowsPerColumn = 45;         // rows that fit beside the plan square
-constexpr double PageHeight = PlanTop + PlanSize + 32;
+constexpr double PageHeight = PlanTop + FrameSize + 32;
 constexpr double PixelsPerUnit = 3;
 
 // Entry numbers: bold text of 5.5 px (the .label style), boxed for placing so no two overlap.
@@ -37,6 +42,7 @@ constexpr double LabelBaselineDrop = 1.9; // from the box's centre to the text's
 constexpr std::string_view Outline = "#333333";
 constexpr std::string_view Paper = "#ffffff";
 constexpr std::string_view Grass = "#eef3e4";
+constexpr std::string_view Margin = "#f8faf4"; // the frame around the square, off the map
 
 constexpr std::string_view LabelStyle =
     "<style>.label{font-size:5.5px;font-weight:bold;text-anchor:middle;fill:#000000;"
@@ -395,10 +401,10 @@ double legendScale(ObjectKind kind) {
 }
 
 double screenX(double x) {
-    return PlanLeft + x;
+    return PlanLeft + Bleed + x;
 }
 double screenY(double y) {
-    return PlanTop + PlanSize - y;
+    return PlanTop + Bleed + PlanSize - y;
 }
 
 // The title first, as SVG wants it, then the style sheet and the visible heading.
@@ -425,8 +431,13 @@ std::string heading(std::string_view fileName, std::string_view schemeTag,
 
 std::string grid() {
     std::string out = "<g class=\"grid\">\n";
-    out += rect(PlanLeft, PlanTop, PlanSize, PlanSize, Grass) + "\n";
-    // Lines every 32 units, and the square's edge at 255, the last coordinate.
+    out += rect(PlanLeft, PlanTop, FrameSize, FrameSize, Margin,
+                "class=\"frame\" stroke=\"#999999\" stroke-width=\"0.5\"") +
+           "\n";
+    out += rect(screenX(0), screenY(PlanSize), PlanSize, PlanSize, Grass) + "\n";
+    // Lines every 32 units, and the square's edge at 255, the last coordinate; each runs
+    // across the frame to its number outside it.
+    constexpr double FrameBottom = PlanTop + FrameSize;
     std::vector<double> marks;
     for (double v = 0; v < PlanSize; v += GridStep) {
         marks.push_back(v);
@@ -435,17 +446,17 @@ std::string grid() {
     for (double v : marks) {
         double width = (v == 0 || v == PlanSize) ? 0.8 : 0.35;
         std::string_view colour = (v == 0 || v == PlanSize) ? "#555555" : "#c4cdb6";
-        out += line(screenX(v), screenY(0), screenX(v), screenY(PlanSize), colour, width) +
-               line(screenX(0), screenY(v), screenX(PlanSize), screenY(v), colour, width) + "\n";
-        out += "<text x=\"" + num(screenX(v)) + "\" y=\"" + num(screenY(0) + 8) +
+        out += line(screenX(v), PlanTop, screenX(v), FrameBottom, colour, width) +
+               line(PlanLeft, screenY(v), PlanLeft + FrameSize, screenY(v), colour, width) + "\n";
+        out += "<text x=\"" + num(screenX(v)) + "\" y=\"" + num(FrameBottom + 8) +
                "\" font-size=\"5\" text-anchor=\"middle\" fill=\"#555555\">" + num(v) + "</text>";
-        out += "<text x=\"" + num(screenX(0) - 3) + "\" y=\"" + num(screenY(v) + 1.8) +
+        out += "<text x=\"" + num(PlanLeft - 3) + "\" y=\"" + num(screenY(v) + 1.8) +
                "\" font-size=\"5\" text-anchor=\"end\" fill=\"#555555\">" + num(v) + "</text>\n";
     }
-    out += "<text x=\"" + num(screenX(PlanSize) + 4) + "\" y=\"" + num(screenY(0) + 1.8) +
+    out += "<text x=\"" + num(PlanLeft + FrameSize + 4) + "\" y=\"" + num(FrameBottom + 8) +
            "\" font-size=\"6\" font-weight=\"bold\">X</text>";
-    out += "<text x=\"" + num(screenX(0)) + "\" y=\"" + num(screenY(PlanSize) - 4) +
-           "\" font-size=\"6\" font-weight=\"bold\" text-anchor=\"middle\">Y</text>\n";
+    out += "<text x=\"" + num(PlanLeft - 3) + "\" y=\"" + num(PlanTop - 4) +
+           "\" font-size=\"6\" font-weight=\"bold\" text-anchor=\"end\">Y</text>\n";
     out += "</g>\n";
     return out;
 }
@@ -608,11 +619,10 @@ bool overlaps(const Box& a, const Box& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Numbers stay on the plan square, or over its edge by a little.
+// Numbers stay inside the plan's frame.
 bool insidePlan(const Box& box) {
-    constexpr double Overhang = 6;
-    return box.left >= PlanLeft - Overhang && box.right <= PlanLeft + PlanSize + Overhang &&
-           box.top >= PlanTop - Overhang && box.bottom <= PlanTop + PlanSize + Overhang;
+    return box.left >= PlanLeft && box.right <= PlanLeft + FrameSize && box.top >= PlanTop &&
+           box.bottom <= PlanTop + FrameSize;
 }
 
 // Offsets to try around the wanted spot, nearest first: rings of growing radius, each

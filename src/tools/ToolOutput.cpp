@@ -42,23 +42,36 @@ std::string writeToDevice(const std::string& name, std::string_view bytes) {
     return wordsOf(error);
 }
 
-// The file a symbolic link leads to, so the link stays a link; else name itself.
-std::string finalPath(const std::string& name) {
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return name;
-    }
-    std::array<char, PATH_MAX> resolved{};
-    return ::realpath(name.c_str(), resolved.data()) != nullptr ? std::string(resolved.data())
-                                                                : name;
-}
-
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a symbolic link leads to, so the link stays a link; else name itself. A link
+// to a file that does not exist yet leads to where that file is to be created, as a
+// shell's redirection would create it.
+std::string finalPath(const std::string& name) {
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) { // the system's own limit on links in a row
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::array<char, PATH_MAX> resolved{};
+        if (::realpath(path.c_str(), resolved.data()) != nullptr) {
+            return std::string(resolved.data());
+        }
+        const ssize_t n = ::readlink(path.c_str(), resolved.data(), resolved.size() - 1);
+        if (n <= 0) {
+            return path;
+        }
+        const std::string target(resolved.data(), static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : directoryOf(path) + "/" + target;
+    }
+    return path; // a loop of links: the rename fails on it and says so
 }
 
 mode_t newFileMode() {
@@ -114,6 +127,28 @@ int fillTemporary(int fd, std::string_view bytes, const std::string& path,
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
+// A file whose folder takes no new file, or lets no one replace it, though the file
+// itself may be written: its bytes rewritten in place, as the editor saves, and cut to
+// the new length unless the bytes past it are kept. An input is never rewritten: that
+// was refused before.
+std::string rewriteInPlace(const std::string& path, std::string_view bytes, bool keepTail) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return systemWords(errno);
+    }
+    int error = writeAll(fd, bytes);
+    if (error == 0 && !keepTail && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return wordsOf(error);
+}
+
 // A regular file or a missing one: a temporary file beside it, renamed into place.
 std::string replaceFile(const std::string& name, std::string_view bytes, const struct stat* earlier,
                         bool keepTail) {
@@ -123,10 +158,16 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
         return systemWords(errno);
     }
     const std::size_t slash = path.rfind('/');
+    // ".NAME.XXXXXX", with NAME cut short where the whole would be too long for a name,
+    // so any name the output may have gets its temporary file.
+    constexpr std::string_view Suffix = ".XXXXXX";
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temporary = directoryOf(path) + "/." +
-                            (slash == std::string::npos ? path : path.substr(slash + 1)) +
-                            ".XXXXXX";
+                            base.substr(0, NAME_MAX - 1 - Suffix.size()) + std::string(Suffix);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0 && earlier && (errno == EACCES || errno == EPERM)) {
+        return rewriteInPlace(path, bytes, keepTail);
+    }
     if (fd < 0) {
         return systemWords(errno);
     }
@@ -139,6 +180,10 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
+    }
+    // A sticky folder lets no one replace another owner's file, though it may be written.
+    if (earlier && (error == EPERM || error == EACCES)) {
+        return rewriteInPlace(path, bytes, keepTail);
     }
     return wordsOf(error);
 }

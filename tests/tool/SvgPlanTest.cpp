@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace gridward {
 namespace {
@@ -111,14 +113,14 @@ TEST(SvgPlanTest, DrawsEveryEntryAtItsPlaceTurnedAndNumbered) {
     // Y upwards: map (0, 0) is the bottom left corner of the square, (255, 255) near the top.
     EXPECT_NE(svg.find("data-entry=\"1\" data-code=\"23\" data-kind=\"runway\""),
               std::string::npos);
-    EXPECT_NE(svg.find("translate(32 295) rotate(45)"), std::string::npos);
+    EXPECT_NE(svg.find("translate(54 317) rotate(45)"), std::string::npos);
     EXPECT_NE(svg.find("data-entry=\"2\" data-code=\"7\" data-kind=\"unknown\""),
               std::string::npos);
-    EXPECT_NE(svg.find("translate(287 40)\">"), std::string::npos);
+    EXPECT_NE(svg.find("translate(309 62)\">"), std::string::npos);
     EXPECT_NE(svg.find(">?</text>"), std::string::npos);
-    EXPECT_NE(svg.find("translate(132 245)\">"), std::string::npos);
+    EXPECT_NE(svg.find("translate(154 267)\">"), std::string::npos);
     // A number with room is centred on its place, without a leader.
-    EXPECT_NE(svg.find("class=\"label\" data-entry=\"3\" x=\"132\" y=\"246.9\">3</text>"),
+    EXPECT_NE(svg.find("class=\"label\" data-entry=\"3\" x=\"154\" y=\"268.9\">3</text>"),
               std::string::npos);
     EXPECT_EQ(svg.find("class=\"leader\""), std::string::npos);
     // The axes end at 255, the last coordinate.
@@ -131,6 +133,72 @@ TEST(SvgPlanTest, DrawsEveryEntryAtItsPlaceTurnedAndNumbered) {
     EXPECT_EQ(svg.find(">balloon</text>"), std::string::npos);
 }
 
+// Objects on the square's edge: their symbols (the longest reaches 20 units from its
+// place) stay inside the frame, and the axes' numbers stand outside it, so no symbol
+// covers a number, the heading, the legend or the caption.
+TEST(SvgPlanTest, SymbolsOnTheSquaresEdgeStayInsideTheFrame) {
+    ObjectList list;
+    const std::array<std::array<float, 2>, 8> edge = {
+        {{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 0}, {0, 128}, {255, 128}, {128, 255}}};
+    list.count = static_cast<int>(edge.size());
+    for (int i = 1; i <= list.count; ++i) {
+        // Rivers: the symbol that reaches farthest.
+        list.entry(i) = MapObject{35, edge[i - 1][0], edge[i - 1][1]};
+    }
+    const std::string svg = renderSvgPlan(list, catalogueOf(1), "EDGE.DAT", "CGA");
+    // The element around a place in the text, and the number of one of its attributes.
+    auto elementAt = [&svg](std::size_t at) {
+        const std::size_t open = svg.rfind('<', at);
+        return std::string_view(svg).substr(open, svg.find('>', at) - open);
+    };
+    auto attribute = [](std::string_view element, std::string_view name) {
+        const std::size_t at = element.find(" " + std::string(name) + "=\"");
+        return at == std::string_view::npos
+                   ? -1.0
+                   : std::stod(std::string(element.substr(at + name.size() + 3)));
+    };
+    const std::size_t frameAt = svg.find("class=\"frame\"");
+    ASSERT_NE(frameAt, std::string::npos);
+    const std::string_view frame = elementAt(frameAt);
+    const double left = attribute(frame, "x"), top = attribute(frame, "y");
+    const double right = left + attribute(frame, "width");
+    const double bottom = top + attribute(frame, "height");
+    constexpr double Reach = 20;
+    int places = 0;
+    for (std::size_t at = svg.find("translate("); at != std::string::npos;
+         at = svg.find("translate(", at + 1)) {
+        char* end = nullptr;
+        const double x = std::strtod(svg.c_str() + at + 10, &end);
+        const double y = std::strtod(end, nullptr);
+        if (x > right) {
+            continue; // the legend's samples
+        }
+        ++places;
+        EXPECT_GE(x - Reach, left) << elementAt(at);
+        EXPECT_LE(x + Reach, right) << elementAt(at);
+        EXPECT_GE(y - Reach, top) << elementAt(at);
+        EXPECT_LE(y + Reach, bottom) << elementAt(at);
+    }
+    EXPECT_EQ(places, list.count);
+    // The numbers of the axes' ends: below the frame and left of it.
+    int numbers = 0;
+    for (std::string_view end : {">0</text>", ">255</text>"}) {
+        for (std::size_t at = svg.find(end); at != std::string::npos; at = svg.find(end, at + 1)) {
+            const std::string_view number = elementAt(at);
+            if (number.find("font-size=\"5\"") == std::string_view::npos) {
+                continue; // the table's coordinates
+            }
+            ++numbers;
+            if (number.find("text-anchor=\"middle\"") != std::string_view::npos) {
+                EXPECT_GT(attribute(number, "y") - 5, bottom) << number;
+            } else {
+                EXPECT_LT(attribute(number, "x"), left) << number;
+            }
+        }
+    }
+    EXPECT_EQ(numbers, 4);
+}
+
 TEST(SvgPlanTest, TableListsEveryEntryWithItsDescriptionAndPlace) {
     ObjectList list;
     list.count = 50;
@@ -140,16 +208,16 @@ TEST(SvgPlanTest, TableListsEveryEntryWithItsDescriptionAndPlace) {
     list.entry(2) = MapObject{7, 9, 8};
     std::string svg = renderSvgPlan(list, catalogueOf(2), "MAP.DAT", "EGA");
     EXPECT_EQ(occurrences(svg, "<g class=\"entry\""), 50u);
-    EXPECT_NE(svg.find("data-entry=\"1\"><text class=\"number\" x=\"407\" y=\"60\">1</text>"
-                       "<text class=\"description\" x=\"410\" y=\"60\">Hangar, N/S, Blue/White"
-                       "</text><text class=\"coordinate\" x=\"503\" y=\"60\">1</text>"
-                       "<text class=\"coordinate\" x=\"515\" y=\"60\">200</text>"),
+    EXPECT_NE(svg.find("data-entry=\"1\"><text class=\"number\" x=\"451\" y=\"60\">1</text>"
+                       "<text class=\"description\" x=\"454\" y=\"60\">Hangar, N/S, Blue/White"
+                       "</text><text class=\"coordinate\" x=\"547\" y=\"60\">1</text>"
+                       "<text class=\"coordinate\" x=\"559\" y=\"60\">200</text>"),
               std::string::npos);
     EXPECT_NE(svg.find(">unknown code 7</text>"), std::string::npos);
     // 45 rows fill a column; entry 46 heads the second, and the page grows to hold it.
-    EXPECT_NE(svg.find("data-entry=\"46\"><text class=\"number\" x=\"531\" y=\"60\">46<"),
+    EXPECT_NE(svg.find("data-entry=\"46\"><text class=\"number\" x=\"575\" y=\"60\">46<"),
               std::string::npos);
-    EXPECT_NE(svg.find("viewBox=\"0 0 651 327\""), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 695 371\""), std::string::npos);
 }
 
 std::vector<LabelAnchor> anchorsAt(const std::vector<std::array<double, 2>>& points) {
@@ -178,7 +246,7 @@ bool anyOverlap(const std::vector<LabelAnchor>& anchors, const std::vector<Label
 TEST(SvgPlanTest, NumbersInCrowdedPlacesMoveApartWithLeaders) {
     std::vector<std::array<double, 2>> crowd(30, {132, 150}); // thirty objects on one place
     crowd.push_back({140, 150});                              // and one beside them
-    crowd.push_back({40, 290});                               // near the square's corner
+    crowd.push_back({40, 330});                               // near the frame's corner
     auto anchors = anchorsAt(crowd);
     auto places = placeLabels(anchors);
     ASSERT_EQ(places.size(), anchors.size());
@@ -191,11 +259,11 @@ TEST(SvgPlanTest, NumbersInCrowdedPlacesMoveApartWithLeaders) {
         EXPECT_LE(std::fabs(places[i].leaderEndX - places[i].x), 2 * 3.9 / 2 + 0.8 + 1e-9);
         EXPECT_LE(std::fabs(places[i].leaderEndY - places[i].y), 2.9 + 1e-9);
     }
-    for (const LabelPlace& place : places) { // on the square, or over its edge by a little
-        EXPECT_GE(place.x, 32 - 6);
-        EXPECT_LE(place.x, 32 + 255 + 6);
-        EXPECT_GE(place.y, 40 - 6);
-        EXPECT_LE(place.y, 40 + 255 + 6);
+    for (const LabelPlace& place : places) { // inside the frame
+        EXPECT_GE(place.x, 32);
+        EXPECT_LE(place.x, 32 + 299);
+        EXPECT_GE(place.y, 40);
+        EXPECT_LE(place.y, 40 + 299);
     }
     // Apart, nothing moves.
     auto apart = anchorsAt({{50, 60}, {80, 60}, {50, 90}});

@@ -50,6 +50,11 @@ offers "maps plan.svg" render -o ""
 offers "notes.txt" list n
 offers "-- --help --scheme --width" show --
 offers "MAP01.DAT map02.dat maps" show --width 32 ""
+# After --, a word that begins with - is a file name.
+touch -- -B.DAT -C.CSV
+offers "-B.DAT" text -- -
+offers "-C.CSV" import -- -
+offers "-B.DAT" import -- -C.CSV -
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"

@@ -113,7 +113,58 @@ cmp -s "$work/MAP.DAT" "$map" || fail "an output refused as an input changed the
 [ -L "$work/LINK.DAT" ] || fail "import replaced the link with a file"
 [ "$(stat -c %a "$work/MAP.DAT")" = 640 ] || fail "import changed the map file's mode"
 cmp -s "$work/MAP.DAT" "$map" || fail "import through a link: the map differs"
+# A link to a file not made yet: the file is made where it leads, and the link stays.
+ln -s NEW.DAT "$work/DANGLING.DAT"
+"$tool" import "$work/map.csv" "$work/DANGLING.DAT" || fail "import through a dangling link: exit status"
+[ -L "$work/DANGLING.DAT" ] || fail "import replaced the dangling link with a file"
+cmp -s "$work/NEW.DAT" "$map" || fail "import through a dangling link: the map differs"
+rm -f "$work/DANGLING.DAT" "$work/NEW.DAT"
+# The longest name a file may have: its temporary file's name is cut to fit.
+long=$(printf 'L%.0s' $(seq 1 251)).DAT
+"$tool" import "$work/map.csv" "$work/$long" || fail "import to a name of 255 bytes: exit status"
+cmp -s "$work/$long" "$map" || fail "import to a name of 255 bytes: the map differs"
+rm -f "$work/$long"
 ls -A "$work" | grep -q '^\.' && fail "a temporary file was left: $(ls -A "$work" | grep '^\.')"
+
+# --- A folder that takes no new file, holding files that may be written: they are
+# rewritten in place, as the editor saves; a new file there is refused. As root, the
+# checks run as nobody, for whom the folder's permissions count.
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+locked=$(mktemp -d "${TMPDIR:-/tmp}/gridward-map-locked-XXXXXX")
+chmod 755 "$locked"
+if ! "${as_user[@]}" "$tool" --version >/dev/null 2>&1 || ! "${as_user[@]}" test -x "$locked"; then
+  echo "note: the folder without write permission is not checked (no unprivileged user here)"
+  rm -rf "$locked"
+else
+  cp "$map" "$locked/MAP.DAT"
+  { cat "$map"; printf 'TAIL'; } >"$locked/KEEP.DAT"
+  echo old >"$locked/plan.svg"
+  printf 'object,x,y\n1,2,3\n' >"$locked/one.csv"
+  chmod 666 "$locked"/*.DAT "$locked/plan.svg"
+  chmod 555 "$locked"
+  "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/MAP.DAT" ||
+    fail "import into a folder without write permission: exit status"
+  [ "$("$tool" text "$locked/MAP.DAT")" = "1 Building, Red House w/Roof: X 2, Y 3" ] ||
+    fail "import into a folder without write permission: $("$tool" text "$locked/MAP.DAT")"
+  [ "$(wc -c <"$locked/MAP.DAT")" = 256 ] || fail "import in place: not 256 bytes"
+  "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/KEEP.DAT" || fail "import in place, tail: exit status"
+  [ "$(tail -c 4 "$locked/KEEP.DAT")" = TAIL ] || fail "import in place lost the bytes past the map"
+  "${as_user[@]}" "$tool" render -o "$locked/plan.svg" "$map" || fail "render in place: exit status"
+  cmp -s "$locked/plan.svg" "$work/want.svg" || fail "render in place: the picture differs"
+  check 1 "gridward-map: $locked/NEW.DAT: Permission denied" -- "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/NEW.DAT"
+  # A sticky folder, as /tmp: another owner's file cannot be replaced, only written.
+  chmod 1777 "$locked"
+  if [ "$(id -u)" = 0 ]; then
+    cp "$map" "$locked/MAP.DAT"
+    "${as_user[@]}" "$tool" import "$locked/one.csv" "$locked/MAP.DAT" ||
+      fail "import into another owner's file in a sticky folder: exit status"
+    [ "$("$tool" text "$locked/MAP.DAT")" = "1 Building, Red House w/Roof: X 2, Y 3" ] ||
+      fail "import into a sticky folder: $("$tool" text "$locked/MAP.DAT")"
+  fi
+  chmod 755 "$locked"
+  rm -rf "$locked"
+fi
 
 # --- Limits: a file-size limit is an error, not a signal; endless CSV ends early.
 # A map file of 2048 bytes: the bytes past the map are kept, so its new form is too large.
@@ -167,9 +218,15 @@ cp "$map" "$repo/MAP01.DAT"
   cd "$repo" || exit 1
   git config user.email test@example.invalid
   git config user.name test
-  git config diff.gridward.textconv "$tool text"
+  git config diff.gridward.textconv "$tool text --"
   echo '*.DAT diff=gridward' >.gitattributes
+  cp MAP01.DAT ./-MAP02.DAT
   git add . && git commit -qm map
+  # A name that begins with - reaches the tool as it is, and is still a file name.
+  printf '\003\144\144' | dd of=-MAP02.DAT conv=notrunc status=none
+  git diff --no-color -U0 -- -MAP02.DAT >"$work/dashed" || echo "FAIL: git diff of -MAP02.DAT"
+  grep -qx '+1 Building, Red House w/Roof: X 100, Y 100' "$work/dashed" ||
+    echo "FAIL: git diff of -MAP02.DAT: $(cat "$work/dashed")"
   # One object inserted at entry 3: every later entry moves down one place in the file.
   { head -c 6 MAP01.DAT; printf '\003\144\144'; tail -c +7 MAP01.DAT | head -c 249; } >NEW.DAT
   mv NEW.DAT MAP01.DAT
