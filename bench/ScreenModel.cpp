@@ -18,8 +18,8 @@ namespace {
 // Keeps the screen of every wait for a key.
 class RecordingBackend : public HeadlessBackend {
   public:
-    RecordingBackend(std::vector<PcKey> keys, TerminalSize size)
-        : HeadlessBackend(std::move(keys), size) {}
+    RecordingBackend(const std::vector<PcKey>& keys, TerminalSize size)
+        : HeadlessBackend(std::vector<KeyboardInput>(keys.begin(), keys.end()), size) {}
 
     KeyEvent waitKey(const TextScreen& screen) override {
         screens.push_back(screen);

@@ -18,17 +18,26 @@ constexpr const char* Usage = "usage: gridward [MAPFILE]\n"
                               "Without MAPFILE it asks for file names until the answer is empty.\n"
                               "Press H in the editor for the keys. See gridward(1).\n";
 
+// Ends --help and --version: output that does not arrive is a failure, as in gridward-map.
+int finishOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("gridward: standard output: Device I/O error.\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
         std::fputs(Usage, stdout);
-        return 0;
+        return finishOutput();
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("gridward %s\n", GRIDWARD_VERSION);
-        return 0;
+        return finishOutput();
     }
 
     std::string error;

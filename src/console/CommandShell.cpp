@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +17,13 @@ namespace gridward {
 namespace {
 
 // Signals the editor may handle or ignore; the interpreter gets them all back at their defaults.
-constexpr std::array<int, 15> ResetSignals{SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGWINCH,
-                                           SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD,
-                                           SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
+// (Ignored ones stay ignored across exec; handled ones are reset by it anyway.)
+constexpr std::array ResetSignals{SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGWINCH, SIGPIPE,
+                                  SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD,  SIGSEGV,
+                                  SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGCONT,  SIGALRM};
+
+// How long an interpreter sent a hangup has to end before the editor goes on without it.
+constexpr int HangupGraceMs = 300;
 
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -59,6 +65,50 @@ void waitForChild(pid_t pid) {
     }
 }
 
+// True once the child has ended (or cannot be waited for any more).
+bool childEnded(pid_t pid) {
+    int status = 0;
+    pid_t got = 0;
+    do {
+        got = ::waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    return got != 0;
+}
+
+// Waits on the wake descriptor (a signal came: SIGCHLD, a stop) for at most timeoutMs (-1: no
+// limit).
+void waitForWake(const Interruption& interruption, int timeoutMs) {
+    pollfd wake{interruption.wakeFd, POLLIN, 0};
+    if (::poll(&wake, 1, timeoutMs) > 0 && interruption.drainWake) {
+        interruption.drainWake();
+    }
+}
+
+// Waits for the child, or until the run must end: then the child is sent a hangup and given a
+// moment to go.
+void waitForChild(pid_t pid, const Interruption& interruption) {
+    for (;;) {
+        if (childEnded(pid)) {
+            return;
+        }
+        if (interruption.stopRequested && interruption.stopRequested()) {
+            break;
+        }
+        waitForWake(interruption, -1);
+    }
+    ::kill(pid, SIGHUP);
+    ::kill(pid, SIGCONT); // a stopped interpreter could not act on it
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangupGraceMs);
+    while (!childEnded(pid)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return;
+        }
+        waitForWake(interruption, static_cast<int>(left.count()));
+    }
+}
+
 int startErrorCode(int error) {
     return error == ENOENT || error == ENOTDIR ? Err::FileNotFound : Err::PathFileAccessError;
 }
@@ -75,20 +125,24 @@ std::string interpreterPath() {
     return "/bin/sh";
 }
 
-int runInterpreterProgram() {
+int runInterpreterProgram(const Interruption& interruption) {
     const std::string path = interpreterPath();
     std::array<int, 2> report{};
     if (::pipe2(report.data(), O_CLOEXEC) != 0) {
         return Err::PathFileAccessError;
     }
-    // As system() does: keys that interrupt the interpreter must not stop the editor.
+    // As system() does: keys that interrupt the interpreter must not stop the editor. A caller
+    // that watches for the end of the run has set the keyboard's signals up itself.
+    const bool ignoreKeyboard = interruption.wakeFd < 0;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     struct sigaction oldInt {};
     struct sigaction oldQuit {};
-    ::sigaction(SIGINT, &ignore, &oldInt);
-    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    if (ignoreKeyboard) {
+        ::sigaction(SIGINT, &ignore, &oldInt);
+        ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    }
 
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -101,14 +155,20 @@ int runInterpreterProgram() {
         code = Err::PathFileAccessError;
     } else {
         const int error = readExecError(report[0]);
-        waitForChild(pid);
+        if (interruption.wakeFd >= 0) {
+            waitForChild(pid, interruption);
+        } else {
+            waitForChild(pid);
+        }
         if (error != 0) {
             code = startErrorCode(error);
         }
     }
     ::close(report[0]);
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    if (ignoreKeyboard) {
+        ::sigaction(SIGINT, &oldInt, nullptr);
+        ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    }
     return code;
 }
 

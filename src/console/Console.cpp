@@ -2,6 +2,7 @@
 
 #include "base/LetterCase.h"
 #include "base/Utf8.h"
+#include "console/KeyDecoder.h"
 #include "console/Keys.h"
 
 #include <algorithm>
@@ -139,6 +140,35 @@ EditResult applyKey(EditLine& line, const PcKey& key) {
     }
 }
 
+// Pasted text goes into the line as typed characters; line ends, tabs and other control
+// characters are not typed (a pasted line end never ends the line), nor what does not fit.
+// Refused when anything was left out.
+EditResult insertPasted(EditLine& line, std::string_view text) {
+    bool complete = true;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t wellFormed = wellFormedUtf8Length(text, at);
+        const std::size_t length = wellFormed != 0 ? wellFormed : utf8Length(text, at);
+        const std::string_view ch = text.substr(at, length);
+        at += length;
+        const auto lead = static_cast<unsigned char>(ch[0]);
+        const bool typable = wellFormed != 0 && lead >= 32 && lead != 127;
+        if (!typable || line.chars.size() >= MaxLineLength) {
+            complete = false;
+            continue;
+        }
+        line.chars.insert(line.chars.begin() + static_cast<std::ptrdiff_t>(line.pos),
+                          std::string{ch});
+        ++line.pos;
+    }
+    return complete ? EditResult::Taken : EditResult::Refused;
+}
+
+// Outside a typed line a paste is one key that no command and no question takes.
+PcKey pasteAsKey() {
+    return extendedKey(UnknownKeyScanCode);
+}
+
 // The first character shown in a field of width cells, so that the insertion point stays
 // inside the field and no room is wasted while characters are hidden on the left.
 std::size_t visibleStart(const EditLine& line, std::size_t start, std::size_t width) {
@@ -224,20 +254,25 @@ PcKey Console::pollKey() {
         closed_ = true;
         return {};
     }
-    return event.key;
+    return event.paste ? pasteAsKey() : event.key;
 }
 
-PcKey Console::waitKey() {
+KeyEvent Console::waitInput() {
     while (!closed_) {
         prepareShow(); // the wait shows the model first
-        const KeyEvent event = backend_.waitKey(screen_);
+        KeyEvent event = backend_.waitKey(screen_);
         if (event.closed) {
             closed_ = true;
-        } else if (!event.key.isNone()) {
-            return event.key;
+        } else if (event.paste || !event.key.isNone()) {
+            return event;
         }
     }
     return {};
+}
+
+PcKey Console::waitKey() {
+    const KeyEvent event = waitInput();
+    return event.paste ? pasteAsKey() : event.key;
 }
 
 char Console::readKeyChar() {
@@ -270,12 +305,13 @@ std::string Console::readLine(std::string_view prompt) {
     for (;;) {
         start = visibleStart(line, start, width);
         drawLineField(row, firstColumn, line.chars, start, line.pos);
-        const PcKey key = waitKey();
-        if (key.isNone()) {
+        const KeyEvent event = waitInput();
+        if (!event.paste && event.key.isNone()) {
             line = EditLine{};
             break;
         }
-        const EditResult result = applyKey(line, key);
+        const EditResult result =
+            event.paste ? insertPasted(line, event.pasted) : applyKey(line, event.key);
         if (result == EditResult::Finished) {
             break;
         }

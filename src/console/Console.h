@@ -30,15 +30,17 @@ class Console {
     void putText(std::string_view text);
     void putLine(std::string_view text);
 
+    // A paste outside a typed line is one key without a command (refused, never its text).
     PcKey pollKey();    // a waiting key or none, never blocks
     PcKey waitKey();    // shows the model and blocks for a key; none once the input has closed
     char readKeyChar(); // blocks; an extended key gives NUL, the next call its scan code
     // The typed line is shown on the prompt's row from behind the prompt up to column 79; a
     // longer line scrolls sideways so the cursor stays in view, and once ended the row shows the
-    // line from its start. Keys: printable characters insert, Backspace (8, 127), Del, Left,
-    // Right, Home, End edit, Esc empties the line, Enter (13, 10) ends it; every other key, and
-    // one that cannot act (Left at the start, a 256th character), rings the bell. "" when the
-    // input closes while typing.
+    // line from its start. A paste is typed in as text, without its control characters (a
+    // bell when something was left out). Keys: printable characters insert, Backspace (8, 127),
+    // Del, Left, Right, Home, End edit, Esc empties the line, Enter (13, 10) ends it; every other
+    // key, and one that cannot act (Left at the start, a 256th character), rings the bell. "" when
+    // the input closes while typing.
     std::string readLine(std::string_view prompt); // edited line, at most 255 characters
 
     void playTone(int frequency, int ticks);
@@ -68,6 +70,7 @@ class Console {
     const TextScreen& screen() const { return screen_; }
 
   private:
+    KeyEvent waitInput(); // blocks for a key or a paste; an empty event once the input closed
     // The model at the terminal's size, its side area drawn.
     void prepareShow();
     // The same, then to the terminal.

@@ -2,6 +2,7 @@
 
 #include "console/PcKey.h"
 
+#include <string>
 #include <string_view>
 
 namespace gridward {
@@ -16,10 +17,12 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
-// What a wait or poll for a key gave.
+// What a wait or poll for a key gave: a key, or text pasted into the terminal.
 struct KeyEvent {
     PcKey key;           // none: no key
     bool closed = false; // the input has ended (terminal gone, stop signal, script used up)
+    bool paste = false;  // a paste (key is none): its text is pasted
+    std::string pasted{};
 };
 
 // What the console needs from the terminal, or from a test double.

@@ -1,5 +1,6 @@
 #include "console/CursesBackend.h"
 
+#include "console/BracketedPaste.h"
 #include "console/ColourRole.h"
 #include "console/CommandShell.h"
 #include "console/CursesSignals.h"
@@ -7,6 +8,7 @@
 #include "console/KeyDecoder.h"
 #include "console/Keys.h"
 #include "console/PrinterDevice.h"
+#include "console/SizeNotice.h"
 #include "console/TextScreen.h"
 #include "console/ToneClock.h"
 
@@ -15,10 +17,12 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -36,6 +40,8 @@ namespace gridward {
 namespace {
 
 constexpr int DefaultEscDelayMs = 25; // Esc answers at once; Alt+letter still arrives whole
+// A paste whose end mark has not come after this long is taken as it stands.
+constexpr int PasteIdleMs = 2000;
 constexpr int NeededColumns = ScreenColumns;
 constexpr int NeededRows = TextRows; // row 25 is never drawn on
 
@@ -78,6 +84,19 @@ std::string keyModes(bool on) {
     std::string out = value != nullptr ? std::string(value) : std::string();
     out += on ? "\x1b[?1036h" : "\x1b[?1036l";
     return out;
+}
+
+// Bracketed-paste mode on or off: the terminal description's strings where it has them, else
+// xterm's private mode on a terminal that takes such modes (its keypad strings are of them).
+std::string pasteMode(bool on) {
+    if (const char* value = capability(on ? "BE" : "BD")) {
+        return value;
+    }
+    const char* keypad = capability("smkx");
+    if (keypad == nullptr || !std::string_view{keypad}.starts_with("\x1b[?")) {
+        return {};
+    }
+    return on ? "\x1b[?2004h" : "\x1b[?2004l";
 }
 
 void appendCapability(std::string& out, const char* name) {
@@ -166,13 +185,14 @@ void addTerminfoKeys(KeyDecoder& decoder) {
 }
 
 // What a crash writes to give the terminal back: normal attributes, cursor, screen, and the
-// keypad and Alt modes.
+// keypad, Alt and paste modes.
 std::string crashResetBytes() {
     std::string bytes;
     for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         appendCapability(bytes, cap);
     }
     bytes += keyModes(false);
+    bytes += pasteMode(false);
     bytes += "\r\n";
     return bytes;
 }
@@ -235,9 +255,15 @@ struct CursesBackend::State {
     int escDelayMs = DefaultEscDelayMs;
     KeyDecoder decoder;
     ToneClock toneClock;
-    PrinterDevice printer{PrinterDevice::pathFromEnvironment()};
+    PrinterDevice printer{PrinterDevice::pathFromEnvironment(),
+                          PrinterDevice::timeoutFromEnvironment()};
 
     std::string input; // bytes read from the terminal, not yet a key
+    PasteReader paste;
+    bool skippingOverlong = false; // dropping the rest of a sequence cut as too long
+    bool burstRung = false;        // a refusal of the keys waiting now has sounded
+    std::string pasteOn;           // bracketed-paste mode strings, empty when not used
+    std::string pasteOff;
     bool closed = false;
     int stopSignal = 0;
 
@@ -274,7 +300,20 @@ struct CursesBackend::State {
     // Keys.
     Wait waitForInput(int timeoutMs);
     bool readInput();
+    bool inputReadable();
+    bool keysWaiting();
+    bool hungUp();
+    bool runMustEnd() const { return closed || signals.stopSignal() != 0; }
+    bool soundLeftOut();
+    std::optional<KeyEvent> continuePaste();
+    void continueSkipping();
     KeyEvent nextKey(bool block);
+
+    // Stop and continue, the interpreter.
+    void suspend();
+    void resume();
+    void reclaimForeground();
+    Interruption interruption();
 };
 
 // ---- Screen ----
@@ -427,12 +466,11 @@ void CursesBackend::State::redrawAll() {
 
 void CursesBackend::State::drawSizeNotice() {
     erase();
-    const std::string lines[] = {"GRIDWARD needs a terminal of " + std::to_string(NeededColumns) +
-                                     " x " + std::to_string(NeededRows) + ";",
-                                 "this one is " + std::to_string(COLS) + " x " +
-                                     std::to_string(LINES) + "."};
-    for (int i = 0; i < 2 && i < LINES; ++i) {
-        mvaddnstr(i, 0, lines[i].c_str(), COLS);
+    const std::vector<std::string> lines = sizeNoticeLines(NeededColumns, NeededRows, COLS, LINES);
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
+        // Not into the last cell, which scrolls some terminals.
+        const int room = static_cast<int>(i) == LINES - 1 ? COLS - 1 : COLS;
+        mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), room);
     }
     if (cursorVisibility != 0) {
         curs_set(0);
@@ -571,6 +609,74 @@ bool CursesBackend::State::readInput() {
     return got < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+// Bytes wait on the terminal, without reading them.
+bool CursesBackend::State::inputReadable() {
+    pollfd fd{inFd, POLLIN, 0};
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
+}
+
+// Keys wait to be read: a burst (typed ahead, pasted without brackets, a terminal's backlog).
+bool CursesBackend::State::keysWaiting() {
+    return !input.empty() || paste.active() || inputReadable();
+}
+
+// The terminal has gone, even though bytes it sent earlier still wait here.
+bool CursesBackend::State::hungUp() {
+    pollfd fd{inFd, POLLIN, 0};
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// A run that must end does not wait for tones. While more keys wait, a sound does not wait
+// either: the burst is rung once, with the first, so it is worked through at once.
+bool CursesBackend::State::soundLeftOut() {
+    if (runMustEnd() || burstRung) {
+        return true;
+    }
+    if (!keysWaiting()) {
+        return false;
+    }
+    burstRung = true;
+    if (screen != nullptr) {
+        beep();
+    }
+    return true;
+}
+
+// Takes the paste's bytes; its event once the end mark came, or once nothing more has come
+// for a while (a broken-off paste is still a paste, never keys).
+std::optional<KeyEvent> CursesBackend::State::continuePaste() {
+    input.erase(0, paste.take(input));
+    if (!paste.finished()) {
+        const Wait wait = waitForInput(PasteIdleMs);
+        if (wait == Wait::Closed) {
+            closed = true;
+        }
+        if (wait != Wait::Timeout) {
+            return std::nullopt;
+        }
+    }
+    KeyEvent event;
+    event.paste = true;
+    event.pasted = paste.finish();
+    return event;
+}
+
+// Drops what is left of a sequence cut as too long, waiting a little for more of it.
+void CursesBackend::State::continueSkipping() {
+    bool ended = false;
+    input.erase(0, overlongSequenceRest(input, ended));
+    if (ended) {
+        skippingOverlong = false;
+        return;
+    }
+    const Wait wait = waitForInput(escDelayMs);
+    if (wait == Wait::Timeout) {
+        skippingOverlong = false; // it broke off
+    } else if (wait == Wait::Closed) {
+        closed = true;
+    }
+}
+
 KeyEvent CursesBackend::State::nextKey(bool block) {
     bool inputComplete = false; // the escape delay is over: decide a cut-short sequence
     for (;;) {
@@ -580,6 +686,14 @@ KeyEvent CursesBackend::State::nextKey(bool block) {
         if (const int sig = signals.stopSignal(); sig != 0) {
             stopSignal = sig;
             closed = true;
+            continue;
+        }
+        if (signals.takeSuspend()) {
+            suspend();
+            continue;
+        }
+        if (signals.takeContinued()) {
+            resume();
             continue;
         }
         if (signals.takeResize()) {
@@ -593,10 +707,31 @@ KeyEvent CursesBackend::State::nextKey(bool block) {
             redrawAll();
             continue;
         }
+        // A backlog left by a terminal that has gone is not worked through.
+        if (!input.empty() && hungUp()) {
+            closed = true;
+            continue;
+        }
+        if (skippingOverlong) {
+            continueSkipping();
+            continue;
+        }
+        if (paste.active()) {
+            if (std::optional<KeyEvent> event = continuePaste(); event && !tooSmall) {
+                return std::move(*event);
+            }
+            continue;
+        }
+        if (input.starts_with(PasteStart)) {
+            input.erase(0, PasteStart.size());
+            paste.start();
+            continue;
+        }
         const DecodedKey decoded = decoder.decode(input, inputComplete);
         if (decoded.status == DecodedKey::Status::Key) {
             input.erase(0, decoded.used);
             inputComplete = false;
+            skippingOverlong = decoded.overlong;
             if (tooSmall) {
                 continue; // nothing is done blind
             }
@@ -607,6 +742,9 @@ KeyEvent CursesBackend::State::nextKey(bool block) {
             wait = waitForInput(escDelayMs);
             inputComplete = wait == Wait::Timeout;
         } else {
+            if (block && !inputReadable()) {
+                burstRung = false; // the keys have run out: the next refusal sounds again
+            }
             wait = waitForInput(block ? -1 : 0);
             if (wait == Wait::Timeout) {
                 return {};
@@ -618,6 +756,58 @@ KeyEvent CursesBackend::State::nextKey(bool block) {
     }
 }
 
+// ---- Stop and continue, the interpreter ----
+
+// SIGTSTP: the terminal in its normal mode with the screen on it, as for the interpreter,
+// then stopped; the run goes on here after SIGCONT.
+void CursesBackend::State::suspend() {
+    if (screen == nullptr) {
+        return;
+    }
+    endwin();
+    std::string out = keyModes(false) + pasteOff;
+    if (haveModel) {
+        out += normalScreenBytes(shown);
+    }
+    writeAll(outFd, out);
+    ::kill(::getpid(), SIGSTOP);
+    signals.takeContinued();
+    resume();
+}
+
+// SIGCONT: whoever had the terminal meanwhile may have changed its modes and screen; both are
+// put back.
+void CursesBackend::State::resume() {
+    if (screen == nullptr) {
+        return;
+    }
+    reset_prog_mode();
+    writeAll(outFd, keyModes(true) + pasteOn);
+    cursorVisibility = -1;
+    applyResize();
+}
+
+// An interpreter that ended without giving the terminal back (killed, or a program of its
+// own group) leaves the editor in the background: the terminal is taken back.
+void CursesBackend::State::reclaimForeground() {
+    const pid_t group = ::getpgrp();
+    if (::tcgetpgrp(inFd) == group) {
+        return;
+    }
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &before);
+    ::tcsetpgrp(inFd, group);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+Interruption CursesBackend::State::interruption() {
+    return {signals.wakeFd(), [this] { signals.drainWake(); },
+            [this] { return signals.stopSignal() != 0; }};
+}
+
 // ---- Lifecycle ----
 
 void CursesBackend::State::end() {
@@ -625,7 +815,7 @@ void CursesBackend::State::end() {
         return;
     }
     endwin();
-    std::string out = keyModes(false);
+    std::string out = keyModes(false) + pasteOff;
     if (pitchChanged) {
         out += "\x1b[10]\x1b[11]"; // the console's own bell pitch and length again
     }
@@ -700,7 +890,9 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     raw();
     noecho();
     nonl();
-    writeAll(STDOUT_FILENO, keyModes(true));
+    state->pasteOn = pasteMode(true);
+    state->pasteOff = pasteMode(false);
+    writeAll(STDOUT_FILENO, keyModes(true) + state->pasteOn);
     intrflush(stdscr, FALSE);
     typeahead(-1); // every update is finished, even with keys waiting
     state->escDelayMs = escDelayFromEnvironment();
@@ -722,6 +914,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     }
     state->linuxConsole = termName.starts_with("linux");
     addTerminfoKeys(state->decoder);
+    state->printer.setInterruption(state->interruption());
     state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);
     state->updateSize();
     if (state->tooSmall) {
@@ -773,6 +966,9 @@ KeyEvent CursesBackend::pollKey() {
 }
 
 void CursesBackend::tone(int frequency, int ticks) {
+    if (state_->soundLeftOut()) {
+        return;
+    }
     state_->toneClock.startTone(ticks);
     if (state_->screen == nullptr) {
         return;
@@ -789,6 +985,9 @@ void CursesBackend::tone(int frequency, int ticks) {
 }
 
 void CursesBackend::bell() {
+    if (state_->soundLeftOut()) {
+        return;
+    }
     state_->toneClock.waitForSilence();
     if (state_->screen == nullptr) {
         return;
@@ -811,14 +1010,27 @@ int CursesBackend::runInterpreter(const TextScreen& screen) {
     }
     s.shown = screen;
     s.haveModel = true;
+    // Until the terminal comes back, the signal handlers leave it alone.
+    s.signals.handOver(true);
     endwin();
-    writeAll(s.outFd, keyModes(false) + s.normalScreenBytes(screen));
-    const int code = runInterpreterProgram();
+    writeAll(s.outFd, keyModes(false) + s.pasteOff + s.normalScreenBytes(screen));
+    // Keys still waiting (typed ahead, the rest of a paste) are the editor's, never the
+    // interpreter's: they are thrown away.
+    s.input.clear();
+    if (s.paste.active()) {
+        s.paste.finish();
+    }
+    s.skippingOverlong = false;
+    ::tcflush(s.inFd, TCIFLUSH);
+    const int code = runInterpreterProgram(s.interruption());
     // Take the terminal back: its size may have changed meanwhile, and the interpreter may
     // have drawn anything anywhere.
+    s.reclaimForeground();
+    reset_prog_mode();
     s.cursorVisibility = -1;
-    writeAll(s.outFd, keyModes(true));
+    writeAll(s.outFd, keyModes(true) + s.pasteOn);
     s.applyResize();
+    s.signals.handOver(false);
     return code;
 }
 

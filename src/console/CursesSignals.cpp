@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@ namespace {
 // State shared with the signal handlers; written before they are installed, except the flags.
 volatile std::sig_atomic_t stopFlag = 0;
 volatile std::sig_atomic_t resizeFlag = 0;
+volatile std::sig_atomic_t suspendFlag = 0;
+volatile std::sig_atomic_t continuedFlag = 0;
+volatile std::sig_atomic_t handedOver = 0; // the interpreter has the terminal
 int wakeRead = -1;
 int wakeWrite = -1;
 int crashFd = -1;
@@ -22,16 +26,28 @@ std::array<char, 512> crashBytes{};
 std::size_t crashLength = 0;
 termios crashMode{};
 bool haveCrashMode = false;
+timer_t watchdog{};
+bool haveWatchdog = false;
 
-constexpr std::array<int, 3> StopSignals{SIGTERM, SIGHUP, SIGINT};
-constexpr std::array<int, 5> CrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr std::size_t HandledCount = StopSignals.size() + CrashSignals.size() + 2;
+// How long a stop signal gives the run to end by itself before the watchdog ends it.
+constexpr long WatchdogNanoseconds = 600'000'000;
+
+constexpr std::array<int, 2> StopSignals{SIGTERM, SIGHUP};
+
+// Every signal whose default action ends the process and that is not a stop signal, SIGALRM
+// (the watchdog's) and SIGQUIT (a keyboard's) aside. The real-time signals are added where
+// they are installed.
+constexpr std::array FatalSignals{SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2, SIGXCPU,   SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGSYS,  SIGSTKFLT, SIGPWR};
+
+constexpr std::size_t MaxHandled = 72;
 
 struct SavedAction {
     int signal = 0;
     struct sigaction action {};
 };
-std::array<SavedAction, HandledCount> savedActions{};
+std::array<SavedAction, MaxHandled> savedActions{};
 std::size_t savedCount = 0;
 
 void wake() {
@@ -42,9 +58,40 @@ void wake() {
     errno = savedErrno;
 }
 
+// Puts the terminal back in its normal state, unless the interpreter has it.
+void restoreTerminal() {
+    if (crashFd < 0 || handedOver != 0) {
+        return;
+    }
+    [[maybe_unused]] const ssize_t ignored = ::write(crashFd, crashBytes.data(), crashLength);
+    if (haveCrashMode) {
+        ::tcsetattr(crashFd, TCSANOW, &crashMode);
+    }
+}
+
 void onStop(int sig) {
-    stopFlag = sig;
+    if (stopFlag == 0) {
+        stopFlag = sig;
+        if (haveWatchdog) {
+            itimerspec after{};
+            after.it_value.tv_nsec = WatchdogNanoseconds;
+            ::timer_settime(watchdog, 0, &after, nullptr);
+        }
+    }
     wake();
+}
+
+// The keyboard's signals (SIGINT, SIGQUIT, SIGTSTP) that the terminal itself sends come from
+// keys typed while it is in its normal mode: only in the moments around the interpreter, whose
+// keys they are. Those are ignored; the same signals sent by another program act.
+bool typedAtTerminal(const siginfo_t* info) {
+    return info != nullptr && info->si_code == SI_KERNEL;
+}
+
+void onInterrupt(int sig, siginfo_t* info, void*) {
+    if (!typedAtTerminal(info)) {
+        onStop(sig);
+    }
 }
 
 void onResize(int) {
@@ -52,18 +99,53 @@ void onResize(int) {
     wake();
 }
 
-void onCrash(int sig) {
-    if (crashFd >= 0) {
-        [[maybe_unused]] const ssize_t ignored = ::write(crashFd, crashBytes.data(), crashLength);
-        if (haveCrashMode) {
-            ::tcsetattr(crashFd, TCSANOW, &crashMode);
-        }
+void onSuspend(int, siginfo_t* info, void*) {
+    if (!typedAtTerminal(info)) {
+        suspendFlag = 1;
+        wake();
     }
+}
+
+void onContinued(int) {
+    continuedFlag = 1;
+    wake();
+}
+
+void onChild(int) {
+    wake();
+}
+
+void onFatal(int sig) {
+    restoreTerminal();
     // The handler was reset on entry, and the signal is not blocked inside it.
     ::raise(sig);
 }
 
+void onQuit(int sig, siginfo_t* info, void*) {
+    if (typedAtTerminal(info)) {
+        return;
+    }
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    ::sigaction(sig, &defaults, nullptr);
+    onFatal(sig);
+}
+
+// The watchdog after a stop signal that the run did not end by itself; else a SIGALRM from
+// elsewhere, which ends the process like any other fatal signal.
+void onAlarm(int sig) {
+    if (stopFlag != 0) {
+        restoreTerminal();
+        ::_exit(128 + stopFlag);
+    }
+    onFatal(sig);
+}
+
 void installHandler(int sig, void (*handler)(int), int flags) {
+    if (savedCount >= savedActions.size()) {
+        return;
+    }
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -71,6 +153,39 @@ void installHandler(int sig, void (*handler)(int), int flags) {
     SavedAction& saved = savedActions[savedCount++];
     saved.signal = sig;
     ::sigaction(sig, &action, &saved.action);
+}
+
+void installInfoHandler(int sig, void (*handler)(int, siginfo_t*, void*), int flags) {
+    if (savedCount >= savedActions.size()) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags | SA_SIGINFO;
+    SavedAction& saved = savedActions[savedCount++];
+    saved.signal = sig;
+    ::sigaction(sig, &action, &saved.action);
+}
+
+// A signal that the caller chose to ignore (nohup, a job without a terminal) stays ignored.
+bool ignoredByCaller(int sig) {
+    struct sigaction current {};
+    ::sigaction(sig, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
+void installFatal(int sig) {
+    if (!ignoredByCaller(sig)) {
+        installHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER);
+    }
+}
+
+void makeWatchdog() {
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGALRM;
+    haveWatchdog = ::timer_create(CLOCK_MONOTONIC, &event, &watchdog) == 0;
 }
 
 } // namespace
@@ -87,20 +202,39 @@ bool CursesSignals::install() {
     wakeWrite = fds[1];
     stopFlag = 0;
     resizeFlag = 0;
+    suspendFlag = 0;
+    continuedFlag = 0;
+    handedOver = 0;
     savedCount = 0;
+    makeWatchdog();
     for (const int sig : StopSignals) {
-        // A hangup or interrupt that the caller chose to ignore (nohup) stays ignored.
-        struct sigaction current {};
-        ::sigaction(sig, nullptr, &current);
-        if (sig != SIGTERM && current.sa_handler == SIG_IGN) {
+        if (sig != SIGTERM && ignoredByCaller(sig)) {
             continue;
         }
         installHandler(sig, onStop, SA_RESTART);
     }
+    if (!ignoredByCaller(SIGINT)) {
+        installInfoHandler(SIGINT, onInterrupt, SA_RESTART);
+    }
+    if (!ignoredByCaller(SIGQUIT)) {
+        installInfoHandler(SIGQUIT, onQuit, SA_NODEFER);
+    }
     installHandler(SIGWINCH, onResize, SA_RESTART);
+    // A caller without job control that ignores stops (nobody would continue the editor)
+    // keeps them ignored.
+    if (!ignoredByCaller(SIGTSTP)) {
+        installInfoHandler(SIGTSTP, onSuspend, SA_RESTART);
+    }
+    installHandler(SIGCONT, onContinued, SA_RESTART);
+    installHandler(SIGCHLD, onChild, SA_RESTART | SA_NOCLDSTOP);
     installHandler(SIGPIPE, SIG_IGN, 0);
-    for (const int sig : CrashSignals) {
-        installHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+    installHandler(SIGXFSZ, SIG_IGN, 0);
+    installHandler(SIGALRM, onAlarm, SA_RESETHAND | SA_NODEFER);
+    for (const int sig : FatalSignals) {
+        installFatal(sig);
+    }
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+        installFatal(sig);
     }
     installed_ = true;
     return true;
@@ -110,11 +244,16 @@ void CursesSignals::uninstall() {
     if (!installed_) {
         return;
     }
+    if (haveWatchdog) {
+        ::timer_delete(watchdog);
+        haveWatchdog = false;
+    }
     for (std::size_t i = savedCount; i-- > 0;) {
         ::sigaction(savedActions[i].signal, &savedActions[i].action, nullptr);
     }
     savedCount = 0;
     crashFd = -1;
+    handedOver = 0;
     ::close(wakeRead);
     ::close(wakeWrite);
     wakeRead = wakeWrite = -1;
@@ -143,12 +282,41 @@ int CursesSignals::stopSignal() const {
     return stopFlag;
 }
 
-bool CursesSignals::takeResize() const {
-    if (resizeFlag == 0) {
+namespace {
+
+bool takeFlag(volatile std::sig_atomic_t& flag) {
+    if (flag == 0) {
         return false;
     }
-    resizeFlag = 0;
+    flag = 0;
     return true;
+}
+
+} // namespace
+
+bool CursesSignals::takeResize() const {
+    return takeFlag(resizeFlag);
+}
+
+bool CursesSignals::takeSuspend() const {
+    return takeFlag(suspendFlag);
+}
+
+bool CursesSignals::takeContinued() const {
+    return takeFlag(continuedFlag);
+}
+
+void CursesSignals::handOver(bool toInterpreter) {
+    if (!installed_) {
+        return;
+    }
+    handedOver = toInterpreter ? 1 : 0;
+    if (!toInterpreter) {
+        // A stop and continue while the interpreter had the terminal was its business; the
+        // terminal is taken back in full anyway.
+        suspendFlag = 0;
+        continuedFlag = 0;
+    }
 }
 
 } // namespace gridward

@@ -5,14 +5,23 @@
 
 namespace gridward {
 
-// The signal handling of the terminal backend. Stop signals (SIGTERM, SIGHUP, SIGINT) and
-// resizes only set a flag and wake the key wait through a pipe; crashes put the terminal
-// back in its normal state and re-raise. SIGPIPE is ignored. One instance at a time.
+// The signal handling of the terminal backend, one instance at a time.
+// - Stop signals (SIGTERM, SIGHUP, SIGINT) set a flag and wake the waits through a pipe; if the
+//   run has not ended a moment later (blocked in a slow call), a watchdog restores the terminal
+//   and ends the process with 128 + the signal.
+// - Every other signal whose default ends the process puts the terminal back in its normal state
+//   first and then dies of it, as a crash does. SIGPIPE and SIGXFSZ are ignored, so a write to a
+//   pipe without reader or past the file-size limit fails with an error instead.
+// - SIGTSTP asks for a suspend, SIGCONT for the terminal modes and the screen to be put back,
+//   SIGWINCH for a resize, SIGCHLD wakes the wait for the interpreter.
+// The keyboard's signals (SIGINT, SIGQUIT, SIGTSTP) that the terminal sends, for keys typed in
+// its normal mode around and in the interpreter, are ignored; sent by another program they act.
+// While the terminal is handed to the interpreter nothing touches it.
 class CursesSignals {
   public:
     // Installs the handlers; false when the wake-up pipe cannot be made.
     bool install();
-    // Puts the earlier handlers back and closes the pipe.
+    // Puts the earlier handlers back, stops the watchdog and closes the pipe.
     void uninstall();
 
     // What a crash writes to the terminal (fd) and the terminal mode it restores.
@@ -20,8 +29,13 @@ class CursesSignals {
 
     int wakeFd() const; // readable after any handled signal
     void drainWake() const;
-    int stopSignal() const;  // the stop signal that arrived, or 0
-    bool takeResize() const; // true once after each SIGWINCH
+    int stopSignal() const;     // the stop signal that arrived, or 0
+    bool takeResize() const;    // true once after each SIGWINCH
+    bool takeSuspend() const;   // true once after each SIGTSTP
+    bool takeContinued() const; // true once after each SIGCONT
+
+    // The terminal goes to the interpreter (true) or comes back (false).
+    void handOver(bool toInterpreter);
 
   private:
     bool installed_ = false;

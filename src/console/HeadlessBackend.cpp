@@ -13,10 +13,10 @@ constexpr int IdlePollLimit = 10000;
 
 } // namespace
 
-HeadlessBackend::HeadlessBackend(std::vector<PcKey> keys, TerminalSize size)
+HeadlessBackend::HeadlessBackend(std::vector<KeyboardInput> keys, TerminalSize size)
     : size_(size), script_(keys.begin(), keys.end()) {}
 
-void HeadlessBackend::addKeys(const std::vector<PcKey>& keys) {
+void HeadlessBackend::addKeys(const std::vector<KeyboardInput>& keys) {
     script_.insert(script_.end(), keys.begin(), keys.end());
 }
 
@@ -45,8 +45,13 @@ void HeadlessBackend::show(const TextScreen& screen) {
 }
 
 KeyEvent HeadlessBackend::nextKey() {
-    const KeyEvent event{script_.front(), false};
+    KeyboardInput input = std::move(script_.front());
     script_.pop_front();
+    KeyEvent event{input.key, false};
+    if (input.paste) {
+        event.paste = true;
+        event.pasted = std::move(*input.paste);
+    }
     return event;
 }
 

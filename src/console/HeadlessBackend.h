@@ -14,6 +14,20 @@
 
 namespace gridward {
 
+// One thing the keyboard gives the headless backend: a key, or text pasted into the terminal.
+struct KeyboardInput {
+    PcKey key;                        // none for a paste
+    std::optional<std::string> paste; // the pasted text
+
+    KeyboardInput(PcKey pressed) : key(pressed) {} // scripts are written as their keys
+    static KeyboardInput pasted(std::string text) {
+        KeyboardInput input{PcKey{}};
+        input.paste = std::move(text);
+        return input;
+    }
+    bool operator==(const KeyboardInput&) const = default;
+};
+
 // One tone or bell as the headless tone clock placed it.
 struct SoundEvent {
     bool bell = false;  // the console bell rather than a tone
@@ -38,9 +52,9 @@ struct PrinterFailure {
 class HeadlessBackend : public ConsoleBackend {
   public:
     // keys: the keys in the order the keyboard gives them.
-    explicit HeadlessBackend(std::vector<PcKey> keys = {}, TerminalSize size = {});
+    explicit HeadlessBackend(std::vector<KeyboardInput> keys = {}, TerminalSize size = {});
 
-    void addKeys(const std::vector<PcKey>& keys);
+    void addKeys(const std::vector<KeyboardInput>& keys);
     std::size_t keysLeft() const { return script_.size(); }
     // The program waited for a key after the script was used up (the input then closed).
     bool ranOut() const { return ranOut_; }
@@ -90,7 +104,7 @@ class HeadlessBackend : public ConsoleBackend {
 
     TerminalSize size_;
     std::optional<TerminalSize> pendingResize_;
-    std::deque<PcKey> script_;
+    std::deque<KeyboardInput> script_;
     bool ranOut_ = false;
     int idlePolls_ = 0; // polls in a row that found no key
     TextScreen lastShown_;

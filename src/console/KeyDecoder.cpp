@@ -178,15 +178,35 @@ PcKey csiKey(std::string_view params, char final) {
     return key ? namedKeyValue(*key, modifiers) : extendedKey(UnknownKeyScanCode);
 }
 
+bool isParameterByte(char c) {
+    return c >= 0x30 && c <= 0x3f;
+}
+
+bool isIntermediateByte(char c) {
+    return c >= 0x20 && c <= 0x2f;
+}
+
+// A sequence cut at LongestKeySequence bytes: one refused key, and the rest is dropped as it
+// comes, so no byte of it is looked at twice.
+DecodedKey overlongKey() {
+    DecodedKey key = unknownKey(LongestKeySequence);
+    key.overlong = true;
+    return key;
+}
+
 // ESC [ ...: parameter bytes, intermediate bytes, one final byte.
 DecodedKey decodeCsi(std::string_view input, bool inputComplete) {
+    const std::string_view head = input.substr(0, LongestKeySequence);
     std::size_t i = 2;
-    while (i < input.size() && input[i] >= 0x30 && input[i] <= 0x3f) {
+    while (i < head.size() && isParameterByte(head[i])) {
         ++i;
     }
     const std::size_t paramsEnd = i;
-    while (i < input.size() && input[i] >= 0x20 && input[i] <= 0x2f) {
+    while (i < head.size() && isIntermediateByte(head[i])) {
         ++i;
+    }
+    if (i == LongestKeySequence) {
+        return overlongKey();
     }
     if (i == input.size()) {
         return inputComplete ? unknownKey(i) : needMore();
@@ -288,6 +308,18 @@ void addFallbackSequences(KeyDecoder& decoder) {
 
 } // namespace
 
+std::size_t overlongSequenceRest(std::string_view input, bool& ended) {
+    std::size_t i = 0;
+    while (i < input.size() && (isParameterByte(input[i]) || isIntermediateByte(input[i]))) {
+        ++i;
+    }
+    ended = i < input.size();
+    if (ended && input[i] >= 0x40 && input[i] <= 0x7e) {
+        ++i; // the final byte is the sequence's too
+    }
+    return i;
+}
+
 PcKey namedKeyValue(NamedKey key, int modifiers) {
     const ScanCodes& codes = NamedKeyCodes[static_cast<std::size_t>(key)];
     if ((modifiers & (Modifier::Alt | Modifier::Meta)) != 0) {
@@ -362,10 +394,16 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view input, bool inputComplete) 
         return decodeSs3(input, inputComplete);
     }
     if (second == Esc) {
+        if (input.size() > 2 && input[2] == Esc) {
+            return keyOf(characterKey(EscChar), 1); // Esc Esc Esc...: one Esc at a time
+        }
         // Esc, then a whole sequence: Alt with a key (rxvt); no PC key matches it.
         const DecodedKey rest = decode(input.substr(1), inputComplete);
         if (rest.status == DecodedKey::Status::NeedMore) {
             return rest;
+        }
+        if (rest.overlong) {
+            return overlongKey();
         }
         return rest.used > 1 ? unknownKey(1 + rest.used) : keyOf(characterKey(EscChar), 1);
     }

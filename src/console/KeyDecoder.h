@@ -62,8 +62,17 @@ struct DecodedKey {
     };
     Status status = Status::Empty;
     PcKey key;
-    std::size_t used = 0; // input bytes the key took
+    std::size_t used = 0;  // input bytes the key took
+    bool overlong = false; // a sequence longer than any key's, cut: its rest is still to come
 };
+
+// No terminal sends a key sequence longer than this; a longer one is cut there.
+inline constexpr std::size_t LongestKeySequence = 32;
+
+// The bytes at the start of input that still belong to a sequence cut as overlong: its
+// parameter and intermediate bytes and the final byte that ends it. ended says the final
+// byte (or a byte that cannot be in a sequence) was reached, so nothing more is to be cut.
+std::size_t overlongSequenceRest(std::string_view input, bool& ended);
 
 // Turns the bytes a terminal sends into PC key values: escape sequences of xterm,
 // tmux/screen, rxvt and the Linux console (and those the terminal's description adds),

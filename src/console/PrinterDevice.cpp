@@ -3,8 +3,10 @@
 #include "base/ErrorTable.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <utility>
 
@@ -20,8 +22,8 @@ bool mayCreate(const std::string& path) {
 }
 
 int openForAppending(const std::string& path) {
-    // Opened without blocking, so a device that is not there or not ready cannot hang the
-    // editor here; the writes then block as usual.
+    // Opened and written without blocking, so a device that is not there, not ready or
+    // stalled cannot hang the editor.
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (mayCreate(path)) {
         flags |= O_CREAT;
@@ -30,22 +32,15 @@ int openForAppending(const std::string& path) {
     do {
         fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        return -1;
-    }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) {
-        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    }
-    return fd;
+    return fd < 0 ? -1 : fd;
 }
 
 int writeErrorCode(int error) {
     switch (error) {
     case ENOSPC:
+    case EFBIG: // a printer file past the file-size limit: no more room, like paper
         return Err::OutOfPaper;
     case ETIMEDOUT:
-    case EAGAIN:
         return Err::DeviceTimeout;
     case EIO:
         return Err::DeviceFault;
@@ -56,7 +51,8 @@ int writeErrorCode(int error) {
 
 } // namespace
 
-PrinterDevice::PrinterDevice(std::string path) : path_(std::move(path)) {}
+PrinterDevice::PrinterDevice(std::string path, Timeout timeout)
+    : path_(std::move(path)), timeout_(timeout) {}
 
 PrinterDevice::~PrinterDevice() {
     if (fd_ >= 0) {
@@ -69,6 +65,46 @@ std::string PrinterDevice::pathFromEnvironment() {
     return path != nullptr && *path != '\0' ? std::string{path} : std::string{DefaultPrinter};
 }
 
+PrinterDevice::Timeout PrinterDevice::timeoutFromEnvironment() {
+    const char* text = std::getenv("GRIDWARD_PRINTER_TIMEOUT");
+    if (text == nullptr || *text == '\0') {
+        return DefaultTimeout;
+    }
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    // At most a day: anything longer is as good as for ever, and stays in range.
+    if (*end != '\0' || !(seconds > 0) || seconds > 86400) {
+        return DefaultTimeout;
+    }
+    return Timeout{static_cast<Timeout::rep>(std::ceil(seconds * 1000))};
+}
+
+bool PrinterDevice::waitWritable(std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    for (;;) {
+        if (interruption_.stopRequested && interruption_.stopRequested()) {
+            return false;
+        }
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd fds[2] = {{fd_, POLLOUT, 0}, {interruption_.wakeFd, POLLIN, 0}};
+        const nfds_t count = interruption_.wakeFd >= 0 ? 2 : 1;
+        // Rounded up, so a wait never ends a little before the deadline and spins.
+        const int ready = ::poll(fds, count, static_cast<int>(left.count()) + 1);
+        if (ready < 0 && errno != EINTR) {
+            return true; // the write says what is wrong
+        }
+        if (count == 2 && fds[1].revents != 0 && interruption_.drainWake) {
+            interruption_.drainWake();
+        }
+        if (fds[0].revents != 0) {
+            return true; // room again, or an error that the next write reports
+        }
+    }
+}
+
 int PrinterDevice::write(std::string_view bytes) {
     if (bytes.empty()) {
         return Err::None;
@@ -79,10 +115,18 @@ int PrinterDevice::write(std::string_view bytes) {
             return Err::DeviceUnavailable;
         }
     }
+    // The timeout runs from the last byte the printer took.
+    auto deadline = std::chrono::steady_clock::now() + timeout_;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (!waitWritable(deadline)) {
+                    return Err::DeviceTimeout;
+                }
                 continue;
             }
             return writeErrorCode(errno);
@@ -91,6 +135,7 @@ int PrinterDevice::write(std::string_view bytes) {
             return Err::DeviceIoError; // the device takes nothing and says no more
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        deadline = std::chrono::steady_clock::now() + timeout_;
     }
     return Err::None;
 }

@@ -1,26 +1,45 @@
 #pragma once
 
+#include "console/Interruption.h"
+
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace gridward {
 
 // The printer: the path in GRIDWARD_PRINTER, else /dev/lp0. Opened for appending
 // by the first byte (a regular file is created when missing), kept open to the end.
+// Written without blocking: a printer that takes no byte for the timeout fails the write.
 class PrinterDevice {
   public:
-    explicit PrinterDevice(std::string path);
+    using Timeout = std::chrono::milliseconds;
+    static constexpr Timeout DefaultTimeout{10'000};
+
+    explicit PrinterDevice(std::string path, Timeout timeout = DefaultTimeout);
     ~PrinterDevice();
     PrinterDevice(const PrinterDevice&) = delete;
     PrinterDevice& operator=(const PrinterDevice&) = delete;
 
     static std::string pathFromEnvironment();
+    // GRIDWARD_PRINTER_TIMEOUT in seconds (a positive number), else 10 s.
+    static Timeout timeoutFromEnvironment();
 
-    // 0, or 68 (cannot open), 27 (ENOSPC), 24 (ETIMEDOUT/EAGAIN), 25 (EIO), 57 (other).
+    // A wait for the printer also ends when the run must end; the write then fails with 24.
+    void setInterruption(Interruption interruption) { interruption_ = std::move(interruption); }
+
+    // 0, or 68 (cannot open), 27 (ENOSPC, EFBIG), 24 (no byte taken for the timeout,
+    // ETIMEDOUT), 25 (EIO), 57 (other).
     int write(std::string_view bytes);
 
   private:
+    // Waits until the printer may take bytes again, up to deadline; false when it did not.
+    bool waitWritable(std::chrono::steady_clock::time_point deadline);
+
     std::string path_;
+    Timeout timeout_;
+    Interruption interruption_;
     int fd_ = -1;
 };
 

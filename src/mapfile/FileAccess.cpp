@@ -71,6 +71,7 @@ int classifyErrno(int err, FileStep step, bool directoryMissing) {
         return Err::PermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // past the file-size limit (ulimit -f): no room for the bytes either
         return Err::DiskFull;
     case EMFILE:
     case ENFILE:

@@ -127,8 +127,8 @@ int fillTemporary(int fd, std::string_view bytes, const std::string& path,
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
-// A file whose folder takes no new file, or lets no one replace it, though the file
-// itself may be written: its bytes rewritten in place, as the editor saves, and cut to
+// A file with other names, or whose folder takes no new file or lets no one replace it,
+// though the file itself may be written: its bytes rewritten in place, as the editor saves, and cut to
 // the new length unless the bytes past it are kept. An input is never rewritten: that
 // was refused before.
 std::string rewriteInPlace(const std::string& path, std::string_view bytes, bool keepTail) {
@@ -156,6 +156,10 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
     // Renaming ignores the file's own permissions, so a file that refuses writing is kept.
     if (earlier && ::access(path.c_str(), W_OK) != 0) {
         return systemWords(errno);
+    }
+    // A file with more than one name keeps them all: a rename would part it from the others.
+    if (earlier && earlier->st_nlink > 1) {
+        return rewriteInPlace(path, bytes, keepTail);
     }
     const std::size_t slash = path.rfind('/');
     // ".NAME.XXXXXX", with NAME cut short where the whole would be too long for a name,

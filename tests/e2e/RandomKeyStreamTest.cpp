@@ -1,11 +1,14 @@
-// A long random stream of keys, with answers to every question, over maps of every size;
+// A long random stream of keys, with answers to every question, over maps of every size,
+// pastes among them (on the list window, where they are refused, and as typed answers);
 // the session checks every invariant after every key and every save.
 #include "console/Keys.h"
 #include "support/SessionChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
+#include <string_view>
 
 namespace gridward {
 namespace {
@@ -90,12 +93,21 @@ class KeyStream {
         if (roll < 855) {
             return keys("C");
         }
+        if (roll < 870) {
+            return keys(Paste{pastedText()});
+        }
         return {otherKey()};
     }
 
   private:
-    // A typed line: its characters, sometimes with an edit in the middle, then Enter.
+    // A typed line: its characters, sometimes with an edit in the middle, or pasted (with a
+    // line end, which does not end the line), then Enter.
     void appendAnswer(KeyScript& script, const std::string& text) {
+        if (!text.empty() && text.find('\r') == std::string::npos && below(6) == 0) {
+            appendKeys(script, Paste{text + (below(2) == 0 ? "\n" : "")});
+            appendKeys(script, EnterChar);
+            return;
+        }
         appendKeys(script, text);
         if (!text.empty() && below(8) == 0) {
             appendKeys(script, "Z");
@@ -132,6 +144,17 @@ class KeyStream {
         default:
             return std::to_string(below(256));
         }
+    }
+
+    // Text as a user might paste by mistake: command letters, line ends, a shell command.
+    std::string pastedText() {
+        static constexpr std::string_view Pieces[] = {
+            "c", "C\n", "touch PWNED\n", "q", "e12\r", "\x1b", "S", "y", "\xC3\xA9", " "};
+        std::string text;
+        for (int i = below(8); i > 0; --i) {
+            text += Pieces[static_cast<std::size_t>(below(static_cast<int>(std::size(Pieces))))];
+        }
+        return text;
     }
 
     PcKey otherKey() {

@@ -28,7 +28,7 @@ void EditorRun::openList(const std::string& name) {
     showLoadedList(app);
 }
 
-void EditorRun::press(const PcKey& key, const KeyScript& answers) {
+void EditorRun::press(const KeyboardInput& key, const KeyScript& answers) {
     platform.backend.addKeys({key});
     platform.backend.addKeys(answers);
     runKeyCommand(app, readKeyCode(platform.console));
@@ -39,7 +39,7 @@ void EditorRun::press(std::string_view character, const KeyScript& answers) {
 }
 
 void EditorRun::press(const KeyScript& keys) {
-    for (const PcKey& key : keys) {
+    for (const KeyboardInput& key : keys) {
         press(key);
     }
 }

@@ -23,7 +23,7 @@ struct EditorRun {
     void openList(const std::string& name);
     // One key through the key loop's steps: the status title, then the command, which
     // takes its answers (typed lines, yes/no keys, the key after a pause) from answers.
-    void press(const PcKey& key, const KeyScript& answers = {});
+    void press(const KeyboardInput& key, const KeyScript& answers = {});   // a key or a paste
     void press(std::string_view character, const KeyScript& answers = {}); // one character key
     void press(const KeyScript& keys);
 

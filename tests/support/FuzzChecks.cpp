@@ -480,7 +480,13 @@ KeyScript keysOfBytes(FuzzInput bytes, std::size_t maxKeys) {
     KeyScript keys;
     for (std::size_t i = 0; i < bytes.size() && keys.size() < maxKeys; ++i) {
         const auto b = static_cast<char>(bytes[i]);
-        if (bytes[i] == 0) {
+        if (bytes[i] == PasteByte && i + 1 < bytes.size()) {
+            ++i;
+            const std::size_t length = std::min<std::size_t>(bytes[i] % 64, bytes.size() - i - 1);
+            const auto* text = reinterpret_cast<const char*>(bytes.data() + i + 1);
+            appendKeys(keys, Paste{std::string(text, length)});
+            i += length;
+        } else if (bytes[i] == 0) {
             keys.push_back(extendedKey(i + 1 < bytes.size() ? bytes[++i] : 0));
         } else if (bytes[i] >= 0xC0 && i + 1 < bytes.size()) {
             const char pair[] = {b, static_cast<char>(bytes[++i])};

@@ -31,8 +31,10 @@ std::string checkEditorInput(FuzzInput input);
 using FuzzCheck = std::string (*)(FuzzInput);
 FuzzCheck fuzzCheckNamed(std::string_view target);
 
-// Key bytes as keys: 0 and the next byte is an extended key, 0xC0 and above starts a
-// key of two bytes, any other byte is one key. At most maxKeys keys.
+// Key bytes as keys: 0 and the next byte is an extended key; PasteByte, a length byte n and
+// n % 64 bytes are a paste of those bytes; 0xC0 and above starts a key of two bytes; any other
+// byte is one key. At most maxKeys keys.
+inline constexpr unsigned char PasteByte = 0xFF;
 KeyScript keysOfBytes(FuzzInput bytes, std::size_t maxKeys);
 
 } // namespace gridward

@@ -27,6 +27,10 @@ void appendKeys(KeyScript& script, const PcKey& key) {
     script.push_back(key);
 }
 
+void appendKeys(KeyScript& script, const Paste& paste) {
+    script.push_back(KeyboardInput::pasted(paste.text));
+}
+
 void appendKeys(KeyScript& script, const KeyScript& keys) {
     script.insert(script.end(), keys.begin(), keys.end());
 }
@@ -47,6 +51,14 @@ void PrintTo(const PcKey& key, std::ostream* out) {
         *out << (i > 0 ? " " : "") << hex;
     }
     *out << ")";
+}
+
+void PrintTo(const KeyboardInput& input, std::ostream* out) {
+    if (input.paste) {
+        *out << "Paste(" << input.paste->size() << " bytes)";
+        return;
+    }
+    PrintTo(input.key, out);
 }
 
 } // namespace gridward

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "console/HeadlessBackend.h"
 #include "console/Keys.h"
 #include "console/PcKey.h"
 
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace gridward {
 
-// A script of keys, in the order the keyboard gives them.
-using KeyScript = std::vector<PcKey>;
+// A script of keys (and pastes), in the order the keyboard gives them.
+using KeyScript = std::vector<KeyboardInput>;
+
+// Text pasted into the terminal: one element of a script, delivered as a paste.
+struct Paste {
+    std::string text;
+};
 
 // Named keys for scripts: keys("E", "12", Key::Enter, Key::Down).
 namespace Key {
@@ -38,11 +45,12 @@ inline PcKey altKey(char letter) {
 }
 
 // A text adds one key per character (a UTF-8 sequence is one key), a char one key of that
-// byte, a PcKey itself, a KeyScript its keys as they stand.
+// byte, a PcKey itself, a Paste one paste, a KeyScript its keys as they stand.
 void appendKeys(KeyScript& script, std::string_view text);
 void appendKeys(KeyScript& script, const char* text);
 void appendKeys(KeyScript& script, char key);
 void appendKeys(KeyScript& script, const PcKey& key);
+void appendKeys(KeyScript& script, const Paste& paste);
 void appendKeys(KeyScript& script, const KeyScript& keys);
 
 template <class... Parts> KeyScript keys(const Parts&... parts) {
@@ -53,5 +61,6 @@ template <class... Parts> KeyScript keys(const Parts&... parts) {
 
 // How a failing check shows a key: Char(61) with the character's bytes in hex, or Ext(81).
 void PrintTo(const PcKey& key, std::ostream* out);
+void PrintTo(const KeyboardInput& input, std::ostream* out);
 
 } // namespace gridward

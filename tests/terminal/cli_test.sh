@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The editor's command line without a terminal: --help and --version print to standard
-# output and exit 0; any other text is a map file name, which needs a terminal.
+# output and exit 0 (1, with a message, when it cannot be written); any other text is a
+# map file name, which needs a terminal.
 set -euo pipefail
 
 out=$("$GRIDWARD_BIN" --help </dev/null)
@@ -8,6 +9,15 @@ grep -q "^usage: gridward \[MAPFILE\]" <<<"$out" || { echo "FAIL: --help printed
 
 out=$("$GRIDWARD_BIN" --version </dev/null)
 [[ $out =~ ^gridward\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL: --version printed: $out"; exit 1; }
+
+# Output that cannot be written is a failure with a message, not a silent success.
+for option in --help --version; do
+    status=0
+    err=$("$GRIDWARD_BIN" "$option" </dev/null 2>&1 >/dev/full) || status=$?
+    [ "$status" = 1 ] || { echo "FAIL: $option to a full device exited $status"; exit 1; }
+    [ "$err" = "gridward: standard output: Device I/O error." ] ||
+        { echo "FAIL: $option to a full device said: $err"; exit 1; }
+done
 
 # "--help" with another word is a file name: without a terminal the editor refuses to start.
 status=0

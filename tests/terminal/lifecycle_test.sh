@@ -2,50 +2,12 @@
 # The editor's life on a real terminal, with a map open: SIGTERM, SIGHUP and SIGINT while
 # the list is edited, while a number is typed and while a yes/no question waits end it
 # with the terminal back in its normal mode and the map file untouched; closing the pane
-# ends it within a second, and while it waits for a key it uses no CPU; a shrink to
-# 60 x 20 and back loses nothing and performs no key.
+# ends it within a second (also while the interpreter runs), and while it waits for a key it
+# uses no CPU; a shrink to 60 x 20 and back loses nothing and performs no key.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
-
-GRIDWARD_BIN=${GRIDWARD_BIN:?GRIDWARD_BIN must name the built editor}
-map=$TEST_TMPDIR/MAP01.DAT
-pidfile=$TEST_TMPDIR/gridward.pid
-
-# 30 records of the catalogue's first codes, then zeros to 256 bytes.
-make_map() {
-    : >"$map"
-    for i in $(seq 30); do
-        printf "\\x03\\x$(printf %02x "$i")\\x$(printf %02x $((2 * i)))" >>"$map"
-    done
-    truncate -s 256 "$map"
-}
-
-map_sum() {
-    sha256sum "$map" | cut -d' ' -f1
-}
-
-# CPU clock ticks (user + system) a process has used so far.
-cpu_ticks() {
-    awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
-
-# The editor from a non-interactive shell (which, unlike an interactive one, does not put
-# the terminal modes back after a program ends), its pid in the pid file; "EXIT=status"
-# follows when it ends.
-start_editor() {
-    rm -f "$pidfile"
-    tmux_run "clear; bash -c \"cd '$TEST_TMPDIR' && bash -c 'echo \\\$\\\$ > $pidfile; exec \\\"$GRIDWARD_BIN\\\" map01.dat'; echo EXIT=\\\$?\" 2>/dev/null"
-    # The pid file comes after the clear, so the title waited for is the new editor's.
-    local tries=100
-    while [ ! -s "$pidfile" ] && [ "$tries" -gt 0 ]; do
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    [ -s "$pidfile" ] || fail "the editor did not start"
-    wait_for "Type H for Help."
-    editor_pid=$(cat "$pidfile")
-}
+source "$here/editor.sh"
 
 make_map
 original=$(map_sum)
@@ -82,16 +44,8 @@ done
 
 # Closing the pane, with the list shown and with a question waiting.
 for state in list question; do
-    rm -f "$pidfile"
-    tmx new-window -d -n victim \
-        "cd '$TEST_TMPDIR' && bash -c 'echo \$\$ > $pidfile; exec \"$GRIDWARD_BIN\" map01.dat'"
-    for _ in $(seq 100); do
-        [ -s "$pidfile" ] && break
-        sleep 0.05
-    done
-    [ -s "$pidfile" ] || fail "the editor did not start in the second window"
-    pid=$(cat "$pidfile")
-    sleep 0.3
+    start_editor_window
+    pid=$editor_pid
     if [ "$state" = question ]; then
         tmx send-keys -t victim Delete Escape
         sleep 0.3
@@ -103,6 +57,17 @@ for state in list question; do
     tmx kill-window -t victim
     wait_process_gone "$pid" 10 || fail "the editor still runs a second after its pane closed ($state)"
     [ "$(map_sum)" = "$original" ] || fail "closing the pane ($state) changed the map file"
+done
+
+# Closing the pane while the interpreter runs (with job control of its own, and without)
+# ends the editor within a second too.
+for shell in /bin/bash /bin/sh; do
+    start_editor_window "COMSPEC=$shell"
+    pid=$editor_pid
+    tmx send-keys -t victim c
+    sleep 0.5
+    tmx kill-window -t victim
+    wait_process_gone "$pid" 12 || fail "the editor still runs a second after its pane closed in $shell"
 done
 
 # A shrink below the size needed and back: the same screen, no key performed.

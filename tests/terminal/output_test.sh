@@ -47,7 +47,10 @@ wait_for "EXIT=0"
 tmux_run clear
 start_probe TERM=linux
 tmx pipe-pane -O -t main "cat > $TEST_TMPDIR/output"
-tmux_keys C-t C-g
+# One key at a time: a key still waiting would make the alert a burst's single bell.
+tmux_keys C-t
+wait_for_row 13 "COUNT 1"
+tmux_keys C-g
 wait_for_row 13 "COUNT 2"
 tmux_keys C-x
 wait_for "EXIT=0"

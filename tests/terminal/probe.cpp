@@ -3,7 +3,8 @@
 //
 // Keys with a job: Ctrl+X ends, Ctrl+O runs the command interpreter, Ctrl+T sounds the
 // two-tone alert, Ctrl+G the bell, Ctrl+P prints a line, Ctrl+V shows the cursor on row 12,
-// Ctrl+W shows on row 14 the keys that pollKey finds after a pause, Down and Up move a
+// Ctrl+W shows on row 14 the keys that pollKey finds after a pause, Ctrl+R waits on a read
+// that never ends (as a stalled file would: only a signal can end it), Down and Up move a
 // cursor bar over rows 15 to 20. Every key is shown on row 12 as "KEY" and its bytes in
 // decimal, and counted on row 13.
 #include "console/Console.h"
@@ -134,6 +135,14 @@ int main() {
                 polled += " /" + describe(next).substr(3);
             }
             showLine(console, ResultRow, polled);
+        } else if (key == gridward::characterKey('\x12')) {
+            showLine(console, ResultRow, "STALLED");
+            console.flush();
+            int fds[2];
+            if (::pipe(fds) == 0) {
+                char byte = 0;
+                [[maybe_unused]] const ssize_t got = ::read(fds[0], &byte, 1);
+            }
         } else if (key == gridward::characterKey('\x16')) {
             console.setCursorVisible(true);
         } else if (key == gridward::extendedKey(gridward::Scan::Down) ||

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A resize redraws and is never a key; below 80 x 24 a notice of the size needed and the
-# size there is replaces the screen, keys are not taken, and a large enough size brings
-# the screen back.
+# size there is replaces the screen (wrapped or shortened to fit, the size needed always in
+# it), keys are not taken, and a large enough size brings the screen back.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -26,6 +26,16 @@ for size in "60 20" "79 24" "80 23"; do
     sleep 0.2 # the keys are read and dropped while the notice shows
 done
 
+# Too narrow for the notice's lines: wrapped, the size needed whole, nothing cut.
+tmux_resize 20 10
+wait_for "this one is 20 x 10."
+expect_row 1 "GRIDWARD needs a"
+expect_row 2 "terminal of 80 x 24;"
+expect_row 3 "this one is 20 x 10."
+tmux_resize 12 3
+wait_for "12 x 3."
+expect_row 1 "Needs"
+expect_row 2 "80 x 24, has"
 tmux_resize 80 24
 wait_for "$ProbeTitle"
 expect_row 13 "COUNT 0"

@@ -19,8 +19,8 @@
 #   fail MESSAGE                prints the message and the pane, exits 1
 #   skip MESSAGE                exits 77 (the test counts as skipped)
 #
-# Each server has its own socket name, no configuration file and escape-time 0; all are
-# killed when the test exits.
+# Each server has its own socket name (GRIDWARD_TMUX_PREFIX, default gridward-test, then the
+# test's pid), no configuration file and escape-time 0; all are killed when the test exits.
 
 TMUX_PROGRAM=${TMUX_PROGRAM:-$(command -v tmux || true)}
 if [ -z "$TMUX_PROGRAM" ] || ! [ -x "$TMUX_PROGRAM" ]; then
@@ -87,7 +87,7 @@ tmux_start() {
     local cols=${1:-80} rows=${2:-25}
     local term
     term=${TMUX_TERM:-$(tmux_term)}
-    TMUX_SOCKET="gridward-test-$$-${RANDOM}-${#TMUX_SOCKETS[@]}"
+    TMUX_SOCKET="${GRIDWARD_TMUX_PREFIX:-gridward-test}-$$-${RANDOM}-${#TMUX_SOCKETS[@]}"
     TMUX_SOCKETS+=("$TMUX_SOCKET")
     tmx new-session -d -s main -x "$cols" -y "$rows" \
         "env PS1='\$ ' HOME='$TEST_TMPDIR' bash --norc --noprofile -i" \; \
@@ -270,10 +270,13 @@ expect_row() {
 # echo) and its shell echoes and runs a typed line; MARKER names the moment in a failure.
 expect_usable_terminal() {
     local marker=$1 mode modes
-    # The output ends in a mark that the typed command line does not hold (it has the sum).
-    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$((40 + 2))\""
-    wait_for "END-42"
-    modes=$(screen_text | grep -F 'END-42' | head -1)
+    # The output ends in a mark that the typed command line does not hold (it has the sum),
+    # and that no earlier call left on the screen.
+    local base=$((1000 + RANDOM))
+    local mark="END-$((base + 2))"
+    tmux_run "clear; echo \"MODES \$(stty -a | tr ' ' '\\n' | grep -xE -- '-?(echo|icanon|isig|icrnl|opost)' | tr '\\n' ' ') END-\$(($base + 2))\""
+    wait_for "$mark"
+    modes=$(screen_text | grep -F "$mark" | head -1)
     for mode in isig icanon icrnl opost echo; do
         case " $modes " in
         *" $mode "*) ;;

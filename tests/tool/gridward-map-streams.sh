@@ -113,6 +113,16 @@ cmp -s "$work/MAP.DAT" "$map" || fail "an output refused as an input changed the
 [ -L "$work/LINK.DAT" ] || fail "import replaced the link with a file"
 [ "$(stat -c %a "$work/MAP.DAT")" = 640 ] || fail "import changed the map file's mode"
 cmp -s "$work/MAP.DAT" "$map" || fail "import through a link: the map differs"
+# A file with a second name (a hard link) is written in place, so both names keep it.
+cp "$map" "$work/ONE.DAT"
+ln "$work/ONE.DAT" "$work/TWO.DAT"
+printf 'object,x,y\n1,2,3\n' >"$work/hard.csv"
+"$tool" import "$work/hard.csv" "$work/TWO.DAT" || fail "import to a hard link: exit status"
+cmp -s "$work/ONE.DAT" "$work/TWO.DAT" || fail "import to a hard link parted the two names"
+[ "$(stat -c %h "$work/ONE.DAT")" = 2 ] || fail "import to a hard link broke the link"
+[ "$("$tool" text "$work/ONE.DAT")" = "1 Building, Red House w/Roof: X 2, Y 3" ] ||
+  fail "import to a hard link: $("$tool" text "$work/ONE.DAT")"
+rm -f "$work/ONE.DAT" "$work/TWO.DAT" "$work/hard.csv"
 # A link to a file not made yet: the file is made where it leads, and the link stays.
 ln -s NEW.DAT "$work/DANGLING.DAT"
 "$tool" import "$work/map.csv" "$work/DANGLING.DAT" || fail "import through a dangling link: exit status"

@@ -20,6 +20,31 @@ std::string typedLine(const KeyScript& script, int* bells = nullptr) {
     return line;
 }
 
+TEST(ConsoleReadLine, TakesAPasteAsTypedText) {
+    int bells = 0;
+    // Control characters are left out with one bell; a pasted line end does not end the line.
+    EXPECT_EQ(typedLine(keys("a", Key::Left, Paste{"x\ny\t\xC3\xA9"}, "\r"), &bells), "xy\xC3\xA9"
+                                                                                      "a");
+    EXPECT_EQ(bells, 1);
+    EXPECT_EQ(typedLine(keys(Paste{""}, Paste{"ok"}, "\r"), &bells), "ok");
+    EXPECT_EQ(bells, 0);
+    // Bytes that are no character are left out too.
+    EXPECT_EQ(typedLine(keys(Paste{"a\xC3(b\xFF\xED\xA0\x80"}, "\r"), &bells), "a(b");
+    EXPECT_EQ(bells, 1);
+    // What does not fit in 255 characters is left out.
+    EXPECT_EQ(typedLine(keys("ab", Paste{std::string(300, 'z')}, "\r"), &bells),
+              "ab" + std::string(253, 'z'));
+    EXPECT_EQ(bells, 1);
+}
+
+TEST(ConsoleKeys, APasteOutsideALineIsOneKeyWithoutACommand) {
+    HeadlessPlatform platform{keys(Paste{"yes\r"}, Paste{"Q"})};
+    EXPECT_EQ(platform.console.waitKey(), extendedKey(255));
+    EXPECT_EQ(platform.console.readKeyChar(), '\0');
+    EXPECT_EQ(platform.console.readKeyChar(), '\xff');
+    EXPECT_TRUE(scriptUsedUp(platform));
+}
+
 TEST(ConsoleReadLine, EditsTheLineWithEachKey) {
     struct Case {
         const char* name;

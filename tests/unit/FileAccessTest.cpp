@@ -27,7 +27,7 @@ TEST(ClassifyErrno, MapsEveryListedErrnoToItsCode) {
         {EACCES, 75}, {EPERM, 75},   {EISDIR, 75},       {EROFS, 70},     {ETXTBSY, 70},
         {EBUSY, 70},  {EAGAIN, 70},  {ENOSPC, 61},       {EDQUOT, 61},    {EMFILE, 67},
         {ENFILE, 67}, {ENXIO, 68},   {ENODEV, 68},       {ENOMEDIUM, 71}, {EMEDIUMTYPE, 72},
-        {EIO, 57},
+        {EIO, 57},    {EFBIG, 61},
     };
     for (const auto& c : cases) {
         for (FileStep step : {FileStep::OpenForReading, FileStep::OpenForUpdate, FileStep::Write}) {
@@ -42,7 +42,7 @@ TEST(ClassifyErrno, AMissingDirectoryIsPathNotFound) {
 }
 
 TEST(ClassifyErrno, AnUnlistedErrnoDependsOnTheStep) {
-    for (int err : {EOVERFLOW, EFBIG, EBADF, EINTR, 0}) {
+    for (int err : {EOVERFLOW, EBADF, EINTR, 0}) {
         EXPECT_EQ(classifyErrno(err, FileStep::OpenForUpdate), 75) << err;
         for (FileStep step : {FileStep::OpenForReading, FileStep::Read, FileStep::Write,
                               FileStep::Sync, FileStep::Truncate, FileStep::Close}) {

@@ -170,6 +170,40 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilTheDelayIsOver) {
     EXPECT_EQ(decoder.decode("", false).status, DecodedKey::Status::Empty);
 }
 
+TEST(KeyDecoder, CutsASequenceLongerThanAnyKeyAndDropsItsRest) {
+    const KeyDecoder decoder;
+    const std::string digits(1 << 20, '7');
+    for (const std::string& input :
+         {"\x1b[" + digits, "\x1b\x1b[" + digits, "\x1b[" + std::string(40, ';') + "~"}) {
+        const DecodedKey got = decoder.decode(input, false);
+        EXPECT_EQ(got.status, DecodedKey::Status::Key);
+        EXPECT_EQ(got.key, Unknown);
+        EXPECT_TRUE(got.overlong);
+        EXPECT_EQ(got.used, LongestKeySequence);
+    }
+    EXPECT_FALSE(decoder.decode("\x1b[24;6~", false).overlong);
+
+    struct Rest {
+        std::string input;
+        std::size_t cut;
+        bool ended;
+    };
+    for (const Rest& r : {Rest{"1234", 4, false}, Rest{"12;3~a", 5, true},
+                          Rest{"12\x1b[A", 2, true}, Rest{"", 0, false}}) {
+        bool ended = false;
+        EXPECT_EQ(overlongSequenceRest(r.input, ended), r.cut) << r.input;
+        EXPECT_EQ(ended, r.ended) << r.input;
+    }
+}
+
+TEST(KeyDecoder, ARunOfEscapesGivesOneEscAtATime) {
+    const KeyDecoder decoder;
+    const std::string escapes(1 << 20, '\x1b');
+    const DecodedKey got = decoder.decode(escapes, false);
+    EXPECT_EQ(got.key, characterKey(EscChar));
+    EXPECT_EQ(got.used, 1u);
+}
+
 TEST(KeyDecoder, TerminalDescriptionSequencesComeFirst) {
     KeyDecoder decoder;
     decoder.addSequence("\x1b[1~", ext(Scan::End)); // a description that says so wins

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -86,6 +87,53 @@ TEST_F(PrinterDeviceTest, APipeWhoseReaderHasGoneGivesADeviceError) {
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     EXPECT_EQ(printer.write("y"), Err::DeviceIoError);
     std::signal(SIGPIPE, previous);
+}
+
+// A printer that stops taking bytes: a FIFO whose reader never reads, more bytes than it holds.
+TEST_F(PrinterDeviceTest, APrinterThatTakesNoByteForTheTimeoutGivesDeviceTimeout) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string page(1 << 20, 'x');
+
+    PrinterDevice printer{fifo.string(), std::chrono::milliseconds{200}};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(printer.write(page), Err::DeviceTimeout);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds{200});
+    EXPECT_LT(waited, std::chrono::seconds{5});
+
+    // The run must end: the wait stops when the wake descriptor says so, long before the
+    // timeout.
+    int wake[2];
+    ASSERT_EQ(::pipe(wake), 0);
+    bool stop = false;
+    PrinterDevice stalled{fifo.string(), std::chrono::hours{1}};
+    stalled.setInterruption({wake[0], [&] { stop = true; }, [&] { return stop; }});
+    ASSERT_EQ(::write(wake[1], "", 1), 1);
+    EXPECT_EQ(stalled.write(page), Err::DeviceTimeout);
+    EXPECT_TRUE(stop);
+    for (const int fd : {reader, wake[0], wake[1]}) {
+        ::close(fd);
+    }
+}
+
+TEST(PrinterDeviceTimeout, ComesFromTheEnvironmentElseTenSeconds) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* value;
+        milliseconds timeout;
+    } cases[] = {{"3", milliseconds{3000}},    {"0.25", milliseconds{250}},
+                 {"", milliseconds{10000}},    {"0", milliseconds{10000}},
+                 {"-1", milliseconds{10000}},  {"5s", milliseconds{10000}},
+                 {"nan", milliseconds{10000}}, {"1e9", milliseconds{10000}}};
+    for (const auto& c : cases) {
+        ::setenv("GRIDWARD_PRINTER_TIMEOUT", c.value, 1);
+        EXPECT_EQ(PrinterDevice::timeoutFromEnvironment(), c.timeout) << c.value;
+    }
+    ::unsetenv("GRIDWARD_PRINTER_TIMEOUT");
+    EXPECT_EQ(PrinterDevice::timeoutFromEnvironment(), milliseconds{10000});
 }
 
 TEST_F(PrinterDeviceTest, TheMissingDefaultDeviceIsNotCreated) {
