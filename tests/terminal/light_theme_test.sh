@@ -28,13 +28,13 @@ screen_background() {
 # ...") is a field (its colour is not the screen's) and every row of PLAIN is not, then
 # checks the fields as the header says.
 wait_screen() {
-    local name=$1 fields=$2 plain=$3 tries=100 ready spec row cols bg fg screen
+    local name=$1 fields=$2 plain=$3 tries=100 ready field row cols bg fg screen
     while :; do
         shot "$picture"
         screen=$(screen_background "$picture")
         ready=1
-        for spec in $fields; do
-            row=${spec%%:*} cols=${spec#*:}
+        for field in $fields; do
+            row=${field%%:*} cols=${field#*:}
             read -r bg fg < <(field_colours "$picture" "$row" "${cols%-*}" "${cols#*-}")
             [ "$bg" != "$screen" ] || ready=0
         done
@@ -48,8 +48,8 @@ wait_screen() {
         sleep 0.05
     done
     cp "$picture" "$X_TMPDIR/$theme_name-$name.png"
-    for spec in $fields; do
-        row=${spec%%:*} cols=${spec#*:}
+    for field in $fields; do
+        row=${field%%:*} cols=${field#*:}
         read -r bg fg < <(field_colours "$picture" "$row" "${cols%-*}" "${cols#*-}")
         local apart reads
         apart=$(contrast "$bg" "$screen")
