@@ -477,9 +477,11 @@ void CursesBackend::State::drawSizeNotice() {
     erase();
     const std::vector<std::string> lines = sizeNoticeLines(NeededColumns, NeededRows, COLS, LINES);
     for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
-        // Not into the last cell, which scrolls some terminals.
-        const int room = static_cast<int>(i) == LINES - 1 ? COLS - 1 : COLS;
-        mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), room);
+        // Stored as cells, which moves no cursor: the last cell of the last row takes its
+        // character too, as the screen's does, and never scrolls.
+        const std::vector<chtype> text(lines[i].begin(), lines[i].end());
+        mvaddchnstr(static_cast<int>(i), 0, text.data(),
+                    std::min(static_cast<int>(text.size()), COLS));
     }
     if (cursorVisibility != 0) {
         curs_set(0);
