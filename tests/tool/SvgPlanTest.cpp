@@ -152,7 +152,10 @@ TEST(SvgPlanTest, SymbolsOnTheSquaresEdgeStayInsideTheFrame) {
         return std::string_view(svg).substr(open, svg.find('>', at) - open);
     };
     auto attribute = [](std::string_view element, std::string_view name) {
-        const std::size_t at = element.find(" " + std::string(name) + "=\"");
+        std::string key(1, ' '); // appended: a literal in front warns falsely in Release
+        key += name;
+        key += "=\"";
+        const std::size_t at = element.find(key);
         return at == std::string_view::npos
                    ? -1.0
                    : std::stod(std::string(element.substr(at + name.size() + 3)));
