@@ -323,17 +323,26 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
     const int bg = cell.bg & 7;
     Look look;
     look.blink = (cell.fg & 16) != 0;
+    constexpr PcColours Normal = coloursOf(ColourRole::Normal);
     if (!colour) {
-        // Every coloured bar still stands out: reverse video, bright text bold.
-        look.reverse = bg != 0;
+        // Every bar still stands out: black text on a coloured ground, and the error line,
+        // in reverse video; bright text bold. A coloured glyph on a coloured ground (the
+        // plan's) keeps to bold, so that only the cursor bar's reverse marks the current entry.
+        constexpr PcColours Error = coloursOf(ColourRole::ErrorLine);
+        look.reverse = bg != 0 && (fg == 0 || (fg == Error.fg && bg == Error.bg));
         look.bold = fg >= 8;
         return look;
     }
-    constexpr PcColours Normal = coloursOf(ColourRole::Normal);
     if (terminalDefaults && fg == Normal.bg && bg == Normal.fg) {
         // The normal colours swapped. Normal text has the terminal's own colours, so this
         // is their reverse: on a light theme light grey would all but vanish into white.
         look.reverse = true;
+        return look;
+    }
+    if (terminalDefaults && fg == Normal.fg + 8 && bg == Normal.bg) {
+        // Bright white on black is bright normal text: the terminal's own colours in bold,
+        // where white would vanish into a light theme's background.
+        look.bold = true;
         return look;
     }
     look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
@@ -468,9 +477,11 @@ void CursesBackend::State::drawSizeNotice() {
     erase();
     const std::vector<std::string> lines = sizeNoticeLines(NeededColumns, NeededRows, COLS, LINES);
     for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
-        // Not into the last cell, which scrolls some terminals.
-        const int room = static_cast<int>(i) == LINES - 1 ? COLS - 1 : COLS;
-        mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), room);
+        // Stored as cells, which moves no cursor: the last cell of the last row takes its
+        // character too, as the screen's does, and never scrolls.
+        const std::vector<chtype> text(lines[i].begin(), lines[i].end());
+        mvaddchnstr(static_cast<int>(i), 0, text.data(),
+                    std::min(static_cast<int>(text.size()), COLS));
     }
     if (cursorVisibility != 0) {
         curs_set(0);

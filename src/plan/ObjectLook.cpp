@@ -13,6 +13,7 @@ namespace {
 constexpr std::uint8_t Black = 0;
 constexpr std::uint8_t Grey = 7;
 constexpr std::uint8_t Bright = 8;
+constexpr std::uint8_t White = 15;
 
 // A colour word of the descriptions, with the colour it gives as foreground (bright, so it
 // shows on a black ground; black itself becomes dark grey) and as background.
@@ -158,6 +159,12 @@ ObjectLook lookOfDescription(std::string_view description) {
         look.bg = ground != nullptr ? ground->bg : second != nullptr ? second->bg : Black;
         if (look.fg < Bright && (look.fg & Grey) == look.bg) {
             look.fg = static_cast<std::uint8_t>(look.fg + Bright); // grey on white stays seen
+        }
+        if ((look.fg & Grey) == Black && look.bg == Grey) {
+            // Black on white is the cursor bar to the eye, dark grey or not: the object is
+            // drawn the other way round, white on black, so that the current entry stands out.
+            look.fg = White;
+            look.bg = Black;
         }
     }
     return look;

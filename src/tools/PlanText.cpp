@@ -26,6 +26,12 @@ std::string escapeFor(const Cell& cell) {
     if ((cell.fg & 16) != 0) {
         out += "5;";
     }
+    if (fg == Normal.fg + 8 && cell.bg == Normal.bg) {
+        // Bright white on black is bright normal text, in the terminal's own colours: white
+        // would vanish into a light theme's background.
+        out += "1m";
+        return out;
+    }
     out += std::to_string((fg >= 8 ? 90 : 30) + AnsiOfPc[std::size_t(fg & 7)]);
     // On black the terminal's own background stays, as it does for the frame.
     if (cell.bg != Normal.bg) {

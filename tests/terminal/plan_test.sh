@@ -35,6 +35,10 @@ expect_style 20 105 "fg=d bg=d reverse"
 # A glyph on black stands on the terminal's own background: the wedge at 200, 230, red.
 expect_char 4 117 "A"
 expect_style 4 117 "fg=9 bg=d"
+# White on black is bright normal text, so that it shows on a light theme too: the small
+# white pyramid at 210, 200.
+expect_char 6 119 "^"
+expect_style 6 119 "fg=d bg=d bold"
 expect_row 23 "$(printf '%-81s' " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]")0$(printf '%44s' '')|"
 
 # The golden screen of the headless tests, on the real terminal: entry 26, a balloon, moved
@@ -97,6 +101,17 @@ expect_style 17 89 "fg=d bg=d reverse"
 tmux_keys Escape
 wait_for_row 23 "Exit without saving changes? (Y/N) >"
 tmux_keys y
+wait_for "EXIT=0"
+
+# Without colour the current entry alone is in reverse video: the other glyphs are bold, on
+# a coloured ground (the runway of entry 2, red on blue) or not (the wedge).
+tmux_run "clear; NO_COLOR=1 '$GRIDWARD_BIN' AIRFIELD.DAT; echo EXIT=\$?"
+wait_for_row 24 "+0---------------------128----------------255+"
+expect_style 20 105 "fg=d bg=d reverse"
+expect_style 17 105 "fg=d bg=d bold"
+expect_style 4 117 "fg=d bg=d bold"
+expect_style 1 2 "fg=d bg=d reverse"
+tmux_keys Escape
 wait_for "EXIT=0"
 
 # gridward-map show: the terminal's width less 4 (a field of 56 in 60 columns), in colour;

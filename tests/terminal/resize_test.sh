@@ -36,6 +36,11 @@ tmux_resize 12 3
 wait_for "12 x 3."
 expect_row 1 "Needs"
 expect_row 2 "80 x 24, has"
+# The shortest form fills the one row to its last cell, the terminal's bottom right corner.
+tmux_resize 5 1
+wait_for_row 1 "80x24"
+tmux_resize 7 1
+wait_for_row 1 "80 x 24"
 tmux_resize 80 24
 wait_for "$ProbeTitle"
 expect_row 13 "COUNT 0"

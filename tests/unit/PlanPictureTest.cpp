@@ -50,19 +50,19 @@ TEST(ObjectLook, GlyphAndColoursComeFromTheDescription) {
         {"Building, Red House w/Roof", {'#', 12, 0}},
         {"Hangar,   N/S,   Blue/White", {'H', 9, 7}},
         {"Gate,     N/S,   Grey", {'n', 7, 0}},
-        {"Wall,     N/S,   Black/White", {'|', 8, 7}},
+        {"Wall,     N/S,   Black/White", {'|', 15, 0}}, // not the bar: the other way round
         {"Runway,   N/S,   Red/Blue", {'|', 12, 1}},
         {"Runway,   SW/NE, Blue/Green", {'/', 9, 2}},
         {"Runway,   E/W,   Black", {'-', 8, 0}},
-        {"Runway,   NW/SE, Black/White", {'\\', 8, 7}},
+        {"Runway,   NW/SE, Black/White", {'\\', 15, 0}},
         {"River,    N/S,   Edges Only", {'~', 7, 0}},
         {"Lake,     Blue/Black Hexagon", {'O', 9, 0}},
         {"Mountain, Large White Pyramid", {'^', 15, 0}},
         {"Mountain, E/W Green Wedge", {'A', 10, 0}},
-        {"Field,    Red/Black on Blue", {'%', 12, 1}},  // the ground is the colour after "on"
-        {"Field,    Blu/Grn/Blk, Raised", {'%', 9, 2}}, // short forms
-        {"Field,    B/G Stripes, Raised", {'%', 8, 7}}, // black and grey
-        {"Field,    Grey/White Stripes", {'%', 15, 7}}, // grey on white brightened to be seen
+        {"Field,    Red/Black on Blue", {'%', 12, 1}},   // the ground is the colour after "on"
+        {"Field,    Blu/Grn/Blk, Raised", {'%', 9, 2}},  // short forms
+        {"Field,    B/G Stripes, Raised", {'%', 15, 0}}, // black and grey
+        {"Field,    Grey/White Stripes", {'%', 15, 7}},  // grey on white brightened to be seen
         {"Balloon,  Red, on Ground", {'*', 12, 0}},
         {"", {'?', 7, 0}},
     };
@@ -80,7 +80,8 @@ TEST(ObjectLook, EveryCatalogueObjectHasAGlyphThatShowsAndIsNotTheBar) {
             const std::string_view description = catalogue.descriptionOfNumber[std::size_t(n)];
             EXPECT_NE(look->glyph, '?') << description;
             EXPECT_NE(look->fg & 15, look->bg) << description;
-            EXPECT_FALSE(look->fg == 0 && look->bg == 7) << description;
+            // Nor black or dark grey on grey, which looks like the cursor bar.
+            EXPECT_FALSE((look->fg & 7) == 0 && look->bg == 7) << description;
         }
     }
 }
