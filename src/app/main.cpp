@@ -5,7 +5,9 @@
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,13 @@ constexpr const char* Usage = "usage: gridward [MAPFILE]\n"
                               "Without MAPFILE it asks for file names until the answer is empty.\n"
                               "Press H in the editor for the keys. See gridward(1).\n";
 
-// Ends --help and --version: output that does not arrive is a failure, as in gridward-map.
+// Ends --help and --version: output that does not arrive is a failure in the system's
+// words, as in gridward-map.
 int finishOutput() {
+    errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("gridward: standard output: Device I/O error.\n", stderr);
+        const int error = errno != 0 ? errno : EIO;
+        std::fprintf(stderr, "gridward: standard output: %s\n", std::strerror(error));
         return 1;
     }
     return 0;

@@ -15,7 +15,7 @@ for option in --help --version; do
     status=0
     err=$("$GRIDWARD_BIN" "$option" </dev/null 2>&1 >/dev/full) || status=$?
     [ "$status" = 1 ] || { echo "FAIL: $option to a full device exited $status"; exit 1; }
-    [ "$err" = "gridward: standard output: Device I/O error." ] ||
+    [ "$err" = "gridward: standard output: No space left on device" ] ||
         { echo "FAIL: $option to a full device said: $err"; exit 1; }
 done
 
