@@ -11,9 +11,7 @@
 namespace gridward {
 
 bool writeBenchMap(const std::string& path, int records) {
-    ObjectCatalogue catalogue;
-    clearCodeTable(catalogue);
-    loadCatalogue(catalogue, 1);
+    const ObjectCatalogue catalogue = catalogueOf(1);
     std::string bytes;
     for (int i = 1; i <= records; ++i) {
         const int number = 1 + (i - 1) % catalogue.entryCount;

@@ -204,6 +204,13 @@ void loadCatalogue(ObjectCatalogue& catalogue, int scheme) {
     catalogue.statusTitle.append(TitleText).append(TagOpening).append(tag).append("]");
 }
 
+ObjectCatalogue catalogueOf(int scheme) {
+    ObjectCatalogue catalogue;
+    clearCodeTable(catalogue);
+    loadCatalogue(catalogue, scheme);
+    return catalogue;
+}
+
 int objectNumberOf(const ObjectCatalogue& catalogue, float code) {
     // Checked before rounding, so the rounding never meets a value it cannot hold.
     if (!std::isfinite(code) || code < -1.0f || code > 256.0f) {

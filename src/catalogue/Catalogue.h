@@ -38,6 +38,10 @@ void clearCodeTable(ObjectCatalogue& catalogue);
 // the caller. A scheme number outside 1..3 loads scheme 1 and shows its tag, CGA.
 void loadCatalogue(ObjectCatalogue& catalogue, int scheme);
 
+// A fresh catalogue with only the table of one scheme loaded, for reading a map outside
+// the editor (whose catalogue keeps the codes of the schemes loaded before).
+ObjectCatalogue catalogueOf(int scheme);
+
 // Object number of a map value's code (rounded ties to even); 0 when not listed,
 // outside 0..255 or not finite.
 int objectNumberOf(const ObjectCatalogue& catalogue, float code);

@@ -52,13 +52,6 @@ int print(const ToolStreams& streams, std::string_view text,
     return words.empty() ? ExitSuccess : fail(streams, outputName("-"), words);
 }
 
-ObjectCatalogue catalogueOf(int scheme) {
-    ObjectCatalogue catalogue;
-    clearCodeTable(catalogue);
-    loadCatalogue(catalogue, scheme);
-    return catalogue;
-}
-
 // The name a picture's title shows: the file's base name.
 std::string titleName(const std::string& name) {
     if (name == "-") {

@@ -5,13 +5,6 @@
 namespace gridward {
 namespace {
 
-ObjectCatalogue catalogueOf(int scheme) {
-    ObjectCatalogue catalogue;
-    clearCodeTable(catalogue);
-    loadCatalogue(catalogue, scheme);
-    return catalogue;
-}
-
 std::vector<MapObject> entriesOf(const ObjectList& list) {
     return {list.entries.begin() + 1, list.entries.begin() + 1 + list.count};
 }

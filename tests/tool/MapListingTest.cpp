@@ -18,13 +18,6 @@ std::string fixture(const std::string& name) {
     return text.value_or("");
 }
 
-ObjectCatalogue catalogueOf(int scheme) {
-    ObjectCatalogue catalogue;
-    clearCodeTable(catalogue);
-    loadCatalogue(catalogue, scheme);
-    return catalogue;
-}
-
 ObjectList exampleMap() {
     ObjectList list;
     EXPECT_EQ(readMapFile(std::string(GRIDWARD_EXAMPLES) + "/AIRFIELD.DAT", list), 0);

@@ -83,13 +83,6 @@ TEST(SvgPlanTest, EscapesMarkupAndReplacesBytesXmlCannotHold) {
     EXPECT_EQ(xmlEscaped("\xEF\xBF\xBC\xF0\x9F\x9B\xA9"), "\uFFFC\U0001F6E9");
 }
 
-ObjectCatalogue catalogueOf(int scheme) {
-    ObjectCatalogue catalogue;
-    clearCodeTable(catalogue);
-    loadCatalogue(catalogue, scheme);
-    return catalogue;
-}
-
 std::size_t occurrences(std::string_view text, std::string_view part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string_view::npos;

@@ -10,13 +10,6 @@
 namespace gridward {
 namespace {
 
-ObjectCatalogue catalogueOf(int scheme) {
-    ObjectCatalogue catalogue;
-    clearCodeTable(catalogue);
-    loadCatalogue(catalogue, scheme);
-    return catalogue;
-}
-
 ObjectList listOf(std::initializer_list<MapObject> entries) {
     ObjectList list;
     for (const MapObject& entry : entries) {
