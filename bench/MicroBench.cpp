@@ -6,7 +6,7 @@
 #include "app/KeyDispatch.h"
 #include "app/Program.h"
 #include "console/Console.h"
-#include "console/CursesBackend.h"
+#include "terminal/CursesBackend.h"
 #include "console/HeadlessBackend.h"
 #include "console/Keys.h"
 #include "editor/App.h"

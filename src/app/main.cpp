@@ -1,7 +1,7 @@
 // The editor's entry: the real terminal, the console on it, and the program.
 #include "app/Program.h"
 #include "console/Console.h"
-#include "console/CursesBackend.h"
+#include "terminal/CursesBackend.h"
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
 

@@ -2,8 +2,7 @@
 
 #include "base/FieldTemplate.h"
 #include "base/Rounding.h"
-#include "editor/ListWindow.h"
-#include "editor/PrintMapList.h"
+#include "catalogue/RowLayout.h"
 #include "tools/Csv.h"
 
 namespace gridward {

@@ -1,5 +1,5 @@
 #include "console/Keys.h"
-#include "console/PrinterDevice.h"
+#include "terminal/PrinterDevice.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
 

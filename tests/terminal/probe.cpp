@@ -8,7 +8,7 @@
 // cursor bar over rows 15 to 20. Every key is shown on row 12 as "KEY" and its bytes in
 // decimal, and counted on row 13.
 #include "console/Console.h"
-#include "console/CursesBackend.h"
+#include "terminal/CursesBackend.h"
 #include "console/Keys.h"
 
 #include <cstdio>

@@ -10,6 +10,7 @@ cd "$root/src" || { echo "include_ladder: no src/ in $root" >&2; exit 2; }
 ladder=(
   "base"
   "console"
+  "terminal"
   "mapfile"
   "catalogue"
   "plan"

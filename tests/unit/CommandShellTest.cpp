@@ -1,4 +1,4 @@
-#include "console/CommandShell.h"
+#include "terminal/CommandShell.h"
 
 #include "base/ErrorTable.h"
 #include "support/ScopedEnv.h"

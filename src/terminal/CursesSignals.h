@@ -19,6 +19,11 @@ namespace gridward {
 // While the terminal is handed to the interpreter nothing touches it.
 class CursesSignals {
   public:
+    CursesSignals() = default;
+    CursesSignals(const CursesSignals&) = delete;
+    CursesSignals& operator=(const CursesSignals&) = delete;
+    ~CursesSignals() { uninstall(); }
+
     // Installs the handlers; false when the wake-up pipe cannot be made.
     bool install();
     // Puts the earlier handlers back, stops the watchdog and closes the pipe.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Interruption.h"
+#include "terminal/Interruption.h"
 
 #include <chrono>
 #include <string>

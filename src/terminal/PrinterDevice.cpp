@@ -1,4 +1,4 @@
-#include "console/PrinterDevice.h"
+#include "terminal/PrinterDevice.h"
 
 #include "base/ErrorTable.h"
 

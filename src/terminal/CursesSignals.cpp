@@ -1,4 +1,4 @@
-#include "console/CursesSignals.h"
+#include "terminal/CursesSignals.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,92 @@
+#include "terminal/CursesBackend.h"
+
+#include "terminal/CursesState.h"
+#include "terminal/CursesTerminfo.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+namespace gridward {
+
+CursesBackend::CursesBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+CursesBackend::~CursesBackend() {
+    close();
+}
+
+void CursesBackend::close() {
+    state_->end();
+}
+
+int CursesBackend::stopSignal() const {
+    return state_->stopSignal != 0 ? state_->stopSignal : state_->signals.stopSignal();
+}
+
+// ---- Operations ----
+
+TerminalSize CursesBackend::size() const {
+    if (state_->screen == nullptr) {
+        return {};
+    }
+    return TerminalSize{LINES, COLS};
+}
+
+void CursesBackend::show(const TextScreen& screen) {
+    if (state_->screen != nullptr) {
+        state_->render(screen);
+    }
+}
+
+KeyEvent CursesBackend::waitKey(const TextScreen& screen) {
+    show(screen);
+    return state_->nextKey(true);
+}
+
+KeyEvent CursesBackend::pollKey() {
+    return state_->nextKey(false);
+}
+
+void CursesBackend::tone(int frequency, int ticks) {
+    if (state_->soundLeftOut()) {
+        return;
+    }
+    state_->toneClock.startTone(ticks);
+    if (state_->screen == nullptr) {
+        return;
+    }
+    if (state_->linuxConsole) {
+        const auto ms = static_cast<long>(std::lround(
+            std::chrono::duration<double, std::milli>(ToneClock::ticks(ticks)).count()));
+        const std::string pitch =
+            "\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" + std::to_string(ms) + "]";
+        writeAll(state_->outFd, pitch); // curses has sent all it had: each update ends flushed
+        state_->pitchChanged = true;
+    }
+    beep();
+}
+
+void CursesBackend::bell() {
+    if (state_->soundLeftOut()) {
+        return;
+    }
+    state_->toneClock.waitForSilence();
+    if (state_->screen == nullptr) {
+        return;
+    }
+    if (state_->pitchChanged) {
+        writeAll(state_->outFd, "\x1b[10]\x1b[11]");
+        state_->pitchChanged = false;
+    }
+    beep();
+}
+
+int CursesBackend::printerWrite(std::string_view bytes) {
+    return state_->printer.write(bytes);
+}
+
+int CursesBackend::runInterpreter(const TextScreen& screen) {
+    return state_->runInterpreter(screen);
+}
+
+} // namespace gridward

@@ -1,0 +1,295 @@
+#include "terminal/CursesState.h"
+
+#include "console/ColourRole.h"
+#include "console/SizeNotice.h"
+#include "terminal/CursesTerminfo.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwchar>
+#include <sys/ioctl.h>
+
+namespace gridward {
+
+namespace {
+
+// Curses colour numbers of the PC text colours 0-7 (black, blue, green, cyan, red,
+// magenta, brown, light grey); 8-15 are the same colours bright.
+constexpr std::array<short, 8> CursesColourOfPc{COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+// A background that is the terminal's own (curses' default colour).
+constexpr short TerminalBackground = -1;
+
+} // namespace
+
+Look CursesBackend::State::lookOf(const Cell& cell) const {
+    const int fg = cell.fg & 15;
+    const int bg = cell.bg & 7;
+    Look look;
+    look.blink = (cell.fg & 16) != 0;
+    constexpr PcColours Normal = coloursOf(ColourRole::Normal);
+    if (!colour) {
+        // Every bar still stands out: black text on a coloured ground, and the error line,
+        // in reverse video; bright text bold. A coloured glyph on a coloured ground (the
+        // plan's) keeps to bold, so that only the cursor bar's reverse marks the current entry.
+        constexpr PcColours Error = coloursOf(ColourRole::ErrorLine);
+        look.reverse = bg != 0 && (fg == 0 || (fg == Error.fg && bg == Error.bg));
+        look.bold = fg >= 8;
+        return look;
+    }
+    if (terminalDefaults && fg == Normal.bg && bg == Normal.fg) {
+        // The normal colours swapped. Normal text has the terminal's own colours, so this
+        // is their reverse: on a light theme light grey would all but vanish into white.
+        look.reverse = true;
+        return look;
+    }
+    if (terminalDefaults && fg == Normal.fg + 8 && bg == Normal.bg) {
+        // Bright white on black is bright normal text: the terminal's own colours in bold,
+        // where white would vanish into a light theme's background.
+        look.bold = true;
+        return look;
+    }
+    look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
+    look.bg = CursesColourOfPc[static_cast<std::size_t>(bg)];
+    if (terminalDefaults && bg == Normal.bg && fg != Normal.fg) {
+        // Coloured text on black stands on the terminal's own background, as normal text
+        // does: every blank of that background looks the same.
+        look.bg = TerminalBackground;
+    }
+    if (fg >= 8) {
+        if (sixteen) {
+            look.fg = static_cast<short>(look.fg + 8);
+        } else {
+            look.bold = true;
+        }
+    }
+    return look;
+}
+
+short CursesBackend::State::pairFor(short fg, short bg) {
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK && terminalDefaults) {
+        return 0;
+    }
+    const std::size_t slot = bg == TerminalBackground ? 8 : static_cast<std::size_t>(bg);
+    short& pair = pairs[static_cast<std::size_t>(fg)][slot];
+    if (pair == 0 && nextPair < COLOR_PAIRS) {
+        if (init_pair(nextPair, fg, bg) == OK) {
+            pair = nextPair++;
+        }
+    }
+    return pair;
+}
+
+cchar_t CursesBackend::State::shapeOf(const Cell& cell) {
+    const Look look = lookOf(cell);
+    attr_t attrs = A_NORMAL;
+    attrs |= look.bold ? A_BOLD : A_NORMAL;
+    attrs |= look.blink ? A_BLINK : A_NORMAL;
+    attrs |= look.reverse ? A_REVERSE : A_NORMAL;
+    const short pair = colour ? pairFor(look.fg, look.bg) : 0;
+    const auto ch = static_cast<wchar_t>(cell.ch);
+    // One cell, one column: anything else would push the rest of the row out of place.
+    // Printable ASCII always is; only other characters need the locale's word.
+    const bool oneColumn = (ch >= 32 && ch < 127) || (ch >= 32 && ::wcwidth(ch) == 1);
+    const wchar_t text[2] = {oneColumn ? ch : L'?', L'\0'};
+    cchar_t shape;
+    setcchar(&shape, text, attrs, pair, nullptr);
+    return shape;
+}
+
+void CursesBackend::State::placeCursor(const TextScreen& model) {
+    const int visibility = model.cursorVisible() ? 1 : 0;
+    if (visibility != cursorVisibility) {
+        curs_set(visibility);
+        cursorVisibility = visibility;
+    }
+    // A hidden cursor is left wherever the last update put it: no bytes to move it.
+    leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
+    if (visibility != 0) {
+        move(std::min(model.cursorRow(), LINES) - 1, std::min(model.cursorColumn(), COLS) - 1);
+    }
+}
+
+void CursesBackend::State::render(const TextScreen& model) {
+    haveModel = true;
+    if (tooSmall) {
+        if (&model != &shown) {
+            shown = model;
+        }
+        return; // the notice stays until the terminal is large enough
+    }
+    if (shownValid && (shown.rows() != model.rows() || shown.columns() != model.columns())) {
+        shownValid = false;
+    }
+    if (!shownValid) {
+        erase();
+    }
+    // Only cells that changed since the last update are touched, each run of them in one call
+    // that stores the cells as they are (no wrapping, no cursor to move). After the erase of a
+    // full repaint the blank normal cells are already right.
+    const Cell blank{};
+    const auto changed = [&](int row, int col) {
+        return shownValid ? shown.cell(row, col) != model.cell(row, col)
+                          : model.cell(row, col) != blank;
+    };
+    // The model is at least 80 x 25; only what the terminal holds of it is drawn.
+    const int rows = std::min(model.rows(), LINES);
+    const int columns = std::min(model.columns(), COLS);
+    run.resize(static_cast<std::size_t>(columns));
+    // Neighbouring cells are often alike (the blanks of a bar): their shape is made once.
+    Cell lastCell{};
+    cchar_t lastShape = shapeOf(lastCell);
+    for (int row = 1; row <= rows; ++row) {
+        for (int col = 1; col <= columns; ++col) {
+            const int first = col;
+            int length = 0;
+            while (col <= columns && changed(row, col)) {
+                const Cell& cell = model.cell(row, col++);
+                if (cell != lastCell) {
+                    lastCell = cell;
+                    lastShape = shapeOf(cell);
+                }
+                run[static_cast<std::size_t>(length++)] = lastShape;
+            }
+            if (length > 0) {
+                mvadd_wchnstr(row - 1, first - 1, run.data(), length);
+            }
+        }
+    }
+    if (&model != &shown) {
+        shown = model;
+    }
+    shownValid = true;
+    placeCursor(shown);
+    refresh();
+}
+
+void CursesBackend::State::redrawAll() {
+    clearok(curscr, TRUE);
+    shownValid = false;
+    if (tooSmall) {
+        drawSizeNotice();
+    } else if (haveModel) {
+        render(shown);
+    } else {
+        erase();
+        refresh();
+    }
+}
+
+void CursesBackend::State::drawSizeNotice() {
+    erase();
+    const std::vector<std::string> lines = sizeNoticeLines(NeededColumns, NeededRows, COLS, LINES);
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
+        // Stored as cells, which moves no cursor: the last cell of the last row takes its
+        // character too, as the screen's does, and never scrolls.
+        const std::vector<chtype> text(lines[i].begin(), lines[i].end());
+        mvaddchnstr(static_cast<int>(i), 0, text.data(),
+                    std::min(static_cast<int>(text.size()), COLS));
+    }
+    if (cursorVisibility != 0) {
+        curs_set(0);
+        cursorVisibility = 0;
+    }
+    leaveok(stdscr, TRUE);
+    shownValid = false;
+    refresh();
+}
+
+void CursesBackend::State::appendLook(std::string& out, const Look& look) const {
+    appendCapability(out, "sgr0");
+    if (look.bold) {
+        appendCapability(out, "bold");
+    }
+    if (look.blink) {
+        appendCapability(out, "blink");
+    }
+    if (look.reverse) {
+        appendCapability(out, "rev");
+    }
+    if (colour && !look.defaultColours()) {
+        appendParameterised(out, "setaf", look.fg);
+        if (look.bg != TerminalBackground) {
+            appendParameterised(out, "setab", look.bg);
+        }
+    }
+}
+
+// The model as plain terminal output for the normal screen: what the user sees while the
+// interpreter runs and after the program has ended. Normal text keeps the terminal's own
+// colours, as it has on the curses screen.
+std::string CursesBackend::State::normalScreenBytes(const TextScreen& model) const {
+    std::string out;
+    appendCapability(out, "sgr0");
+    appendCapability(out, "clear");
+    // The whole model as far as the terminal holds it: a side area too (its blanks, like
+    // the text screen's, are left out).
+    const int rows = std::min(model.rows(), LINES);
+    const int cols = std::min(model.columns(), COLS);
+    const Look plain;
+    std::mbstate_t state{};
+    for (int row = 1; row <= rows; ++row) {
+        int last = cols;
+        // The terminal's last cell is never written: on some terminals it scrolls.
+        if (row == LINES && cols == COLS) {
+            --last;
+        }
+        while (last >= 1 && model.cell(row, last).ch == U' ' &&
+               lookOf(model.cell(row, last)) == plain) {
+            --last;
+        }
+        if (last < 1) {
+            continue;
+        }
+        appendParameterised(out, "cup", row - 1, 0);
+        Look current = plain;
+        for (int col = 1; col <= last; ++col) {
+            const Cell& cell = model.cell(row, col);
+            const Look look = lookOf(cell);
+            if (look != current) {
+                appendLook(out, look);
+                current = look;
+            }
+            const auto ch = static_cast<wchar_t>(cell.ch);
+            char bytes[MB_LEN_MAX];
+            const std::size_t length =
+                ch >= 32 && ::wcwidth(ch) == 1 ? std::wcrtomb(bytes, ch, &state) : 0;
+            if (length == 0 || length == static_cast<std::size_t>(-1)) {
+                out += '?';
+                state = std::mbstate_t{};
+            } else {
+                out.append(bytes, length);
+            }
+        }
+        if (current != plain) {
+            appendCapability(out, "sgr0");
+        }
+    }
+    appendParameterised(out, "cup", std::min(model.cursorRow(), LINES) - 1,
+                        std::min(model.cursorColumn(), COLS) - 1);
+    appendCapability(out, "cnorm");
+    return out;
+}
+
+// Size.
+
+void CursesBackend::State::updateSize() {
+    tooSmall = COLS < NeededColumns || LINES < NeededRows;
+}
+
+void CursesBackend::State::takeNewSize() {
+    winsize size{};
+    if (::ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    updateSize();
+}
+
+void CursesBackend::State::applyResize() {
+    takeNewSize();
+    redrawAll();
+}
+
+} // namespace gridward

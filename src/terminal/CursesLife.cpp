@@ -1,0 +1,251 @@
+#include "terminal/CursesState.h"
+
+#include "terminal/CommandShell.h"
+#include "terminal/CursesTerminfo.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <utility>
+
+namespace gridward {
+
+namespace {
+
+int escDelayFromEnvironment() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0') {
+        return DefaultEscDelayMs;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 0 && value <= 10000 ? static_cast<int>(value)
+                                                        : DefaultEscDelayMs;
+}
+
+bool noColourWanted() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
+// Curses writes through a copy of standard output of its own, so that its output can be
+// sent elsewhere for a moment without touching the descriptor that a crash reset uses.
+// Standard output itself when no copy can be made.
+std::FILE* openCursesOutput() {
+    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (file == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return stdout;
+    }
+    return file;
+}
+
+// Until curses has once been suspended and resumed, it takes itself for a plain terminfo
+// user and flushes its output at every cursor move: a full screen left in some fifty
+// writes, each one a chance for the terminal to show half a frame. One suspend right
+// after start, with its output (and newterm's, still unsent) going to /dev/null, puts it
+// in its running state: the first show resumes it, sending the start-up strings once,
+// and from then on every update is one write.
+void settleCurses(std::FILE* cursesOut) {
+    if (cursesOut == stdout) {
+        return;
+    }
+    const int fd = ::fileno(cursesOut);
+    const int saved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0 && ::dup2(null, fd) >= 0) {
+        endwin();
+        ::dup2(saved, fd);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    for (const int spare : {saved, null}) {
+        if (spare >= 0) {
+            ::close(spare);
+        }
+    }
+}
+
+} // namespace
+
+void CursesBackend::State::leaveTerminal(std::string_view extra) {
+    endwin();
+    std::string out = modesOn ? keyModes(false) + pasteOff : std::string();
+    out += extra;
+    if (haveModel) {
+        out += normalScreenBytes(shown);
+    }
+    writeAll(outFd, out);
+}
+
+void CursesBackend::State::takeTerminalBack() {
+    reset_prog_mode();
+    writeAll(outFd, keyModes(true) + pasteOn);
+    modesOn = true;
+    cursorVisibility = -1;
+    applyResize();
+}
+
+// SIGTSTP: the terminal in its normal mode with the screen on it, as for the interpreter,
+// then stopped; the run goes on here after SIGCONT.
+void CursesBackend::State::suspend() {
+    if (screen == nullptr) {
+        return;
+    }
+    leaveTerminal();
+    ::kill(::getpid(), SIGSTOP);
+    signals.takeContinued();
+    resume();
+}
+
+// SIGCONT: whoever had the terminal meanwhile may have changed its modes and screen; both are
+// put back.
+void CursesBackend::State::resume() {
+    if (screen != nullptr) {
+        takeTerminalBack();
+    }
+}
+
+// An interpreter that ended without giving the terminal back (killed, or a program of its
+// own group) leaves the editor in the background: the terminal is taken back.
+void CursesBackend::State::reclaimForeground() {
+    const pid_t group = ::getpgrp();
+    if (::tcgetpgrp(inFd) == group) {
+        return;
+    }
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &before);
+    ::tcsetpgrp(inFd, group);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+Interruption CursesBackend::State::interruption() {
+    return {signals.wakeFd(), [this] { signals.drainWake(); },
+            [this] { return signals.stopSignal() != 0; }};
+}
+
+int CursesBackend::State::runInterpreter(const TextScreen& model) {
+    if (screen == nullptr) {
+        return runInterpreterProgram();
+    }
+    shown = model;
+    haveModel = true;
+    // Until the terminal comes back, the signal handlers leave it alone.
+    signals.handOver(true);
+    leaveTerminal();
+    // Keys still waiting (typed ahead, the rest of a paste) are the editor's, never the
+    // interpreter's: they are thrown away.
+    dropWaitingInput();
+    const int code = runInterpreterProgram(interruption());
+    // Take the terminal back: its size may have changed meanwhile, and the interpreter may
+    // have drawn anything anywhere.
+    reclaimForeground();
+    takeTerminalBack();
+    signals.handOver(false);
+    return code;
+}
+
+void CursesBackend::State::end() {
+    if (screen != nullptr) {
+        leaveTerminal(pitchChanged ? "\x1b[10]\x1b[11]" : ""); // the console's own bell again
+        delscreen(screen);
+        screen = nullptr;
+    }
+    cursesOut.reset();
+    signals.uninstall();
+}
+
+std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        error = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        error = "TERM is not set, so the terminal type is unknown";
+        return nullptr;
+    }
+    const std::string termName{term};
+    if (termName == "dumb") {
+        error = "the terminal type \"dumb\" cannot show a full screen";
+        return nullptr;
+    }
+    std::setlocale(LC_CTYPE, "");
+
+    // What is acquired below is given back by the state's destructor on every failure.
+    auto state = std::make_unique<State>();
+    termios shellMode{};
+    ::tcgetattr(STDIN_FILENO, &shellMode);
+    // Handlers first, so that curses keeps its own off these signals.
+    if (!state->signals.install()) {
+        error = "cannot set up signal handling";
+        return nullptr;
+    }
+    use_tioctl(TRUE); // the size the terminal reports wins over LINES and COLUMNS
+    // The terminal description is read once, by newterm; its failures are looked into
+    // only when they happen.
+    state->cursesOut.reset(openCursesOutput());
+    state->screen = newterm(termName.c_str(), state->cursesOut.get(), stdin);
+    if (state->screen == nullptr) {
+        error = terminalTypeProblem(termName, STDOUT_FILENO);
+        if (error.empty()) {
+            error = "unknown terminal type \"" + termName + "\"";
+        }
+        return nullptr;
+    }
+    set_term(state->screen);
+    if (!canMoveCursor()) {
+        error = "the terminal type \"" + termName + "\" cannot move the cursor";
+        return nullptr;
+    }
+    keepTerminalPalette();
+    settleCurses(state->cursesOut.get()); // before anything sends what newterm left unsent
+    raw();
+    noecho();
+    nonl();
+    state->pasteOn = pasteMode(true);
+    state->pasteOff = pasteMode(false);
+    writeAll(STDOUT_FILENO, keyModes(true) + state->pasteOn);
+    state->modesOn = true;
+    intrflush(stdscr, FALSE);
+    typeahead(-1); // every update is finished, even with keys waiting
+    state->escDelayMs = escDelayFromEnvironment();
+    set_escdelay(state->escDelayMs);
+    state->colour = has_colors() && !noColourWanted();
+    if (state->colour && start_color() != OK) {
+        state->colour = false;
+    }
+    state->sixteen = state->colour && COLORS >= 16;
+    if (state->colour) {
+        // Normal text (7 on 0) takes the terminal's own colours, as the screen left behind
+        // after the run does: every blank and normal cell looks the same, and an update
+        // needs no colour changes for it. Without that, it is light grey on black.
+        state->terminalDefaults = use_default_colors() == OK;
+        if (!state->terminalDefaults) {
+            bkgdset(static_cast<chtype>(' ') |
+                    COLOR_PAIR(state->pairFor(COLOR_WHITE, COLOR_BLACK)));
+        }
+    }
+    state->linuxConsole = termName.starts_with("linux");
+    addTerminfoKeys(state->decoder);
+    state->printer.setInterruption(state->interruption());
+    state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);
+    state->updateSize();
+    if (state->tooSmall) {
+        state->redrawAll();
+    } else {
+        // The first show paints the whole screen; nothing is sent before it.
+        clearok(curscr, TRUE);
+        state->shownValid = false;
+    }
+    return std::unique_ptr<CursesBackend>(new CursesBackend(std::move(state)));
+}
+
+} // namespace gridward

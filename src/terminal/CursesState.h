@@ -1,0 +1,143 @@
+#pragma once
+
+// The curses backend's state, shared by its pieces (drawing, input, the terminal's life);
+// private to terminal/.
+
+#include "console/BracketedPaste.h"
+#include "console/KeyDecoder.h"
+#include "console/TextScreen.h"
+#include "console/ToneClock.h"
+#include "terminal/CursesBackend.h"
+#include "terminal/CursesSignals.h"
+#include "terminal/Interruption.h"
+#include "terminal/PrinterDevice.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Last, and without its function-like macros (clear, erase, move...), which would
+// otherwise rewrite calls on the screen model.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace gridward {
+
+inline constexpr int DefaultEscDelayMs = 25; // Esc answers at once; Alt+letter still arrives whole
+// A paste whose end mark has not come after this long is taken as it stands.
+inline constexpr int PasteIdleMs = 2000;
+inline constexpr int NeededColumns = ScreenColumns;
+inline constexpr int NeededRows = TextRows; // row 25 is never drawn on
+
+// How a cell looks on the terminal.
+struct Look {
+    short fg = COLOR_WHITE; // curses colour numbers; 8-15 bright on a 16-colour terminal
+    short bg = COLOR_BLACK;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+
+    bool operator==(const Look&) const = default;
+    bool defaultColours() const { return fg == COLOR_WHITE && bg == COLOR_BLACK; }
+};
+
+enum class Wait { Input, Woken, Timeout, Closed };
+
+// Closes curses' own copy of standard output (never standard output itself).
+struct CursesOutputCloser {
+    void operator()(std::FILE* file) const {
+        if (file != stdout) {
+            std::fclose(file);
+        }
+    }
+};
+using CursesOutput = std::unique_ptr<std::FILE, CursesOutputCloser>;
+
+struct CursesBackend::State {
+    SCREEN* screen = nullptr;
+    CursesOutput cursesOut; // where curses writes: a copy of standard output
+    CursesSignals signals;
+    int inFd = STDIN_FILENO;
+    int outFd = STDOUT_FILENO;
+    bool modesOn = false;          // the keypad, Alt and paste modes were asked for
+    bool colour = false;           // colour pairs, else reverse video and bold
+    bool sixteen = false;          // bright colours are colours 8-15, else bold
+    bool terminalDefaults = false; // 7 on 0 is the terminal's default colours (pair 0)
+    bool linuxConsole = false;     // the console's tone pitch can be set
+    bool pitchChanged = false;
+    int escDelayMs = DefaultEscDelayMs;
+    KeyDecoder decoder;
+    ToneClock toneClock;
+    PrinterDevice printer{PrinterDevice::pathFromEnvironment(),
+                          PrinterDevice::timeoutFromEnvironment()};
+
+    std::string input; // bytes read from the terminal, not yet a key
+    PasteReader paste;
+    bool skippingOverlong = false; // dropping the rest of a sequence cut as too long
+    bool burstRung = false;        // a refusal of the keys waiting now has sounded
+    std::string pasteOn;           // bracketed-paste mode strings, empty when not used
+    std::string pasteOff;
+    bool closed = false;
+    int stopSignal = 0;
+
+    TextScreen shown;          // the model as last shown
+    std::vector<cchar_t> run;  // the shapes of one run of changed cells
+    bool haveModel = false;    // shown holds a model
+    bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
+    bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
+    int cursorVisibility = -1; // as last set with curs_set, -1 unknown
+    // Colour pair of (fg, bg), bg 8 for the terminal's own background; 0 not made yet.
+    std::array<std::array<short, 9>, 16> pairs{};
+    short nextPair = 1;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { end(); }
+
+    // The terminal's life (CursesLife.cpp).
+    void end();
+    // Curses mode off, the modes given up and the model left on the normal screen: before
+    // the interpreter, at a stop and at the end.
+    void leaveTerminal(std::string_view extra = {});
+    // Curses mode and the modes back, and everything drawn again at the terminal's size now.
+    void takeTerminalBack();
+    void suspend();
+    void resume();
+    void reclaimForeground();
+    Interruption interruption();
+    int runInterpreter(const TextScreen& model);
+
+    // Size and drawing (CursesDrawing.cpp).
+    void updateSize();
+    void takeNewSize();
+    void applyResize();
+    Look lookOf(const Cell& cell) const;
+    short pairFor(short fg, short bg);
+    cchar_t shapeOf(const Cell& cell);
+    void placeCursor(const TextScreen& model);
+    void render(const TextScreen& model);
+    void redrawAll();
+    void drawSizeNotice();
+    std::string normalScreenBytes(const TextScreen& model) const;
+    void appendLook(std::string& out, const Look& look) const;
+
+    // Input (CursesInput.cpp).
+    Wait waitForInput(int timeoutMs);
+    bool readInput();
+    bool inputReadable();
+    bool keysWaiting();
+    bool hungUp();
+    bool runMustEnd() const { return closed || signals.stopSignal() != 0; }
+    bool soundLeftOut();
+    std::optional<KeyEvent> continuePaste();
+    void continueSkipping();
+    void dropWaitingInput();
+    KeyEvent nextKey(bool block);
+};
+
+} // namespace gridward

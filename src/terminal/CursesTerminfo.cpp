@@ -1,0 +1,158 @@
+#include "terminal/CursesTerminfo.h"
+
+#include "console/KeyDecoder.h"
+#include "console/Keys.h"
+
+#include <array>
+#include <cerrno>
+#include <unistd.h>
+
+// term.h names every capability as a macro; it is kept to this file.
+#include <curses.h>
+#include <term.h>
+
+namespace gridward {
+
+// A string capability of the terminal, or nullptr when it has none.
+const char* capability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+// Keys are read and decoded here, not by curses, so curses' keypad mode (and the key table
+// it builds at start) is not used; while the editor has the terminal it is told to send
+// the keypad's application sequences, as keypad mode would, and Alt as an Esc prefix
+// (xterm's metaSendsEscape; other terminals send that anyway or ignore the request). Eight-bit
+// meta is never asked for: in a UTF-8 locale xterm would send Alt+C as the two bytes of a
+// letter with a tilde. Written straight to the terminal, outside curses' own output, at
+// moments when curses has nothing pending.
+std::string keyModes(bool on) {
+    const char* value = capability(on ? "smkx" : "rmkx");
+    std::string out = value != nullptr ? std::string(value) : std::string();
+    out += on ? "\x1b[?1036h" : "\x1b[?1036l";
+    return out;
+}
+
+// Bracketed-paste mode on or off: the terminal description's strings where it has them, else
+// xterm's private mode on a terminal that takes such modes (its keypad strings are of them).
+std::string pasteMode(bool on) {
+    if (const char* value = capability(on ? "BE" : "BD")) {
+        return value;
+    }
+    const char* keypad = capability("smkx");
+    if (keypad == nullptr || !std::string_view{keypad}.starts_with("\x1b[?")) {
+        return {};
+    }
+    return on ? "\x1b[?2004h" : "\x1b[?2004l";
+}
+
+void appendCapability(std::string& out, const char* name) {
+    if (const char* value = capability(name)) {
+        out += value;
+    }
+}
+
+void appendParameterised(std::string& out, const char* name, int a, int b) {
+    if (const char* value = capability(name)) {
+        if (const char* expanded = tiparm(value, a, b)) {
+            out += expanded;
+        }
+    }
+}
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return; // the terminal has gone; nothing more to do with it
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// The terminal description's key sequences, which take precedence over the built-in ones.
+void addTerminfoKeys(KeyDecoder& decoder) {
+    struct Entry {
+        const char* cap;
+        NamedKey key;
+    };
+    constexpr std::array<Entry, 24> Entries{{
+        {"khome", NamedKey::Home}, {"kend", NamedKey::End},      {"kpp", NamedKey::PgUp},
+        {"knp", NamedKey::PgDn},   {"kcuu1", NamedKey::Up},      {"kcud1", NamedKey::Down},
+        {"kcub1", NamedKey::Left}, {"kcuf1", NamedKey::Right},   {"kich1", NamedKey::Ins},
+        {"kdch1", NamedKey::Del},  {"kcbt", NamedKey::ShiftTab}, {"kbeg", NamedKey::Center},
+        {"kf1", NamedKey::F1},     {"kf2", NamedKey::F2},        {"kf3", NamedKey::F3},
+        {"kf4", NamedKey::F4},     {"kf5", NamedKey::F5},        {"kf6", NamedKey::F6},
+        {"kf7", NamedKey::F7},     {"kf8", NamedKey::F8},        {"kf9", NamedKey::F9},
+        {"kf10", NamedKey::F10},   {"kf11", NamedKey::F11},      {"kf12", NamedKey::F12},
+    }};
+    for (const Entry& entry : Entries) {
+        if (const char* sequence = capability(entry.cap)) {
+            decoder.addSequence(sequence, namedKeyValue(entry.key));
+        }
+    }
+    if (const char* sequence = capability("kent")) {
+        decoder.addSequence(sequence, characterKey(EnterChar));
+    }
+    // The keypad's corners and centre. Its application sequences already have the key of
+    // their place, which is what the terminals send; a description that names them
+    // otherwise (putty's calls keypad 1 "ka1") is not followed there.
+    constexpr std::array<Entry, 5> Keypad{{
+        {"ka1", NamedKey::Home},
+        {"ka3", NamedKey::PgUp},
+        {"kb2", NamedKey::Center},
+        {"kc1", NamedKey::End},
+        {"kc3", NamedKey::PgDn},
+    }};
+    for (const Entry& entry : Keypad) {
+        const char* sequence = capability(entry.cap);
+        if (sequence != nullptr && !decoder.knows(sequence)) {
+            decoder.addSequence(sequence, namedKeyValue(entry.key));
+        }
+    }
+}
+
+// What a crash writes to give the terminal back: normal attributes, cursor, screen, and the
+// keypad, Alt and paste modes.
+std::string crashResetBytes() {
+    std::string bytes;
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
+        appendCapability(bytes, cap);
+    }
+    bytes += keyModes(false);
+    bytes += pasteMode(false);
+    bytes += "\r\n";
+    return bytes;
+}
+
+bool canMoveCursor() {
+    const char* cup = tigetstr("cup");
+    return cup != nullptr && cup != reinterpret_cast<const char*>(-1) && tigetflag("hc") <= 0;
+}
+
+void keepTerminalPalette() {
+    // Curses reads its own copy of the description, so the string is emptied in place.
+    char* reset = tigetstr("oc");
+    if (reset != nullptr && reset != reinterpret_cast<char*>(-1)) {
+        reset[0] = '\0';
+    }
+}
+
+std::string terminalTypeProblem(const std::string& term, int fd) {
+    int status = 0;
+    if (setupterm(term.c_str(), fd, &status) != OK) {
+        return status == -1 ? "the terminal database cannot be found"
+                            : "unknown terminal type \"" + term + "\"";
+    }
+    const bool canMove = canMoveCursor();
+    del_curterm(cur_term);
+    if (!canMove) {
+        return "the terminal type \"" + term + "\" cannot move the cursor";
+    }
+    return {};
+}
+
+} // namespace gridward

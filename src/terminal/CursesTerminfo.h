@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gridward {
+
+class KeyDecoder;
+
+// Why the terminal type cannot carry a full-screen editor (unknown to the terminal
+// database, or unable to move the cursor), or an empty string when it can.
+std::string terminalTypeProblem(const std::string& term, int fd);
+
+// The terminal description in force can position the cursor (and is no hard-copy terminal).
+bool canMoveCursor();
+
+// Drops the terminal's palette reset (oc) from the description in force. The palette is never
+// changed here, so there is nothing to put back, and curses would otherwise send it every
+// time it resumes (at the first show, after the interpreter), wiping colours the user set.
+void keepTerminalPalette();
+
+// A string capability of the description in force, or nullptr when it has none.
+const char* capability(const char* name);
+void appendCapability(std::string& out, const char* name);
+void appendParameterised(std::string& out, const char* name, int a, int b = 0);
+
+// The keypad's application strings and Alt as an Esc prefix, asked for (on) or given up.
+std::string keyModes(bool on);
+// Bracketed-paste mode on or off; empty where the terminal has no such mode.
+std::string pasteMode(bool on);
+// What a crash writes to give the terminal back.
+std::string crashResetBytes();
+
+// The description's key strings, which take precedence over the decoder's built-in ones.
+void addTerminfoKeys(KeyDecoder& decoder);
+
+// Writes all of bytes to fd, retrying after signals; gives up when the terminal has gone.
+void writeAll(int fd, std::string_view bytes);
+
+} // namespace gridward
