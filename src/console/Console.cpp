@@ -169,6 +169,25 @@ PcKey pasteAsKey() {
     return extendedKey(UnknownKeyScanCode);
 }
 
+// What an event is to a question, a page or the key loop: a key as it is; a paste, a click or
+// a wheel notch one key that no command and no answer takes; anything else (a release, a
+// motion, a focus change, the terminal's strings and reports) nothing at all.
+PcKey keyOfEvent(const InputEvent& event) {
+    switch (event.kind) {
+    case InputKind::Key:
+        return event.key;
+    case InputKind::Paste:
+        return pasteAsKey();
+    case InputKind::Mouse:
+        return event.mouse.action == MouseEvent::Action::Release ||
+                       event.mouse.action == MouseEvent::Action::Motion
+                   ? PcKey{}
+                   : pasteAsKey();
+    default:
+        return PcKey{};
+    }
+}
+
 // The first character shown in a field of width cells, so that the insertion point stays
 // inside the field and no room is wasted while characters are hidden on the left.
 std::size_t visibleStart(const EditLine& line, std::size_t start, std::size_t width) {
@@ -249,21 +268,28 @@ PcKey Console::pollKey() {
     if (closed_) {
         return {};
     }
-    const KeyEvent event = backend_.pollKey();
-    if (event.closed) {
-        closed_ = true;
-        return {};
-    }
-    return event.paste ? pasteAsKey() : event.key;
-}
-
-KeyEvent Console::waitInput() {
-    while (!closed_) {
-        prepareShow(); // the wait shows the model first
-        KeyEvent event = backend_.waitKey(screen_);
+    for (;;) {
+        const InputEvent event = backend_.pollKey();
         if (event.closed) {
             closed_ = true;
-        } else if (event.paste || !event.key.isNone()) {
+            return {};
+        }
+        if (event.kind == InputKind::None) {
+            return {};
+        }
+        if (const PcKey key = keyOfEvent(event); !key.isNone()) {
+            return key;
+        }
+    }
+}
+
+InputEvent Console::waitInput() {
+    while (!closed_) {
+        prepareShow(); // the wait shows the model first
+        InputEvent event = backend_.waitKey(screen_);
+        if (event.closed) {
+            closed_ = true;
+        } else if (event.kind != InputKind::None) {
             return event;
         }
     }
@@ -271,8 +297,12 @@ KeyEvent Console::waitInput() {
 }
 
 PcKey Console::waitKey() {
-    const KeyEvent event = waitInput();
-    return event.paste ? pasteAsKey() : event.key;
+    while (!closed_) {
+        if (const PcKey key = keyOfEvent(waitInput()); !key.isNone()) {
+            return key;
+        }
+    }
+    return {};
 }
 
 char Console::readKeyChar() {
@@ -305,13 +335,19 @@ std::string Console::readLine(std::string_view prompt) {
     for (;;) {
         start = visibleStart(line, start, width);
         drawLineField(row, firstColumn, line.chars, start, line.pos);
-        const KeyEvent event = waitInput();
-        if (!event.paste && event.key.isNone()) {
+        const InputEvent event = waitInput();
+        if (closed_) {
             line = EditLine{};
             break;
         }
-        const EditResult result =
-            event.paste ? insertPasted(line, event.pasted) : applyKey(line, event.key);
+        // Only keys and pasted text are typed; a click is refused, other events pass by.
+        const PcKey key = event.isPaste() ? PcKey{} : keyOfEvent(event);
+        if (!event.isPaste() && key.isNone()) {
+            continue;
+        }
+        const EditResult result = event.isPaste() ? insertPasted(line, event.text)
+                                  : event.isKey() ? applyKey(line, event.key)
+                                                  : EditResult::Refused;
         if (result == EditResult::Finished) {
             break;
         }

@@ -70,7 +70,7 @@ class Console {
     const TextScreen& screen() const { return screen_; }
 
   private:
-    KeyEvent waitInput(); // blocks for a key or a paste; an empty event once the input closed
+    InputEvent waitInput(); // blocks for a key or a paste; an empty event once the input closed
     // The model at the terminal's size, its side area drawn.
     void prepareShow();
     // The same, then to the terminal.

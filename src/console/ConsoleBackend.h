@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/PcKey.h"
+#include "console/InputEvent.h"
 
 #include <string>
 #include <string_view>
@@ -17,14 +17,6 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
-// What a wait or poll for a key gave: a key, or text pasted into the terminal.
-struct KeyEvent {
-    PcKey key;           // none: no key
-    bool closed = false; // the input has ended (terminal gone, stop signal, script used up)
-    bool paste = false;  // a paste (key is none): its text is pasted
-    std::string pasted{};
-};
-
 // What the console needs from the terminal, or from a test double.
 class ConsoleBackend {
   public:
@@ -34,12 +26,12 @@ class ConsoleBackend {
     virtual TerminalSize size() const = 0;
     // Brings the display up to date with the model.
     virtual void show(const TextScreen& screen) = 0;
-    // Shows the model, then blocks until a key arrives or the input closes. A resize of the
-    // terminal ends the wait with no key, so that the caller shows its model again at the new
-    // size.
-    virtual KeyEvent waitKey(const TextScreen& screen) = 0;
-    // Never blocks: a waiting key, or an empty one.
-    virtual KeyEvent pollKey() = 0;
+    // Shows the model, then blocks until an event arrives or the input closes. A resize of
+    // the terminal ends the wait with no event, so that the caller shows its model again at
+    // the new size.
+    virtual InputEvent waitKey(const TextScreen& screen) = 0;
+    // Never blocks: a waiting event, or none.
+    virtual InputEvent pollKey() = 0;
     // A tone of a frequency for clock ticks of 1/18.2 s; waits for a tone still sounding.
     virtual void tone(int frequency, int ticks) = 0;
     // The console bell, after any tone still sounding.

@@ -44,48 +44,66 @@ void HeadlessBackend::show(const TextScreen& screen) {
     }
 }
 
-KeyEvent HeadlessBackend::nextKey() {
-    KeyboardInput input = std::move(script_.front());
-    script_.pop_front();
-    KeyEvent event{input.key, false};
-    if (input.paste) {
-        event.paste = true;
-        event.pasted = std::move(*input.paste);
+InputEvent HeadlessBackend::nextKey() {
+    for (;;) {
+        if (std::optional<InputEvent> event = reader_.next()) {
+            return std::move(*event);
+        }
+        const bool moreBytes = !script_.empty() && script_.front().bytes;
+        if (reader_.pending() && !moreBytes) {
+            reader_.pause(); // the terminal sent nothing more in time
+            continue;
+        }
+        if (script_.empty()) {
+            return InputEvent{};
+        }
+        KeyboardInput input = std::move(script_.front());
+        script_.pop_front();
+        if (!input.bytes) {
+            return std::move(input.event);
+        }
+        reader_.feed(*input.bytes);
     }
-    return event;
+}
+
+bool HeadlessBackend::inputWaiting() const {
+    return !script_.empty() || reader_.pending();
 }
 
 void HeadlessBackend::letSoundsEnd() {
     clockTick_ = std::max(clockTick_, soundEnd_);
 }
 
-KeyEvent HeadlessBackend::waitKey(const TextScreen& screen) {
+InputEvent HeadlessBackend::waitKey(const TextScreen& screen) {
     show(screen);
     if (pendingResize_) {
         size_ = *pendingResize_;
         pendingResize_.reset();
-        return KeyEvent{};
+        return InputEvent{};
     }
     idlePolls_ = 0;
     // Waiting for the user takes longer than any tone still sounding.
     letSoundsEnd();
-    if (script_.empty()) {
+    InputEvent event = inputWaiting() ? nextKey() : InputEvent{};
+    if (event.kind == InputKind::None) {
         ranOut_ = true;
-        return KeyEvent{{}, true};
+        return InputEvent::ofClosed();
     }
-    return nextKey();
+    return event;
 }
 
-KeyEvent HeadlessBackend::pollKey() {
-    if (!script_.empty()) {
-        idlePolls_ = 0;
-        return nextKey();
+InputEvent HeadlessBackend::pollKey() {
+    if (inputWaiting()) {
+        if (InputEvent event = nextKey(); event.kind != InputKind::None) {
+            idlePolls_ = 0;
+            return event;
+        }
     }
     if (++idlePolls_ >= IdlePollLimit) {
         ranOut_ = true;
-        return KeyEvent{{}, true};
+        return InputEvent::ofClosed();
     }
-    return KeyEvent{};
+    return InputEvent{};
 }
 
 void HeadlessBackend::tone(int frequency, int ticks) {

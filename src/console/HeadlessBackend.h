@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/ConsoleBackend.h"
+#include "console/InputReader.h"
 #include "console/PcKey.h"
 #include "console/TextScreen.h"
 
@@ -10,19 +11,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gridward {
 
-// One thing the keyboard gives the headless backend: a key, or text pasted into the terminal.
+// One thing the terminal gives the headless backend: an event (a key, a paste, a click...),
+// or bytes as a terminal sends them, read as the real terminal's are (one read each).
 struct KeyboardInput {
-    PcKey key;                        // none for a paste
-    std::optional<std::string> paste; // the pasted text
+    InputEvent event;
+    std::optional<std::string> bytes{}; // raw terminal bytes instead of the event
 
-    KeyboardInput(PcKey pressed) : key(pressed) {} // scripts are written as their keys
-    static KeyboardInput pasted(std::string text) {
-        KeyboardInput input{PcKey{}};
-        input.paste = std::move(text);
+    KeyboardInput(PcKey pressed) : event(InputEvent::ofKey(pressed)) {} // scripts are keys
+    KeyboardInput(InputEvent given) : event(std::move(given)) {}
+    static KeyboardInput pasted(std::string text) { return {InputEvent::ofPaste(std::move(text))}; }
+    static KeyboardInput terminalBytes(std::string sent) {
+        KeyboardInput input{InputEvent{}};
+        input.bytes = std::move(sent);
         return input;
     }
     bool operator==(const KeyboardInput&) const = default;
@@ -91,22 +96,24 @@ class HeadlessBackend : public ConsoleBackend {
 
     TerminalSize size() const override { return size_; }
     void show(const TextScreen& screen) override;
-    KeyEvent waitKey(const TextScreen& screen) override;
-    KeyEvent pollKey() override;
+    InputEvent waitKey(const TextScreen& screen) override;
+    InputEvent pollKey() override;
     void tone(int frequency, int ticks) override;
     void bell() override;
     int printerWrite(std::string_view bytes) override;
     int runInterpreter(const TextScreen& screen) override;
 
   private:
-    KeyEvent nextKey();
+    InputEvent nextKey(); // none once the script is used up
+    bool inputWaiting() const;
     void letSoundsEnd();
 
     TerminalSize size_;
     std::optional<TerminalSize> pendingResize_;
     std::deque<KeyboardInput> script_;
     bool ranOut_ = false;
-    int idlePolls_ = 0; // polls in a row that found no key
+    int idlePolls_ = 0;  // polls in a row that found no key
+    InputReader reader_; // reads the scripts' terminal bytes
     TextScreen lastShown_;
     int showCount_ = 0;
     std::function<void(const TextScreen&, int)> showHook_;

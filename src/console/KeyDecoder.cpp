@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace gridward {
@@ -51,7 +52,26 @@ constexpr std::array<ScanCodes, 24> NamedKeyCodes{{
 }};
 
 DecodedKey keyOf(PcKey key, std::size_t used) {
-    return {DecodedKey::Status::Key, key, used};
+    DecodedKey decoded;
+    decoded.status = DecodedKey::Status::Event;
+    decoded.kind = InputKind::Key;
+    decoded.key = key;
+    decoded.used = used;
+    return decoded;
+}
+
+DecodedKey eventOf(InputKind kind, std::size_t used) {
+    DecodedKey decoded;
+    decoded.status = DecodedKey::Status::Event;
+    decoded.kind = kind;
+    decoded.used = used;
+    return decoded;
+}
+
+DecodedKey opening(DecodedKey::Opens opens, InputKind kind, std::size_t used) {
+    DecodedKey decoded = eventOf(kind, used);
+    decoded.opens = opens;
+    return decoded;
 }
 
 DecodedKey unknownKey(std::size_t used) {
@@ -59,7 +79,9 @@ DecodedKey unknownKey(std::size_t used) {
 }
 
 DecodedKey needMore() {
-    return {DecodedKey::Status::NeedMore, {}, 0};
+    DecodedKey decoded;
+    decoded.status = DecodedKey::Status::NeedMore;
+    return decoded;
 }
 
 // The key of the final letter of ESC [ 1 ; m X or ESC O X.
@@ -129,14 +151,40 @@ int modifiersOf(int parameter) {
     return parameter > 1 ? (parameter - 1) & 15 : Modifier::None;
 }
 
-// The numbers of a CSI parameter string "n;m"; nullopt when it holds anything else.
+// The scan code of Alt and a digit, minus or equals on the top row; 0 for another byte.
+int altTopRowScanCode(char c) {
+    if (c >= '1' && c <= '9') {
+        return 120 + (c - '1');
+    }
+    switch (c) {
+    case '0':
+        return 129;
+    case '-':
+        return 130;
+    case '=':
+        return 131;
+    default:
+        return 0;
+    }
+}
+
+constexpr int AltBackspace = 14;
+
+// The numbers of a CSI parameter string "n;m" (of each field only its first number, before
+// any ':'); nullopt when it holds anything else.
 std::optional<std::vector<int>> csiParameters(std::string_view text) {
     std::vector<int> numbers{0};
+    bool inSubfield = false;
     for (const char c : text) {
         if (c == ';') {
             numbers.push_back(0);
+            inSubfield = false;
+        } else if (c == ':') {
+            inSubfield = true;
         } else if (c >= '0' && c <= '9') {
-            numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 9999);
+            if (!inSubfield) {
+                numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 99999);
+            }
         } else {
             return std::nullopt;
         }
@@ -144,21 +192,85 @@ std::optional<std::vector<int>> csiParameters(std::string_view text) {
     return numbers;
 }
 
-// The meaning of a whole CSI sequence ESC [ params final.
-PcKey csiKey(std::string_view params, char final) {
-    const auto numbers = csiParameters(params);
-    if (!numbers) {
-        return extendedKey(UnknownKeyScanCode);
+// The modifier bits of a CSI u parameter (1 + bits; Caps Lock and Num Lock left out, Super and
+// Meta taken as Alt).
+int keyboardModifiers(int parameter) {
+    const int bits = parameter > 1 ? parameter - 1 : 0;
+    int modifiers = bits & (Modifier::Shift | Modifier::Alt | Modifier::Ctrl);
+    if ((bits & (8 | 32)) != 0) {
+        modifiers |= Modifier::Alt;
     }
-    const int second = numbers->size() > 1 ? (*numbers)[1] : 0;
+    return modifiers;
+}
+
+// The PC key of a character code with modifiers, as CSI code ; mods u and modifyOtherKeys'
+// CSI 27 ; mods ; code ~ name it.
+PcKey codepointKey(int code, int modifiers) {
+    const bool alt = (modifiers & Modifier::Alt) != 0;
+    const bool ctrl = (modifiers & Modifier::Ctrl) != 0;
+    const bool shift = (modifiers & Modifier::Shift) != 0;
+    const PcKey unknown = extendedKey(UnknownKeyScanCode);
+    switch (code) {
+    case 13:
+        return alt || ctrl ? unknown : characterKey(EnterChar);
+    case 9:
+        return alt || ctrl ? unknown : shift ? extendedKey(Scan::ShiftTab) : characterKey('\t');
+    case 27:
+        return alt || ctrl ? unknown : characterKey(EscChar);
+    case 8:
+    case 127:
+        return ctrl ? unknown : alt ? extendedKey(AltBackspace) : characterKey(BackspaceChar);
+    default:
+        break;
+    }
+    if (code < 32 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) ||
+        (code >= 0xe000 && code <= 0xf8ff)) {
+        return unknown; // controls, surrogates, and the private use area of functional keys
+    }
+    const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+    if (alt && ctrl) {
+        return unknown;
+    }
+    if (alt) {
+        if (const int scan = code < 128 ? altLetterScanCode(static_cast<char>(code)) : 0) {
+            return extendedKey(scan);
+        }
+        if (const int scan = code < 128 ? altTopRowScanCode(static_cast<char>(code)) : 0) {
+            return extendedKey(scan);
+        }
+        return unknown;
+    }
+    if (ctrl) {
+        if (letter) {
+            return characterKey(static_cast<char>(code & 0x1f));
+        }
+        return code == '@' || code == ' ' || code == '2' ? extendedKey(3) : unknown;
+    }
+    if (shift && code >= 'a' && code <= 'z') {
+        code -= 'a' - 'A';
+    }
+    std::string utf8;
+    appendUtf8(utf8, static_cast<char32_t>(code));
+    return characterKey(utf8);
+}
+
+// The meaning of a whole CSI sequence ESC [ params final that names a key.
+PcKey csiKey(const std::vector<int>& numbers, char final) {
+    const int second = numbers.size() > 1 ? numbers[1] : 0;
     std::optional<NamedKey> key;
     int modifiers = Modifier::None;
     switch (final) {
+    case 'u': // CSI code ; mods u
+        return codepointKey(numbers[0], keyboardModifiers(second));
     case '~':
+        if (numbers[0] == 27 && numbers.size() >= 3) { // modifyOtherKeys
+            return codepointKey(numbers[2], keyboardModifiers(second));
+        }
+        [[fallthrough]];
     case '^': // rxvt: with Ctrl
     case '$': // rxvt: with Shift
     case '@': // rxvt: with Ctrl and Shift
-        key = numberKey((*numbers)[0]);
+        key = numberKey(numbers[0]);
         modifiers = modifiersOf(second);
         modifiers |= final == '^' || final == '@' ? Modifier::Ctrl : 0;
         modifiers |= final == '$' || final == '@' ? Modifier::Shift : 0;
@@ -178,6 +290,32 @@ PcKey csiKey(std::string_view params, char final) {
     return key ? namedKeyValue(*key, modifiers) : extendedKey(UnknownKeyScanCode);
 }
 
+// Finals that terminals end key sequences with; other finals are replies and reports.
+bool isKeyFinal(char final, bool parameters) {
+    if (final >= 'A' && final <= 'Z') {
+        return true;
+    }
+    switch (final) {
+    case '~':
+    case '^':
+    case '@':
+    case 'u':
+        return true;
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
+        return !parameters; // rxvt's Shift+arrows; CSI ? ... c is a device's reply
+    default:
+        return false;
+    }
+}
+
+// The second byte of ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS).
+bool isStringIntroducer(char c) {
+    return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
+}
+
 bool isParameterByte(char c) {
     return c >= 0x30 && c <= 0x3f;
 }
@@ -194,10 +332,58 @@ DecodedKey overlongKey() {
     return key;
 }
 
-// ESC [ ...: parameter bytes, intermediate bytes, one final byte.
-DecodedKey decodeCsi(std::string_view input, bool inputComplete) {
-    const std::string_view head = input.substr(0, LongestKeySequence);
-    std::size_t i = 2;
+// The mouse event of a button code (xterm's: low bits the button, 4 Shift, 8 Meta, 16 Ctrl,
+// 32 motion, 64 the wheel) at a cell; release says the report was one of a release.
+MouseEvent mouseOf(int code, int column, int row, bool release) {
+    MouseEvent mouse;
+    mouse.column = std::max(column, 1);
+    mouse.row = std::max(row, 1);
+    mouse.modifiers = ((code & 4) != 0 ? Modifier::Shift : 0) |
+                      ((code & 8) != 0 ? Modifier::Alt : 0) |
+                      ((code & 16) != 0 ? Modifier::Ctrl : 0);
+    const int low = code & 3;
+    if ((code & 128) != 0) {
+        mouse.action = MouseEvent::Action::Other; // buttons 8 to 11
+    } else if ((code & 64) != 0) {
+        mouse.action = low == 0   ? MouseEvent::Action::WheelUp
+                       : low == 1 ? MouseEvent::Action::WheelDown
+                                  : MouseEvent::Action::Other;
+    } else if ((code & 32) != 0) {
+        mouse.action = MouseEvent::Action::Motion;
+        mouse.button = low;
+    } else if (release || low == 3) {
+        mouse.action = MouseEvent::Action::Release;
+        mouse.button = release ? low : 3;
+    } else {
+        mouse.button = low;
+    }
+    return mouse;
+}
+
+DecodedKey mouseReport(MouseEvent mouse, std::size_t used) {
+    DecodedKey decoded = eventOf(InputKind::Mouse, used);
+    decoded.mouse = mouse;
+    return decoded;
+}
+
+// ESC [ M b x y: the X10 mouse report, three bytes each 32 more than its value.
+DecodedKey decodeX10Mouse(std::string_view input, std::size_t start, bool inputComplete) {
+    const std::size_t end = start + 4; // M and three bytes
+    if (input.size() < end) {
+        return inputComplete ? eventOf(InputKind::Report, input.size()) : needMore();
+    }
+    const auto value = [&](std::size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(input[at])) - 32;
+    };
+    return mouseReport(mouseOf(value(start + 1), value(start + 2), value(start + 3), false), end);
+}
+
+// ESC [ params final, from the first parameter byte at start: parameter bytes, intermediate
+// bytes and one final byte, always one event, whatever the final byte.
+DecodedKey decodeCsi(std::string_view input, std::size_t start, bool inputComplete) {
+    const std::size_t limit = start - 2 + LongestKeySequence;
+    const std::string_view head = input.substr(0, limit);
+    std::size_t i = start;
     while (i < head.size() && isParameterByte(head[i])) {
         ++i;
     }
@@ -205,7 +391,7 @@ DecodedKey decodeCsi(std::string_view input, bool inputComplete) {
     while (i < head.size() && isIntermediateByte(head[i])) {
         ++i;
     }
-    if (i == LongestKeySequence) {
+    if (i == limit) {
         return overlongKey();
     }
     if (i == input.size()) {
@@ -215,10 +401,42 @@ DecodedKey decodeCsi(std::string_view input, bool inputComplete) {
     if (final < 0x40 || final > 0x7e) {
         return unknownKey(i); // broken off; the byte that broke it starts the next key
     }
-    if (i != paramsEnd) {
-        return unknownKey(i + 1); // intermediate bytes: no key sends them
+    const std::size_t used = i + 1;
+    const std::string_view params = input.substr(start, paramsEnd - start);
+    if (final == 'M' && i == start) {
+        return decodeX10Mouse(input, start, inputComplete);
     }
-    return keyOf(csiKey(input.substr(2, paramsEnd - 2), final), i + 1);
+    if (i != paramsEnd) {
+        return eventOf(InputKind::Report, used); // intermediate bytes: no key sends them
+    }
+    if (params.starts_with('<') && (final == 'M' || final == 'm')) {
+        const auto numbers = csiParameters(params.substr(1));
+        if (numbers && numbers->size() == 3) {
+            const std::vector<int>& n = *numbers;
+            return mouseReport(mouseOf(n[0], n[1], n[2], final == 'm'), used);
+        }
+        return eventOf(InputKind::Report, used);
+    }
+    if (params.empty() && (final == 'I' || final == 'O')) {
+        DecodedKey focus = eventOf(InputKind::Focus, used);
+        focus.focusIn = final == 'I';
+        return focus;
+    }
+    const auto numbers = csiParameters(params);
+    if (!numbers) {
+        return eventOf(InputKind::Report, used); // a private marker: a reply, never a key
+    }
+    if (final == 'M' && numbers->size() == 3) { // urxvt: ESC [ b ; x ; y M
+        const std::vector<int>& n = *numbers;
+        return mouseReport(mouseOf(n[0] - 32, n[1], n[2], false), used);
+    }
+    if (final == '~' && (*numbers)[0] == 200 && numbers->size() == 1) {
+        return opening(DecodedKey::Opens::Paste, InputKind::Paste, used);
+    }
+    if (!isKeyFinal(final, !params.empty())) {
+        return eventOf(InputKind::Report, used);
+    }
+    return keyOf(csiKey(*numbers, final), used);
 }
 
 // ESC O X (application mode keys); ESC O m X carries a modifier on some terminals.
@@ -236,25 +454,6 @@ DecodedKey decodeSs3(std::string_view input, bool inputComplete) {
     const auto key = letterKey(input[3]);
     return key ? keyOf(namedKeyValue(*key, modifiersOf(third - '0')), 4) : unknownKey(4);
 }
-
-// The scan code of Alt and a digit, minus or equals on the top row; 0 for another byte.
-int altTopRowScanCode(char c) {
-    if (c >= '1' && c <= '9') {
-        return 120 + (c - '1');
-    }
-    switch (c) {
-    case '0':
-        return 129;
-    case '-':
-        return 130;
-    case '=':
-        return 131;
-    default:
-        return 0;
-    }
-}
-
-constexpr int AltBackspace = 14;
 
 void addFallbackSequences(KeyDecoder& decoder) {
     // Application mode cursor and function keys (xterm, tmux/screen, rxvt).
@@ -367,7 +566,36 @@ DecodedKey KeyDecoder::decode(std::string_view input, bool inputComplete) const 
     if (lead < 0x80) {
         return keyOf(characterKey(input[0]), 1);
     }
+    if (lead < 0xa0) {
+        return decodeEightBit(input, inputComplete);
+    }
     return decodeUtf8Char(input, inputComplete);
+}
+
+// A C1 control byte, which no UTF-8 character starts with: CSI, SS3 and the string
+// introducers in their 8-bit forms; any other one is a key without a PC value.
+DecodedKey KeyDecoder::decodeEightBit(std::string_view input, bool inputComplete) const {
+    switch (static_cast<unsigned char>(input[0])) {
+    case 0x9b:
+        return decodeCsi(input, 1, inputComplete);
+    case 0x8f: {
+        std::string sevenBit{Esc, 'O'};
+        sevenBit.append(input.substr(1, 3));
+        DecodedKey decoded = decodeEscape(sevenBit, inputComplete || input.size() > 4);
+        if (decoded.used > 1) {
+            --decoded.used;
+        }
+        return decoded;
+    }
+    case 0x90: // DCS
+    case 0x98: // SOS
+    case 0x9d: // OSC
+    case 0x9e: // PM
+    case 0x9f: // APC
+        return opening(DecodedKey::Opens::EightBitString, InputKind::TerminalString, 1);
+    default:
+        return unknownKey(1);
+    }
 }
 
 DecodedKey KeyDecoder::decodeEscape(std::string_view input, bool inputComplete) const {
@@ -388,7 +616,16 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view input, bool inputComplete) 
     }
     const char second = input[1];
     if (second == '[') {
-        return decodeCsi(input, inputComplete);
+        return decodeCsi(input, 2, inputComplete);
+    }
+    if (isStringIntroducer(second)) {
+        // Alone after the escape delay it is Alt and that key; with more it opens a string.
+        if (input.size() == 2 && !inputComplete) {
+            return needMore();
+        }
+        if (input.size() > 2) {
+            return opening(DecodedKey::Opens::String, InputKind::TerminalString, 2);
+        }
     }
     if (second == 'O') {
         return decodeSs3(input, inputComplete);
@@ -404,6 +641,11 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view input, bool inputComplete) 
         }
         if (rest.overlong) {
             return overlongKey();
+        }
+        if (rest.kind != InputKind::Key) {
+            DecodedKey whole = rest; // a mouse report, a string's start...: Alt changes nothing
+            ++whole.used;
+            return whole;
         }
         return rest.used > 1 ? unknownKey(1 + rest.used) : keyOf(characterKey(EscChar), 1);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/InputEvent.h"
 #include "console/PcKey.h"
 
 #include <cstddef>
@@ -58,11 +59,22 @@ struct DecodedKey {
     enum class Status {
         Empty,    // no input
         NeedMore, // the input may be the start of a longer sequence: wait a little for the rest
-        Key,      // a key: key and used are set
+        Event,    // an event: kind (and key, mouse or focusIn) and used are set
+    };
+    // A decoded introducer whose body follows: the reader takes the body itself.
+    enum class Opens {
+        Nothing,
+        Paste,          // ESC [ 200 ~: pasted text up to ESC [ 201 ~
+        String,         // ESC ] P _ ^ X: a terminal string up to BEL or ESC \ (ST)
+        EightBitString, // the same introduced by one C1 byte; 0x9c ends it too
     };
     Status status = Status::Empty;
+    InputKind kind = InputKind::None;
     PcKey key;
-    std::size_t used = 0;  // input bytes the key took
+    MouseEvent mouse{};
+    bool focusIn = false;
+    Opens opens = Opens::Nothing;
+    std::size_t used = 0;  // input bytes the event took
     bool overlong = false; // a sequence longer than any key's, cut: its rest is still to come
 };
 
@@ -74,9 +86,12 @@ inline constexpr std::size_t LongestKeySequence = 32;
 // byte (or a byte that cannot be in a sequence) was reached, so nothing more is to be cut.
 std::size_t overlongSequenceRest(std::string_view input, bool& ended);
 
-// Turns the bytes a terminal sends into PC key values: escape sequences of xterm,
-// tmux/screen, rxvt and the Linux console (and those the terminal's description adds),
-// Alt+letter as Esc and the letter, Backspace as 127 or 8, UTF-8 characters.
+// Turns the bytes a terminal sends into events, each control sequence whole: PC key values
+// (escape sequences of xterm, tmux/screen, rxvt and the Linux console and those the
+// terminal's description adds, the CSI u and modifyOtherKeys forms of modern terminals,
+// Alt+letter as Esc and the letter, Backspace as 127 or 8, UTF-8 characters), mouse
+// reports (X10, SGR and urxvt forms), focus changes, and the introducers of pastes and
+// terminal strings, in 7-bit and 8-bit forms. Any other control sequence is one report.
 class KeyDecoder {
   public:
     KeyDecoder();
@@ -88,12 +103,13 @@ class KeyDecoder {
     // True when the sequence already has a key.
     bool knows(std::string_view sequence) const;
 
-    // Decodes the first key of input. inputComplete says no more bytes will follow in
+    // Decodes the first event of input. inputComplete says no more bytes will follow in
     // time (the escape delay is over), so a sequence that was cut short is decided now.
     DecodedKey decode(std::string_view input, bool inputComplete) const;
 
   private:
     DecodedKey decodeEscape(std::string_view input, bool inputComplete) const;
+    DecodedKey decodeEightBit(std::string_view input, bool inputComplete) const;
     DecodedKey decodeUtf8Char(std::string_view input, bool inputComplete) const;
 
     std::map<std::string, PcKey, std::less<>> sequences_; // sequence -> key

@@ -38,12 +38,12 @@ void CursesBackend::show(const TextScreen& screen) {
     }
 }
 
-KeyEvent CursesBackend::waitKey(const TextScreen& screen) {
+InputEvent CursesBackend::waitKey(const TextScreen& screen) {
     show(screen);
     return state_->nextKey(true);
 }
 
-KeyEvent CursesBackend::pollKey() {
+InputEvent CursesBackend::pollKey() {
     return state_->nextKey(false);
 }
 

@@ -23,8 +23,8 @@ class CursesBackend : public ConsoleBackend {
 
     TerminalSize size() const override;
     void show(const TextScreen& screen) override;
-    KeyEvent waitKey(const TextScreen& screen) override;
-    KeyEvent pollKey() override;
+    InputEvent waitKey(const TextScreen& screen) override;
+    InputEvent pollKey() override;
     void tone(int frequency, int ticks) override;
     void bell() override;
     int printerWrite(std::string_view bytes) override;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <poll.h>
 #include <termios.h>
+#include <utility>
 
 namespace gridward {
 
@@ -31,7 +32,7 @@ bool CursesBackend::State::readInput() {
     char buffer[4096];
     const ssize_t got = ::read(inFd, buffer, sizeof buffer);
     if (got > 0) {
-        input.append(buffer, static_cast<std::size_t>(got));
+        reader.feed(std::string_view{buffer, static_cast<std::size_t>(got)});
         return true;
     }
     // End of file or a read error: the terminal has gone.
@@ -46,7 +47,7 @@ bool CursesBackend::State::inputReadable() {
 
 // Keys wait to be read: a burst (typed ahead, pasted without brackets, a terminal's backlog).
 bool CursesBackend::State::keysWaiting() {
-    return !input.empty() || paste.active() || inputReadable();
+    return reader.pending() || inputReadable();
 }
 
 // The terminal has gone, even though bytes it sent earlier still wait here.
@@ -71,56 +72,16 @@ bool CursesBackend::State::soundLeftOut() {
     return true;
 }
 
-// Takes the paste's bytes; its event once the end mark came, or once nothing more has come
-// for a while (a broken-off paste is still a paste, never keys).
-std::optional<KeyEvent> CursesBackend::State::continuePaste() {
-    input.erase(0, paste.take(input));
-    if (!paste.finished()) {
-        const Wait wait = waitForInput(PasteIdleMs);
-        if (wait == Wait::Closed) {
-            closed = true;
-        }
-        if (wait != Wait::Timeout) {
-            return std::nullopt;
-        }
-    }
-    KeyEvent event;
-    event.paste = true;
-    event.pasted = paste.finish();
-    return event;
-}
-
-// Drops what is left of a sequence cut as too long, waiting a little for more of it.
-void CursesBackend::State::continueSkipping() {
-    bool ended = false;
-    input.erase(0, overlongSequenceRest(input, ended));
-    if (ended) {
-        skippingOverlong = false;
-        return;
-    }
-    const Wait wait = waitForInput(escDelayMs);
-    if (wait == Wait::Timeout) {
-        skippingOverlong = false; // it broke off
-    } else if (wait == Wait::Closed) {
-        closed = true;
-    }
-}
-
 // Keys still waiting are thrown away: typed ahead, the rest of a paste, a cut-short sequence.
 void CursesBackend::State::dropWaitingInput() {
-    input.clear();
-    if (paste.active()) {
-        paste.finish();
-    }
-    skippingOverlong = false;
+    reader.clear();
     ::tcflush(inFd, TCIFLUSH);
 }
 
-KeyEvent CursesBackend::State::nextKey(bool block) {
-    bool inputComplete = false; // the escape delay is over: decide a cut-short sequence
+InputEvent CursesBackend::State::nextKey(bool block) {
     for (;;) {
         if (closed || screen == nullptr) {
-            return {{}, true};
+            return InputEvent::ofClosed();
         }
         if (const int sig = signals.stopSignal(); sig != 0) {
             stopSignal = sig;
@@ -147,49 +108,27 @@ KeyEvent CursesBackend::State::nextKey(bool block) {
             continue;
         }
         // A backlog left by a terminal that has gone is not worked through.
-        if (!input.empty() && hungUp()) {
+        if (reader.hasBytes() && hungUp()) {
             closed = true;
             continue;
         }
-        if (skippingOverlong) {
-            continueSkipping();
-            continue;
-        }
-        if (paste.active()) {
-            if (std::optional<KeyEvent> event = continuePaste(); event && !tooSmall) {
-                return std::move(*event);
-            }
-            continue;
-        }
-        if (input.starts_with(PasteStart)) {
-            input.erase(0, PasteStart.size());
-            paste.start();
-            continue;
-        }
-        const DecodedKey decoded = decoder.decode(input, inputComplete);
-        if (decoded.status == DecodedKey::Status::Key) {
-            input.erase(0, decoded.used);
-            inputComplete = false;
-            skippingOverlong = decoded.overlong;
+        if (std::optional<InputEvent> event = reader.next()) {
             if (tooSmall) {
                 continue; // nothing is done blind
             }
-            return {decoded.key, false};
+            return std::move(*event);
         }
-        Wait wait = Wait::Woken;
-        if (decoded.status == DecodedKey::Status::NeedMore) {
-            wait = waitForInput(escDelayMs);
-            inputComplete = wait == Wait::Timeout;
-        } else {
-            if (block && !inputReadable()) {
-                burstRung = false; // the keys have run out: the next refusal sounds again
-            }
-            wait = waitForInput(block ? -1 : 0);
-            if (wait == Wait::Timeout) {
+        const bool unfinished = reader.pending();
+        if (!unfinished && block && !inputReadable()) {
+            burstRung = false; // the keys have run out: the next refusal sounds again
+        }
+        const Wait wait = waitForInput(unfinished ? reader.waitMs() : block ? -1 : 0);
+        if (wait == Wait::Timeout) {
+            if (!unfinished) {
                 return {};
             }
-        }
-        if (wait == Wait::Closed) {
+            reader.pause();
+        } else if (wait == Wait::Closed) {
             closed = true;
         }
     }

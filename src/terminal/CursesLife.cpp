@@ -218,6 +218,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     typeahead(-1); // every update is finished, even with keys waiting
     state->escDelayMs = escDelayFromEnvironment();
     set_escdelay(state->escDelayMs);
+    state->reader.setEscDelay(state->escDelayMs);
     state->colour = has_colors() && !noColourWanted();
     if (state->colour && start_color() != OK) {
         state->colour = false;
@@ -234,7 +235,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         }
     }
     state->linuxConsole = termName.starts_with("linux");
-    addTerminfoKeys(state->decoder);
+    addTerminfoKeys(state->reader.decoder());
     state->printer.setInterruption(state->interruption());
     state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);
     state->updateSize();

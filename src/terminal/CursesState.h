@@ -3,8 +3,7 @@
 // The curses backend's state, shared by its pieces (drawing, input, the terminal's life);
 // private to terminal/.
 
-#include "console/BracketedPaste.h"
-#include "console/KeyDecoder.h"
+#include "console/InputReader.h"
 #include "console/TextScreen.h"
 #include "console/ToneClock.h"
 #include "terminal/CursesBackend.h"
@@ -28,8 +27,6 @@
 namespace gridward {
 
 inline constexpr int DefaultEscDelayMs = 25; // Esc answers at once; Alt+letter still arrives whole
-// A paste whose end mark has not come after this long is taken as it stands.
-inline constexpr int PasteIdleMs = 2000;
 inline constexpr int NeededColumns = ScreenColumns;
 inline constexpr int NeededRows = TextRows; // row 25 is never drawn on
 
@@ -70,16 +67,13 @@ struct CursesBackend::State {
     bool linuxConsole = false;     // the console's tone pitch can be set
     bool pitchChanged = false;
     int escDelayMs = DefaultEscDelayMs;
-    KeyDecoder decoder;
+    InputReader reader; // the terminal's bytes as events
     ToneClock toneClock;
     PrinterDevice printer{PrinterDevice::pathFromEnvironment(),
                           PrinterDevice::timeoutFromEnvironment()};
 
-    std::string input; // bytes read from the terminal, not yet a key
-    PasteReader paste;
-    bool skippingOverlong = false; // dropping the rest of a sequence cut as too long
-    bool burstRung = false;        // a refusal of the keys waiting now has sounded
-    std::string pasteOn;           // bracketed-paste mode strings, empty when not used
+    bool burstRung = false; // a refusal of the keys waiting now has sounded
+    std::string pasteOn;    // bracketed-paste mode strings, empty when not used
     std::string pasteOff;
     bool closed = false;
     int stopSignal = 0;
@@ -134,10 +128,8 @@ struct CursesBackend::State {
     bool hungUp();
     bool runMustEnd() const { return closed || signals.stopSignal() != 0; }
     bool soundLeftOut();
-    std::optional<KeyEvent> continuePaste();
-    void continueSkipping();
     void dropWaitingInput();
-    KeyEvent nextKey(bool block);
+    InputEvent nextKey(bool block);
 };
 
 } // namespace gridward

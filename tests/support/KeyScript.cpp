@@ -54,11 +54,24 @@ void PrintTo(const PcKey& key, std::ostream* out) {
 }
 
 void PrintTo(const KeyboardInput& input, std::ostream* out) {
-    if (input.paste) {
-        *out << "Paste(" << input.paste->size() << " bytes)";
+    if (input.bytes) {
+        *out << "Bytes(" << input.bytes->size() << ")";
         return;
     }
-    PrintTo(input.key, out);
+    switch (input.event.kind) {
+    case InputKind::Key:
+        PrintTo(input.event.key, out);
+        return;
+    case InputKind::Paste:
+        *out << "Paste(" << input.event.text.size() << " bytes)";
+        return;
+    case InputKind::Mouse:
+        *out << "Mouse(" << input.event.mouse.row << "," << input.event.mouse.column << ")";
+        return;
+    default:
+        *out << "Event(" << static_cast<int>(input.event.kind) << ")";
+        return;
+    }
 }
 
 } // namespace gridward

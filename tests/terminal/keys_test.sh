@@ -73,7 +73,11 @@ check_key "KEY 8" -H 7f             # DEL is Backspace
 check_key "KEY 8" -H 08
 check_key "KEY 195 169" -H c3 a9    # a UTF-8 character is one key
 check_key "KEY 0 255" -H 1b 5b 32 35 7e # F13: no PC key, still an extended key
-check_key "KEY 0 255" -H 1b 5b 3f 31 3b 32 63 # a terminal's report, not a key
+# A terminal's report and a terminal string are no keys: the key behind each is the next
+# one. A click is one key that nothing takes, never the letters of its bytes.
+check_key "KEY 97" -H 1b 5b 3f 31 3b 32 63 61          # ESC [ ? 1 ; 2 c, then a
+check_key "KEY 99" -H 1b 5d 30 3b 68 65 6c 6c 6f 07 63 # ESC ] 0 ; hello BEL, then c
+check_key "KEY 0 255" -H 1b 5b 4d 20 63 53             # X10 click at column 67 (C, S)
 
 # Two keys in one burst are two keys.
 count=$((count + 2))

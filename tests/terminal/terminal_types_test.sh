@@ -62,8 +62,9 @@ for type in xterm rxvt-unicode screen linux vt220 putty; do
     for cap in $(infocmp -1 "$type" | sed -nE 's/^\t(k[a-zA-Z0-9]+)=.*/\1/p'); do
         bytes=$(tput -T "$type" "$cap" | od -An -v -tx1 | tr -s ' \n' ' ')
         read -r -a hex <<<"$bytes"
-        # Single bytes other than Backspace's (^Z for suspend, ...) are typed characters.
-        if [ "${hex[0]}" != 1b ] && [ "$cap" != kbs ]; then
+        # Single bytes other than Backspace's (^Z for suspend, ...) are typed characters;
+        # kmous is the start of a mouse report, which is no key.
+        if { [ "${hex[0]}" != 1b ] && [ "$cap" != kbs ]; } || [ "$cap" = kmous ]; then
             continue
         fi
         want=$(pc_value "$cap")

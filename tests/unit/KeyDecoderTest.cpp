@@ -31,7 +31,7 @@ struct Case {
 void expectDecodes(const KeyDecoder& decoder, const std::vector<Case>& cases, bool complete) {
     for (const Case& c : cases) {
         const DecodedKey got = decoder.decode(c.input, complete);
-        EXPECT_EQ(got.status, DecodedKey::Status::Key) << c.name;
+        EXPECT_EQ(got.status, DecodedKey::Status::Event) << c.name;
         EXPECT_EQ(got.key, c.key) << c.name;
         EXPECT_EQ(got.used, c.used) << c.name;
     }
@@ -141,9 +141,8 @@ TEST(KeyDecoder, GivesThePcValueOfSingleBytesAndAlt) {
 TEST(KeyDecoder, KeysWithoutPcValueAreOneUnknownExtendedKey) {
     const std::vector<Case> cases = {
         {"f13", "\x1b[25~", Unknown, 5},
-        {"private csi", "\x1b[?1;2c", Unknown, 7},
-        {"focus", "\x1b[I", Unknown, 3},
-        {"csi with intermediate", "\x1b[1 q", Unknown, 5},
+        {"kitty's functional key", "\x1b[57399u", Unknown, 8},
+        {"ctrl+alt+c by CSI u", "\x1b[99;7u", Unknown, 7},
         {"unknown ss3", "\x1bOz", Unknown, 3},
         {"alt with a sequence", "\x1b\x1b[A", Unknown, 4},
         {"alt with utf-8", "\x1b\xc3\xa9", Unknown, 3},
@@ -176,7 +175,7 @@ TEST(KeyDecoder, CutsASequenceLongerThanAnyKeyAndDropsItsRest) {
     for (const std::string& input :
          {"\x1b[" + digits, "\x1b\x1b[" + digits, "\x1b[" + std::string(40, ';') + "~"}) {
         const DecodedKey got = decoder.decode(input, false);
-        EXPECT_EQ(got.status, DecodedKey::Status::Key);
+        EXPECT_EQ(got.status, DecodedKey::Status::Event);
         EXPECT_EQ(got.key, Unknown);
         EXPECT_TRUE(got.overlong);
         EXPECT_EQ(got.used, LongestKeySequence);
