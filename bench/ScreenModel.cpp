@@ -21,7 +21,7 @@ class RecordingBackend : public HeadlessBackend {
     RecordingBackend(const std::vector<PcKey>& keys, TerminalSize size)
         : HeadlessBackend(std::vector<KeyboardInput>(keys.begin(), keys.end()), size) {}
 
-    KeyEvent waitKey(const TextScreen& screen) override {
+    InputEvent waitKey(const TextScreen& screen) override {
         screens.push_back(screen);
         return HeadlessBackend::waitKey(screen);
     }

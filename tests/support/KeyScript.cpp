@@ -53,6 +53,10 @@ void PrintTo(const PcKey& key, std::ostream* out) {
     *out << ")";
 }
 
+void appendKeys(KeyScript& script, const KeyboardInput& input) {
+    script.push_back(input);
+}
+
 void PrintTo(const KeyboardInput& input, std::ostream* out) {
     if (input.bytes) {
         *out << "Bytes(" << input.bytes->size() << ")";

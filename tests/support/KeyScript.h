@@ -52,6 +52,7 @@ void appendKeys(KeyScript& script, char key);
 void appendKeys(KeyScript& script, const PcKey& key);
 void appendKeys(KeyScript& script, const Paste& paste);
 void appendKeys(KeyScript& script, const KeyScript& keys);
+void appendKeys(KeyScript& script, const KeyboardInput& input); // an event, or terminal bytes
 
 template <class... Parts> KeyScript keys(const Parts&... parts) {
     KeyScript script;
