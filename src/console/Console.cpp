@@ -223,7 +223,10 @@ void Console::paintSideArea(std::function<void()> painter) {
 }
 
 void Console::prepareShow() {
-    const TerminalSize size = backend_.size();
+    TerminalSize size = backend_.size();
+    // Whatever size the terminal reports, the model (and all drawn to fit it) stays bounded.
+    size.rows = std::clamp(size.rows, 1, MaxModelRows);
+    size.columns = std::clamp(size.columns, 1, MaxModelColumns);
     if (size != terminalSize_) {
         terminalSize_ = size;
         screen_.resize(size.rows, size.columns);

@@ -56,8 +56,9 @@ class Console {
     // The same text with its case as typed, for opening on a case-sensitive file system.
     const std::string& rawCommandLine() const { return rawCommandLine_; }
 
-    // The terminal's size at the last show; the model is at least 80 x 25 (the text screen),
-    // larger terminals add a side area right of it and below it.
+    // The terminal's size at the last show, as far as it is modelled (at most 500 x 1000);
+    // the model is at least 80 x 25 (the text screen), larger terminals add a side area
+    // right of it and below it.
     TerminalSize terminalSize() const { return terminalSize_; }
     // The side area is blank unless a screen claims it: painter then draws it (with putCell)
     // before every show, at the terminal's size of that show, until the next clearScreen.

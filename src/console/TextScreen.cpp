@@ -9,8 +9,8 @@ namespace gridward {
 TextScreen::TextScreen() : cells_(std::size_t(ScreenRows) * ScreenColumns) {}
 
 void TextScreen::resize(int rows, int columns) {
-    rows = std::max(rows, ScreenRows);
-    columns = std::max(columns, ScreenColumns);
+    rows = std::clamp(rows, ScreenRows, MaxModelRows);
+    columns = std::clamp(columns, ScreenColumns, MaxModelColumns);
     if (rows == rows_ && columns == columns_) {
         blankSideArea();
         return;

@@ -12,6 +12,9 @@ namespace gridward {
 inline constexpr int ScreenRows = 25; // rows of the text screen; row 25 is never drawn on
 inline constexpr int ScreenColumns = 80;
 inline constexpr int TextRows = 24; // rows that clear and scroll touch
+// The most of a terminal that is modelled; a larger terminal shows the rest blank.
+inline constexpr int MaxModelRows = 500;
+inline constexpr int MaxModelColumns = 1000;
 
 // One character cell. Colours are PC text colours: foreground 0-15, +16 blinks; background 0-7.
 struct Cell {

@@ -181,7 +181,8 @@ void CursesBackend::State::redrawAll() {
 
 void CursesBackend::State::drawSizeNotice() {
     erase();
-    const std::vector<std::string> lines = sizeNoticeLines(NeededColumns, NeededRows, COLS, LINES);
+    const std::vector<std::string> lines =
+        sizeNoticeLines(NeededColumns, NeededRows, reportedSize.columns, reportedSize.rows);
     for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
         // Stored as cells, which moves no cursor: the last cell of the last row takes its
         // character too, as the screen's does, and never scrolls.
@@ -279,10 +280,16 @@ void CursesBackend::State::updateSize() {
     tooSmall = COLS < NeededColumns || LINES < NeededRows;
 }
 
+// Curses is told the terminal's size, as far as it is modelled: its own counts are short
+// integers, and a terminal of any size must cost no more than the model's bounds.
 void CursesBackend::State::takeNewSize() {
     winsize size{};
     if (::ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        resizeterm(size.ws_row, size.ws_col);
+        reportedSize = {size.ws_row, size.ws_col};
+        resizeterm(std::min<int>(size.ws_row, MaxModelRows),
+                   std::min<int>(size.ws_col, MaxModelColumns));
+    } else {
+        reportedSize = {LINES, COLS};
     }
     updateSize();
 }

@@ -188,7 +188,9 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         error = "cannot set up signal handling";
         return nullptr;
     }
-    use_tioctl(TRUE); // the size the terminal reports wins over LINES and COLUMNS
+    // Curses starts at the description's size, never at one that it cannot hold; the size the
+    // terminal reports is taken right after, bounded (and wins over LINES and COLUMNS).
+    use_env(FALSE);
     // The terminal description is read once, by newterm; its failures are looked into
     // only when they happen.
     state->cursesOut.reset(openCursesOutput());
@@ -238,7 +240,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     addTerminfoKeys(state->reader.decoder());
     state->printer.setInterruption(state->interruption());
     state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);
-    state->updateSize();
+    state->takeNewSize();
     if (state->tooSmall) {
         state->redrawAll();
     } else {

@@ -83,6 +83,7 @@ struct CursesBackend::State {
     bool haveModel = false;    // shown holds a model
     bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
+    TerminalSize reportedSize; // as the terminal last reported it, beyond the modelled part
     int cursorVisibility = -1; // as last set with curs_set, -1 unknown
     // Colour pair of (fg, bg), bg 8 for the terminal's own background; 0 not made yet.
     std::array<std::array<short, 9>, 16> pairs{};

@@ -247,6 +247,19 @@ TEST_F(PlanPane, AResizeShowsOrHidesThePlanAndNothingElse) {
     EXPECT_TRUE(sideAreaBlank(shows[1]));
 }
 
+// Whatever size the terminal reports, the model and the plan are bounded: the list and a
+// plan that fits 500 rows and 1000 columns.
+TEST_F(PlanPane, AnAbsurdSizeIsModelledWithinBounds) {
+    openAirfield({32768, 40000});
+    const TextScreen& shown = show();
+    EXPECT_EQ(shown.rows(), MaxModelRows);
+    EXPECT_EQ(shown.columns(), MaxModelColumns);
+    EXPECT_EQ(shown.cell(1, 82).ch, U'+');
+    EXPECT_EQ(editor.app.console.terminalSize(), (TerminalSize{MaxModelRows, MaxModelColumns}));
+    resize({10000, 10000});
+    EXPECT_EQ(show().rows(), MaxModelRows);
+}
+
 // Below 128 columns every show is the 80-column program's, whatever the terminal's height.
 TEST(PlanPaneNarrow, EveryShowIsTheClassicScreen) {
     const auto shows = [](TerminalSize size) {
