@@ -145,8 +145,10 @@ int CursesBackend::State::runInterpreter(const TextScreen& model) {
     dropWaitingInput();
     const int code = runInterpreterProgram(interruption());
     // Take the terminal back: its size may have changed meanwhile, and the interpreter may
-    // have drawn anything anywhere.
+    // have drawn anything anywhere. What it left unread (the rest of a paste into it) was
+    // typed for it, never for the editor: it is thrown away too.
     reclaimForeground();
+    dropWaitingInput();
     takeTerminalBack();
     signals.handOver(false);
     return code;

@@ -56,4 +56,23 @@ for case in "$TEST_TMPDIR/missing 53" "$TEST_TMPDIR/plain 75"; do
     tmux_keys C-x
     wait_for "EXIT=0"
 done
+
+# The editor: C, then a paste of "exit", Enter, "q", Enter into the interpreter. It takes
+# exit; the q it left unread is thrown away, so the edit is neither saved nor lost.
+cp "$here/../../examples/AIRFIELD.DAT" "$TEST_TMPDIR/MAP01.DAT"
+tmux_run "clear; cd '$TEST_TMPDIR' && COMSPEC=/bin/sh '$GRIDWARD_BIN' MAP01.DAT; echo EXIT=\$?"
+wait_for "Type H for Help."
+tmux_keys DC c
+wait_for "Type EXIT to return to GRIDWARD."
+wait_for_row 4 "$" # dash's prompt, PS1 as the test shell's
+tmx set-buffer -b rest "$(printf 'exit\nq\n')"
+tmx paste-buffer -b rest -t main
+wait_for "Type H for Help."
+sleep 0.5
+expect_row 23 " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]"
+cmp -s "$TEST_TMPDIR/MAP01.DAT" "$here/../../examples/AIRFIELD.DAT" || fail "the map was saved"
+tmux_keys Escape
+wait_for "Exit without saving changes?"
+tmux_keys y
+wait_for "EXIT=0"
 echo "PASS"
