@@ -23,6 +23,12 @@ void saveMapList(App& app, int keyCode) {
         showError(app.console, "Unable to write to file!", result.error);
         return;
     }
+    if (result.changed) {
+        // Another file took the name while this one was written: nothing is saved.
+        alertBeep(app.console);
+        showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
+        return;
+    }
     std::string message(1, ' ');
     message += std::to_string(result.written);
     message += " objects saved to ";

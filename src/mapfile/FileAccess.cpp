@@ -273,6 +273,27 @@ int FileHandle::sync() {
     return Err::None;
 }
 
+int FileHandle::checkNamedBy(const std::string& name, bool& same) const {
+    same = false;
+    if (!isOpen()) {
+        return Err::BadFileNameOrNumber;
+    }
+    // A look at the name, as opening for update makes: its failures are classified alike.
+    struct stat opened {};
+    if (calls_->fstat(fd_, &opened) != 0) {
+        return classifyErrno(errno, FileStep::OpenForUpdate);
+    }
+    struct stat named {};
+    if (calls_->stat(name.c_str(), &named) != 0) {
+        if (errno == ENOENT) {
+            return Err::None; // the name has gone: it is not this file's any more
+        }
+        return classifyErrno(errno, FileStep::OpenForUpdate);
+    }
+    same = opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    return Err::None;
+}
+
 int FileHandle::close() {
     if (!isOpen()) {
         return Err::None;

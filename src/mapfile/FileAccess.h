@@ -77,6 +77,9 @@ class FileHandle {
     int writeAt(std::int64_t offset, std::span<const unsigned char> bytes);
     int truncate(std::int64_t length);
     int sync();
+    // Whether the name still refers to this file (the same device and inode), so that no
+    // other program has put another file in its place since it was opened: same says it.
+    int checkNamedBy(const std::string& name, bool& same) const;
     // Closes the file; closing a closed handle does nothing and gives 0.
     int close();
 

@@ -175,9 +175,19 @@ WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCa
     if (code == Err::None) {
         code = file.sync();
     }
+    // Another file put in its place meanwhile (renamed over it) holds the name now: this
+    // save reached nobody's map, and the name's file is another program's change.
+    bool stillNamed = false;
+    if (code == Err::None) {
+        code = file.checkNamedBy(name, stillNamed);
+    }
     if (code != Err::None) {
         putBack(file, earlier);
         return {code, 0};
+    }
+    if (!stillNamed) {
+        putBack(file, earlier); // the bytes go back wherever this file now is
+        return {Err::None, 0, true};
     }
     // The new bytes are on disk whatever the close gives.
     note(seen, std::max<std::int64_t>(earlier.length, MapFileLength), block);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cwchar>
+#include <string>
 #include <sys/ioctl.h>
 
 namespace gridward {
@@ -280,14 +282,25 @@ void CursesBackend::State::updateSize() {
     tooSmall = COLS < NeededColumns || LINES < NeededRows;
 }
 
+bool CursesBackend::State::announceSize() {
+    winsize size{};
+    if (::ioctl(outFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return false;
+    }
+    reportedSize = {size.ws_row, size.ws_col};
+    const int rows = std::min(reportedSize.rows, MaxModelRows);
+    const int columns = std::min(reportedSize.columns, MaxModelColumns);
+    ::setenv("LINES", std::to_string(rows).c_str(), 1);
+    ::setenv("COLUMNS", std::to_string(columns).c_str(), 1);
+    return true;
+}
+
 // Curses is told the terminal's size, as far as it is modelled: its own counts are short
 // integers, and a terminal of any size must cost no more than the model's bounds.
 void CursesBackend::State::takeNewSize() {
-    winsize size{};
-    if (::ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        reportedSize = {size.ws_row, size.ws_col};
-        resizeterm(std::min<int>(size.ws_row, MaxModelRows),
-                   std::min<int>(size.ws_col, MaxModelColumns));
+    if (announceSize()) {
+        resizeterm(std::min(reportedSize.rows, MaxModelRows),
+                   std::min(reportedSize.columns, MaxModelColumns));
     } else {
         reportedSize = {LINES, COLS};
     }

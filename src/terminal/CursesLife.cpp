@@ -3,10 +3,14 @@
 #include "terminal/CommandShell.h"
 #include "terminal/CursesTerminfo.h"
 
+#include <array>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <utility>
 
@@ -71,6 +75,27 @@ void settleCurses(std::FILE* cursesOut) {
 }
 
 } // namespace
+
+void SizeEnvironment::capture() {
+    for (Variable& variable : variables) {
+        const char* value = std::getenv(variable.name);
+        variable.value = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    captured = true;
+}
+
+void SizeEnvironment::restore() const {
+    if (!captured) {
+        return;
+    }
+    for (const Variable& variable : variables) {
+        if (variable.value) {
+            ::setenv(variable.name, variable.value->c_str(), 1);
+        } else {
+            ::unsetenv(variable.name);
+        }
+    }
+}
 
 void CursesBackend::State::leaveTerminal(std::string_view extra) {
     endwin();
@@ -143,6 +168,7 @@ int CursesBackend::State::runInterpreter(const TextScreen& model) {
     // Keys still waiting (typed ahead, the rest of a paste) are the editor's, never the
     // interpreter's: they are thrown away.
     dropWaitingInput();
+    userSize.restore(); // the interpreter gets the environment as the user gave it
     const int code = runInterpreterProgram(interruption());
     // Take the terminal back: its size may have changed meanwhile, and the interpreter may
     // have drawn anything anywhere. What it left unread (the rest of a paste into it) was
@@ -162,6 +188,7 @@ void CursesBackend::State::end() {
     }
     cursesOut.reset();
     signals.uninstall();
+    userSize.restore();
 }
 
 std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
@@ -190,12 +217,11 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
         error = "cannot set up signal handling";
         return nullptr;
     }
-    // Curses starts at the description's size, never at one that it cannot hold; the size the
-    // terminal reports is taken right after, bounded (and wins over LINES and COLUMNS).
-    use_env(FALSE);
     // The terminal description is read once, by newterm; its failures are looked into
     // only when they happen.
     state->cursesOut.reset(openCursesOutput());
+    state->userSize.capture();
+    state->announceSize();
     state->screen = newterm(termName.c_str(), state->cursesOut.get(), stdin);
     if (state->screen == nullptr) {
         error = terminalTypeProblem(termName, STDOUT_FILENO);

@@ -54,6 +54,22 @@ struct CursesOutputCloser {
 };
 using CursesOutput = std::unique_ptr<std::FILE, CursesOutputCloser>;
 
+// LINES and COLUMNS as the user's environment had them. While the editor runs they say the
+// terminal's size as far as it is modelled, which curses then takes over the size the terminal
+// reports (a size beyond curses' short counts would break it); the interpreter gets the
+// user's own again.
+struct SizeEnvironment {
+    struct Variable {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::array<Variable, 2> variables{{{"LINES", std::nullopt}, {"COLUMNS", std::nullopt}}};
+    bool captured = false;
+
+    void capture();
+    void restore() const;
+};
+
 struct CursesBackend::State {
     SCREEN* screen = nullptr;
     CursesOutput cursesOut; // where curses writes: a copy of standard output
@@ -84,6 +100,7 @@ struct CursesBackend::State {
     bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
     TerminalSize reportedSize; // as the terminal last reported it, beyond the modelled part
+    SizeEnvironment userSize;  // LINES and COLUMNS as the user had them
     int cursorVisibility = -1; // as last set with curs_set, -1 unknown
     // Colour pair of (fg, bg), bg 8 for the terminal's own background; 0 not made yet.
     std::array<std::array<short, 9>, 16> pairs{};
@@ -109,6 +126,7 @@ struct CursesBackend::State {
 
     // Size and drawing (CursesDrawing.cpp).
     void updateSize();
+    bool announceSize(); // LINES and COLUMNS say the reported size, bounded; false: unknown
     void takeNewSize();
     void applyResize();
     Look lookOf(const Cell& cell) const;

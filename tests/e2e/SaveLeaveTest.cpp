@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -208,6 +209,62 @@ TEST_F(SaveLeave, AFileGoneSinceItWasReadIsAChangeAndTheSameBytesAreNot) {
     EXPECT_NE(access(path().c_str(), F_OK), 0);
     editor.press("S", keys("y"));
     EXPECT_EQ(readFileBytes(path()), expectedFile(sampleEntries(3)));
+    expectScriptUsedUp(editor.platform);
+}
+
+// Another program renames a file of its own over the map while the save writes (after the
+// check that the file is unchanged, before the sync).
+class RenameOverDuringWrite : public FileCalls {
+  public:
+    std::string theirs;
+    std::string map;
+    int renames = 1; // how many of the next writes it happens in
+
+    ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override {
+        const ssize_t written = FileCalls::pwrite(fd, buffer, size, offset);
+        if (renames > 0) {
+            --renames;
+            writeMapEntries(theirs, sampleEntries(7), 256);
+            std::rename(theirs.c_str(), map.c_str());
+        }
+        return written;
+    }
+};
+
+TEST(SaveLeaveRenamed, ASaveThatReachedNoMapIsNotReportedAndTheNextSaveAsks) {
+    TempDir dir;
+    RenameOverDuringWrite calls;
+    calls.theirs = dir.file("THEIRS.TMP");
+    calls.map = dir.file("MAP01.DAT");
+    calls.renames = 0;
+    writeMapEntries(calls.map, sampleEntries(5), 256);
+    EditorRun editor{{}, {}, calls};
+    editor.openList(calls.map);
+    editor.app.loop.fileName = "MAP01.DAT";
+    editor.press(Key::Del);
+    calls.renames = 1;
+    int asked = 0;
+    countQuestionWaits(editor, "File changed since it was read.  Overwrite it? (Y/N) > ", asked);
+    editor.press("S", keys("n"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(readFileBytes(calls.map), expectedFile(sampleEntries(7)));
+    EXPECT_NE(editor.row(23), " 4 objects saved to MAP01.DAT");
+    EXPECT_TRUE(editor.app.list.modified);
+    editor.press(characterKey(Key::Esc), keys("n")); // Esc asks: the edit is not saved
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+
+    // The next S asks again; renamed over once more during the overwrite, still not saved.
+    calls.renames = 1;
+    editor.press("S", keys("y"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(editor.app.list.modified);
+    EXPECT_EQ(readFileBytes(calls.map), expectedFile(sampleEntries(7)));
+    editor.press("S", keys("y"));
+    EXPECT_EQ(editor.row(23), " 4 objects saved to MAP01.DAT");
+    EXPECT_FALSE(editor.app.list.modified);
+    auto kept = sampleEntries(5);
+    kept.erase(kept.begin());
+    EXPECT_EQ(readFileBytes(calls.map), expectedFile(kept));
     expectScriptUsedUp(editor.platform);
 }
 
