@@ -82,7 +82,13 @@ void CursesBackend::bell() {
 }
 
 int CursesBackend::printerWrite(std::string_view bytes) {
-    return state_->printer.write(bytes);
+    const int code = state_->printer.write(bytes);
+    if (state_->printer.isTerminal()) {
+        // The printout may be on this very terminal: the next show draws everything again.
+        clearok(curscr, TRUE);
+        state_->shownValid = false;
+    }
+    return code;
 }
 
 int CursesBackend::runInterpreter(const TextScreen& screen) {

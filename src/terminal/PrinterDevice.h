@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 
 namespace gridward {
@@ -32,6 +33,9 @@ class PrinterDevice {
     // 0, or 68 (cannot open), 27 (ENOSPC, EFBIG), 24 (no byte taken for the timeout,
     // ETIMEDOUT), 25 (EIO), 57 (other).
     int write(std::string_view bytes);
+    // The printer, once opened, is a terminal (GRIDWARD_PRINTER=/dev/tty): what it printed
+    // stands over whatever a screen showed there.
+    bool isTerminal() const { return fd_ >= 0 && ::isatty(fd_) == 1; }
 
   private:
     // Waits until the printer may take bytes again, up to deadline; false when it did not.

@@ -78,4 +78,20 @@ wait_gone "FAKE-SHELL-OUTPUT"
 
 tmux_keys Escape
 wait_for "EXIT=0"
+
+# A printer that is the terminal itself: after printing, the whole list is drawn again over
+# the printout, and it stays so after keys.
+tmux_run "clear; cd '$TEST_TMPDIR' && GRIDWARD_PRINTER=/dev/tty '$GRIDWARD_BIN' MAP02.DAT; echo EXIT=\$?"
+wait_for "Type H for Help."
+list=$(screen_text)
+tmux_keys p
+sleep 0.5
+wait_for_row 23 "Type H for Help."
+[ "$(screen_text)" = "$list" ] || { show_pane; fail "the printout stays over the list"; }
+tmux_keys Down Up
+sleep 0.3
+[ "$(screen_text)" = "$list" ] || { show_pane; fail "the printout shows after keys"; }
+wait_gone "WR-WPA Mapfile Scenery Editor -- Page"
+tmux_keys Escape
+wait_for "EXIT=0"
 echo "PASS"
