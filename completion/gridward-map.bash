@@ -4,10 +4,12 @@
 # Folders, and files whose name ends in .ext in either letter case; every file when
 # none does.
 _gridward_map_files() {
-    local ext=$1 name fitting=0 IFS=$'\n'
-    local -a files=() others=()
+    local ext=$1 name fitting=0
+    local -a names=() files=() others=()
     compopt -o filenames 2>/dev/null
-    for name in $(compgen -f -- "$cur"); do
+    # Read as lines, never split or globbed again: a name with [ ] * ? stands for itself.
+    mapfile -t names < <(compgen -f -- "$cur")
+    for name in "${names[@]}"; do
         if [[ -d $name ]]; then
             files+=("$name")
         elif [[ ${name,,} == *."$ext" ]]; then

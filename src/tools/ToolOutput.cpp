@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 
@@ -149,6 +151,57 @@ std::string rewriteInPlace(const std::string& path, std::string_view bytes, bool
     return wordsOf(error);
 }
 
+// The temporary file of an output being written, removed when a signal that ends the tool
+// (SIGTERM, SIGINT, SIGHUP) arrives meanwhile; the tool then dies of that signal. Signal
+// state only: the path is copied before it is armed, and the handler only unlinks.
+std::array<char, PATH_MAX> pendingTemporary{};
+volatile std::sig_atomic_t temporaryArmed = 0;
+
+void removeTemporaryAndDie(int signal) {
+    if (temporaryArmed != 0) {
+        ::unlink(pendingTemporary.data());
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// While it lives, the ending signals remove the temporary file named by arm() first (those
+// the tool was started ignoring, as a background job ignores SIGINT, stay ignored).
+class TemporaryFileGuard {
+  public:
+    TemporaryFileGuard() {
+        struct sigaction action {};
+        action.sa_handler = removeTemporaryAndDie;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+            ::sigaction(EndingSignals[i], &action, &saved_[i]);
+            if (saved_[i].sa_handler == SIG_IGN) {
+                ::sigaction(EndingSignals[i], &saved_[i], nullptr); // ignored it stays
+            }
+        }
+    }
+    ~TemporaryFileGuard() {
+        temporaryArmed = 0;
+        for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+            ::sigaction(EndingSignals[i], &saved_[i], nullptr);
+        }
+    }
+    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+
+    void arm(const std::string& path) {
+        if (path.size() < pendingTemporary.size()) {
+            std::memcpy(pendingTemporary.data(), path.c_str(), path.size() + 1);
+            temporaryArmed = 1;
+        }
+    }
+    void disarm() { temporaryArmed = 0; }
+
+  private:
+    static constexpr std::array<int, 3> EndingSignals{SIGTERM, SIGINT, SIGHUP};
+    std::array<struct sigaction, 3> saved_{};
+};
+
 // A regular file or a missing one: a temporary file beside it, renamed into place.
 std::string replaceFile(const std::string& name, std::string_view bytes, const struct stat* earlier,
                         bool keepTail) {
@@ -168,7 +221,11 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temporary = directoryOf(path) + "/." +
                             base.substr(0, NAME_MAX - 1 - Suffix.size()) + std::string(Suffix);
+    TemporaryFileGuard guard;
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        guard.arm(temporary);
+    }
     if (fd < 0 && earlier && (errno == EACCES || errno == EPERM)) {
         return rewriteInPlace(path, bytes, keepTail);
     }
@@ -185,6 +242,7 @@ std::string replaceFile(const std::string& name, std::string_view bytes, const s
     if (error != 0) {
         ::unlink(temporary.c_str());
     }
+    guard.disarm();
     // A sticky folder lets no one replace another owner's file, though it may be written.
     if (earlier && (error == EPERM || error == EACCES)) {
         return rewriteInPlace(path, bytes, keepTail);

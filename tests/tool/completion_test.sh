@@ -56,6 +56,19 @@ offers "-B.DAT" text -- -
 offers "-C.CSV" import -- -
 offers "-B.DAT" import -- -C.CSV -
 
+# Names with glob characters stand for themselves: exactly the names that match, once each;
+# a name is never run.
+mkdir globs && cd globs || exit 1
+touch '[x].dat' x.dat 'a*.dat' ab.dat '$(touch PWNED).dat'
+offers "[x].dat" list "["
+offers "a*.dat ab.dat" list "a"
+offers "a*.dat" list "a*"
+COMP_WORDS=(gridward-map list "") COMP_CWORD=2 COMP_LINE="gridward-map list " COMP_POINT=18 COMPREPLY=()
+_gridward_map
+[ "${#COMPREPLY[@]}" -eq 5 ] || { echo "FAIL: offered ${#COMPREPLY[@]} names of 5"; failures=$((failures + 1)); }
+[ ! -e PWNED ] || { echo "FAIL: a file name was run"; failures=$((failures + 1)); }
+cd .. || exit 1
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"
   exit 1

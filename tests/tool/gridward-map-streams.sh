@@ -250,6 +250,30 @@ added=$(grep '^+[^+]' "$work/diff")
 [ "$added" = "+1 Building, Red House w/Roof: X 100, Y 100" ] || fail "git diff added: $added"
 grep -q $'\r' "$work/diff" && fail "git diff shows CR line ends"
 
+# --- A render ended by SIGTERM, SIGINT or SIGHUP while it writes leaves no temporary file
+# and dies of the signal. strace holds the sync of the temporary file for a while.
+if command -v strace >/dev/null 2>&1; then
+  for sig in TERM INT HUP; do
+    out=$work/signalled
+    rm -rf "$out" && mkdir "$out"
+    # A background job starts with SIGINT ignored: the signals are set to their defaults.
+    env --default-signal=INT,TERM,HUP strace -f -o /dev/null -e trace=fsync \
+      -e inject=fsync:delay_enter=5000000 "$tool" render -o "$out/out.svg" "$map" 2>/dev/null &
+    tracer=$!
+    for _ in $(seq 100); do
+      compgen -G "$out/.out.svg.*" >/dev/null && break
+      sleep 0.05
+    done
+    compgen -G "$out/.out.svg.*" >/dev/null || fail "render: no temporary file while writing"
+    pkill -"$sig" -P "$tracer" -x gridward-map || pkill -"$sig" -f "render -o $out/out.svg" -n
+    wait "$tracer"
+    status=$?
+    leftover=$(ls -A "$out")
+    [ -z "$leftover" ] || fail "render ended by SIG$sig left: $leftover"
+    [ "$status" -eq $((128 + $(kill -l "$sig"))) ] || fail "render ended by SIG$sig: exit status $status"
+  done
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"
   exit 1
