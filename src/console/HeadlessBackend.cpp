@@ -44,10 +44,10 @@ void HeadlessBackend::show(const TextScreen& screen) {
     }
 }
 
-InputEvent HeadlessBackend::nextKey() {
+std::optional<InputEvent> HeadlessBackend::nextKey() {
     for (;;) {
         if (std::optional<InputEvent> event = reader_.next()) {
-            return std::move(*event);
+            return event;
         }
         const bool moreBytes = !script_.empty() && script_.front().bytes;
         if (reader_.pending() && !moreBytes) {
@@ -55,19 +55,19 @@ InputEvent HeadlessBackend::nextKey() {
             continue;
         }
         if (script_.empty()) {
-            return InputEvent{};
+            return std::nullopt;
         }
         KeyboardInput input = std::move(script_.front());
         script_.pop_front();
+        if (input.resize) {
+            size_ = *input.resize; // as on a real terminal: the wait ends without an event
+            return InputEvent{};
+        }
         if (!input.bytes) {
             return std::move(input.event);
         }
         reader_.feed(*input.bytes);
     }
-}
-
-bool HeadlessBackend::inputWaiting() const {
-    return !script_.empty() || reader_.pending();
 }
 
 void HeadlessBackend::letSoundsEnd() {
@@ -84,20 +84,18 @@ InputEvent HeadlessBackend::waitKey(const TextScreen& screen) {
     idlePolls_ = 0;
     // Waiting for the user takes longer than any tone still sounding.
     letSoundsEnd();
-    InputEvent event = inputWaiting() ? nextKey() : InputEvent{};
-    if (event.kind == InputKind::None) {
+    std::optional<InputEvent> event = nextKey();
+    if (!event) {
         ranOut_ = true;
         return InputEvent::ofClosed();
     }
-    return event;
+    return std::move(*event);
 }
 
 InputEvent HeadlessBackend::pollKey() {
-    if (inputWaiting()) {
-        if (InputEvent event = nextKey(); event.kind != InputKind::None) {
-            idlePolls_ = 0;
-            return event;
-        }
+    if (std::optional<InputEvent> event = nextKey(); event && event->kind != InputKind::None) {
+        idlePolls_ = 0;
+        return std::move(*event);
     }
     if (++idlePolls_ >= IdlePollLimit) {
         ranOut_ = true;

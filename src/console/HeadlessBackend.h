@@ -20,7 +20,8 @@ namespace gridward {
 // or bytes as a terminal sends them, read as the real terminal's are (one read each).
 struct KeyboardInput {
     InputEvent event;
-    std::optional<std::string> bytes{}; // raw terminal bytes instead of the event
+    std::optional<std::string> bytes{};   // raw terminal bytes instead of the event
+    std::optional<TerminalSize> resize{}; // the terminal takes this size instead
 
     KeyboardInput(PcKey pressed) : event(InputEvent::ofKey(pressed)) {} // scripts are keys
     KeyboardInput(InputEvent given) : event(std::move(given)) {}
@@ -28,6 +29,11 @@ struct KeyboardInput {
     static KeyboardInput terminalBytes(std::string sent) {
         KeyboardInput input{InputEvent{}};
         input.bytes = std::move(sent);
+        return input;
+    }
+    static KeyboardInput resizedTo(TerminalSize size) {
+        KeyboardInput input{InputEvent{}};
+        input.resize = size;
         return input;
     }
     bool operator==(const KeyboardInput&) const = default;
@@ -104,8 +110,8 @@ class HeadlessBackend : public ConsoleBackend {
     int runInterpreter(const TextScreen& screen) override;
 
   private:
-    InputEvent nextKey(); // none once the script is used up
-    bool inputWaiting() const;
+    // The next event; none for a resize, nullopt once the script is used up.
+    std::optional<InputEvent> nextKey();
     void letSoundsEnd();
 
     TerminalSize size_;

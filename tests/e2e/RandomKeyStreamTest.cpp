@@ -1,5 +1,6 @@
 // A long random stream of keys, with answers to every question, over maps of every size,
-// pastes among them (on the list window, where they are refused, and as typed answers);
+// pastes among them (on the list window, where they are refused, and as typed answers),
+// terminal strings, mouse reports and resizes (to absurd sizes too);
 // the session checks every invariant after every key and every save.
 #include "console/Keys.h"
 #include "support/SessionChecks.h"
@@ -96,6 +97,18 @@ class KeyStream {
         if (roll < 870) {
             return keys(Paste{pastedText()});
         }
+        if (roll < 885) {
+            return {KeyboardInput::terminalBytes(terminalBytes())};
+        }
+        if (roll < 893) {
+            if (below(10) != 0) {
+                return {KeyboardInput::resizedTo(terminalSize())};
+            }
+            // An absurd size for one key (the model then is at its bounds: slow to check).
+            static constexpr TerminalSize Absurd[] = {{32768, 80}, {25, 40000}, {10000, 10000}};
+            return {KeyboardInput::resizedTo(Absurd[below(3)]), extendedKey(Scan::Down),
+                    KeyboardInput::resizedTo(terminalSize())};
+        }
         return {otherKey()};
     }
 
@@ -155,6 +168,48 @@ class KeyStream {
             text += Pieces[static_cast<std::size_t>(below(static_cast<int>(std::size(Pieces))))];
         }
         return text;
+    }
+
+    // What a terminal sends that is not a key, or is one in another form: its strings and
+    // reports, mouse reports of every encoding, focus changes, modern keyboard protocols,
+    // sometimes cut short.
+    std::string terminalBytes() {
+        static constexpr std::string_view Pieces[] = {"\x1b]11;rgb:cccc/dddd/eeee\x07",
+                                                      "\x1bXsos\x1b\\",
+                                                      "\x1b]0;hello",
+                                                      "\x1b_Gi=1;quit\x1b\\",
+                                                      "\x9d"
+                                                      "0;y\x9c",
+                                                      "\x1bP1$r0m\x1b\\",
+                                                      "\x1b[?1;2c",
+                                                      "\x1b[?69;1$y",
+                                                      "\x1b[I",
+                                                      "\x1b[O",
+                                                      "\x1b[M C5",
+                                                      "\x1b[M#y5",
+                                                      "\x1b[<0;35;7M",
+                                                      "\x1b[<0;35;7m",
+                                                      "\x1b[<64;10;10M",
+                                                      "\x1b[32;51;7M",
+                                                      "\x1b[99;3u",
+                                                      "\x1b[13u",
+                                                      "\x1b[27;3;99~",
+                                                      "\x1b[M",
+                                                      "\x1b[200~x\x1b[201~Dc\x1b[201~",
+                                                      "y",
+                                                      "\x1b"};
+        std::string bytes;
+        for (int i = 1 + below(3); i > 0; --i) {
+            bytes += Pieces[static_cast<std::size_t>(below(static_cast<int>(std::size(Pieces))))];
+        }
+        return bytes;
+    }
+
+    // Sizes a terminal has.
+    TerminalSize terminalSize() {
+        static constexpr TerminalSize Sizes[] = {{25, 80},  {24, 80},  {25, 128},
+                                                 {50, 160}, {60, 300}, {24, 127}};
+        return Sizes[static_cast<std::size_t>(below(static_cast<int>(std::size(Sizes))))];
     }
 
     PcKey otherKey() {

@@ -480,12 +480,27 @@ KeyScript keysOfBytes(FuzzInput bytes, std::size_t maxKeys) {
     KeyScript keys;
     for (std::size_t i = 0; i < bytes.size() && keys.size() < maxKeys; ++i) {
         const auto b = static_cast<char>(bytes[i]);
-        if (bytes[i] == PasteByte && i + 1 < bytes.size()) {
+        if ((bytes[i] == PasteByte || bytes[i] == TerminalByte) && i + 1 < bytes.size()) {
+            const bool paste = bytes[i] == PasteByte;
             ++i;
             const std::size_t length = std::min<std::size_t>(bytes[i] % 64, bytes.size() - i - 1);
             const auto* text = reinterpret_cast<const char*>(bytes.data() + i + 1);
-            appendKeys(keys, Paste{std::string(text, length)});
+            if (paste) {
+                appendKeys(keys, Paste{std::string(text, length)});
+            } else {
+                keys.push_back(KeyboardInput::terminalBytes(std::string(text, length)));
+            }
             i += length;
+        } else if (bytes[i] == ResizeByte && i + 1 < bytes.size()) {
+            static constexpr std::array<TerminalSize, 8> Sizes{{{25, 80},
+                                                                {24, 80},
+                                                                {25, 128},
+                                                                {50, 160},
+                                                                {10, 10},
+                                                                {32768, 80},
+                                                                {25, 40000},
+                                                                {10000, 10000}}};
+            keys.push_back(KeyboardInput::resizedTo(Sizes[bytes[++i] % Sizes.size()]));
         } else if (bytes[i] == 0) {
             keys.push_back(extendedKey(i + 1 < bytes.size() ? bytes[++i] : 0));
         } else if (bytes[i] >= 0xC0 && i + 1 < bytes.size()) {
@@ -698,6 +713,9 @@ FuzzCheck fuzzCheckNamed(std::string_view target) {
     }
     if (target == "editor") {
         return checkEditorInput;
+    }
+    if (target == "input") {
+        return checkInputBytes;
     }
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "support/SessionChecks.h"
 
+#include "base/Utf8.h"
+
 #include "app/KeyDispatch.h"
 #include "app/Program.h"
 #include "console/Keys.h"
@@ -275,14 +277,22 @@ std::string CheckedSession::checkScreen() const {
         return "the window position broke its invariant: " + describe(list);
     }
     const TextScreen& screen = console.screen();
+    // The text screen's part of a row; a plan beside it at a large size is not the list's.
+    const auto listRow = [&screen](int row) {
+        std::string text;
+        for (int col = 1; col <= ScreenColumns; ++col) {
+            appendUtf8(text, screen.cell(row, col).ch);
+        }
+        return text;
+    };
     const int barRow = list.cursor - list.top + 2;
     for (int row = 2; row <= WindowRows + 1; ++row) {
         const int entry = list.top + row - 2;
         std::string expected = entry <= list.count ? formatEntryRow(app, entry) : std::string{};
         const std::size_t length = expected.size();
         expected.resize(ScreenColumns, ' ');
-        if (screen.rowText(row) != expected) {
-            return "row " + std::to_string(row) + " shows \"" + screen.rowText(row) +
+        if (listRow(row) != expected) {
+            return "row " + std::to_string(row) + " shows \"" + listRow(row) +
                    "\" instead of entry " + std::to_string(entry) + " (" + describe(list) + ")";
         }
         for (int col = 1; col <= ScreenColumns; ++col) {
