@@ -26,9 +26,11 @@ constexpr int ResultRow = 14;
 constexpr int FirstBarRow = 15;
 constexpr int LastBarRow = 20;
 
-std::string padded(std::string text, std::size_t width = 79) {
-    text.resize(width, ' ');
-    return text;
+// Built by appending, where GCC's link-time optimiser warned falsely of an overflow in resize.
+std::string padded(const std::string& text, std::size_t width = 79) {
+    std::string out = text.substr(0, width);
+    out.append(width - out.size(), ' ');
+    return out;
 }
 
 void putAt(Console& console, int row, int col, int fg, int bg, const std::string& text) {

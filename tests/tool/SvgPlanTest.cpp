@@ -1,4 +1,5 @@
 #include "tools/SvgPlan.h"
+#include "tools/SvgParts.h"
 
 #include <gtest/gtest.h>
 
@@ -49,16 +50,16 @@ TEST(SvgPlanTest, DescriptionsGiveKindDirectionAndColours) {
              Case{"", ObjectKind::Unknown, 0, {}, ""},
          }) {
         SCOPED_TRACE(c.description);
-        ObjectLook look = lookOf(c.description);
+        const SvgLook look = svgLookOf(c.description);
         EXPECT_EQ(look.kind, c.kind);
         EXPECT_EQ(look.angle, c.angle);
         EXPECT_EQ(look.colours, c.colours);
         EXPECT_EQ(look.ground, c.ground);
     }
-    EXPECT_TRUE(lookOf("Lake,     Edges Only Hexagon").edgesOnly);
-    EXPECT_TRUE(lookOf("Balloon,  Red, at 300'").aloft);
-    EXPECT_FALSE(lookOf("Balloon,  Red, on Ground").aloft);
-    EXPECT_TRUE(lookOf("Field,    Dk Blue/Red, Raised").raised);
+    EXPECT_TRUE(svgLookOf("Lake,     Edges Only Hexagon").edgesOnly);
+    EXPECT_TRUE(svgLookOf("Balloon,  Red, at 300'").aloft);
+    EXPECT_FALSE(svgLookOf("Balloon,  Red, on Ground").aloft);
+    EXPECT_TRUE(svgLookOf("Field,    Dk Blue/Red, Raised").raised);
 }
 
 TEST(SvgPlanTest, EscapesMarkupAndReplacesBytesXmlCannotHold) {
