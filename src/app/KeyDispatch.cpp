@@ -22,7 +22,7 @@ namespace {
 // One row of the key table: the KeyCodes that run a command.
 struct KeyBinding {
     std::array<int, 2> codes; // a second code of NoKeyCode means none
-    void (*command)(App& app, int keyCode);
+    Redraw (*command)(App& app);
 };
 
 constexpr int ext(int scanCode) {
@@ -33,43 +33,61 @@ constexpr int chr(char c) {
     return characterKeyCode(c);
 }
 
+// A command that changes the list screen and leaves the status line to the key loop.
+Redraw changed(ListChange change) {
+    return Redraw{change};
+}
+
 // The key table, tested in this order; the first matching row runs.
-constexpr std::array<KeyBinding, 16> KeyTable{{
-    {{ext(Scan::PgDn), NoKeyCode}, [](App& app, int) { pageDown(app); }},
-    {{ext(Scan::PgUp), NoKeyCode}, [](App& app, int) { pageUp(app); }},
-    {{ext(Scan::Home), NoKeyCode}, [](App& app, int) { goFirst(app); }},
-    {{ext(Scan::End), NoKeyCode}, [](App& app, int) { goLast(app); }},
-    {{ext(Scan::Up), NoKeyCode}, [](App& app, int) { lineUp(app); }},
-    {{ext(Scan::Down), NoKeyCode}, [](App& app, int) { lineDown(app); }},
-    {{ext(Scan::Del), ext(Scan::AltC)}, [](App& app, int) { cutEntry(app); }},
-    {{ext(Scan::Ins), ext(Scan::AltB)}, [](App& app, int) { pasteEntry(app); }},
-    {{chr('E'), NoKeyCode}, [](App& app, int) { editEntry(app); }},
-    {{SaveKeyCode, QuitKeyCode}, [](App& app, int keyCode) { saveMapList(app, keyCode); }},
-    {{chr(EscChar), NoKeyCode}, [](App& app, int) { leaveMapFile(app); }},
-    {{chr('D'), NoKeyCode}, [](App& app, int) { nextDisplayScheme(app); }},
-    {{chr('C'), NoKeyCode}, [](App& app, int) { shellOut(app); }},
-    {{chr('P'), NoKeyCode}, [](App& app, int) { printMapList(app); }},
-    {{chr('H'), NoKeyCode}, [](App& app, int) { showHelp(app); }},
-    {{chr('O'), NoKeyCode}, [](App& app, int) { showObjectList(app); }},
+constexpr std::array<KeyBinding, 17> KeyTable{{
+    {{ext(Scan::PgDn), NoKeyCode}, [](App& app) { return changed(pageDown(app.list)); }},
+    {{ext(Scan::PgUp), NoKeyCode}, [](App& app) { return changed(pageUp(app.list)); }},
+    {{ext(Scan::Home), NoKeyCode}, [](App& app) { return changed(goFirst(app.list)); }},
+    {{ext(Scan::End), NoKeyCode}, [](App& app) { return changed(goLast(app.list)); }},
+    {{ext(Scan::Up), NoKeyCode}, [](App& app) { return changed(lineUp(app.list)); }},
+    {{ext(Scan::Down), NoKeyCode}, [](App& app) { return changed(lineDown(app.list)); }},
+    {{ext(Scan::Del), ext(Scan::AltC)},
+     [](App& app) { return changed(cutEntry(app.console, app.list, app.clipboard)); }},
+    {{ext(Scan::Ins), ext(Scan::AltB)},
+     [](App& app) { return changed(pasteEntry(app.console, app.list, app.clipboard)); }},
+    {{chr('E'), NoKeyCode},
+     [](App& app) { return changed(editEntry(app.console, app.catalogue, app.list)); }},
+    {{SaveKeyCode, NoKeyCode}, [](App& app) { return saveMapList(app, false); }},
+    {{QuitKeyCode, NoKeyCode}, [](App& app) { return saveMapList(app, true); }},
+    {{chr(EscChar), NoKeyCode},
+     [](App& app) {
+         leaveMapFile(app);
+         return Redraw{};
+     }},
+    {{chr('D'), NoKeyCode}, [](App& app) { return changed(nextDisplayScheme(app.catalogue)); }},
+    {{chr('C'), NoKeyCode}, [](App& app) { return shellOut(app.console); }},
+    {{chr('P'), NoKeyCode},
+     [](App& app) {
+         printMapList(app);
+         return Redraw{};
+     }},
+    {{chr('H'), NoKeyCode}, [](App& app) { return changed(showHelp(app.console)); }},
+    {{chr('O'), NoKeyCode},
+     [](App& app) { return changed(showObjectList(app.console, app.catalogue)); }},
 }};
 
 } // namespace
 
 int readKeyCode(Console& console) {
-    return keyCodeOf(console.waitKey());
+    return keyCodeOf(console.waitKeyOrResize());
 }
 
-void dispatchKey(App& app, int keyCode) {
+Redraw dispatchKey(App& app, int keyCode) {
     if (keyCode == NoKeyCode) {
-        return;
+        return {};
     }
     for (const KeyBinding& binding : KeyTable) {
         if (binding.codes[0] == keyCode || binding.codes[1] == keyCode) {
-            binding.command(app, keyCode);
-            return;
+            return binding.command(app);
         }
     }
     alertBeep(app.console);
+    return {};
 }
 
 } // namespace gridward

@@ -64,19 +64,37 @@ void runFileLoop(App& app) {
     }
 }
 
+void drawAfterCommand(App& app, const Redraw& redraw) {
+    // The list's rows, the status line, then the bar, so the hidden cursor rests behind it.
+    if (redraw.list == ListChange::List) {
+        drawListWindow(app, app.list.top);
+    }
+    if (redraw.errorMessage.empty() && !redraw.statusShown) {
+        showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
+    }
+    if (redraw.list != ListChange::Nothing) {
+        moveCursorBar(app, app.list.top, app.list.cursor);
+    }
+    // The plan follows every change, and the terminal's size whatever a command waited on.
+    drawListPlan(app);
+    if (!redraw.errorMessage.empty()) {
+        showError(app.console, redraw.errorMessage, redraw.errorCode);
+    }
+}
+
 void showLoadedList(App& app) {
-    ObjectList& list = app.list;
-    list.top = 1;
-    drawListWindow(app, list.top);
-    list.cursor = 1;
-    moveCursorBar(app, list.top, list.cursor);
-    showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
+    app.list.top = 1;
+    app.list.cursor = 1;
+    drawAfterCommand(app, Redraw{ListChange::List});
     app.loop.leaveFile = false;
 }
 
 void runKeyCommand(App& app, int keyCode) {
-    showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
-    dispatchKey(app, keyCode);
+    if (keyCode == NoKeyCode) {
+        drawListPlan(app); // the terminal's size changed: the plan fits the new one
+        return;
+    }
+    drawAfterCommand(app, dispatchKey(app, keyCode));
 }
 
 void editCurrentFile(App& app) {

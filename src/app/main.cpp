@@ -1,9 +1,9 @@
 // The editor's entry: the real terminal, the console on it, and the program.
 #include "app/Program.h"
 #include "console/Console.h"
-#include "terminal/CursesBackend.h"
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
+#include "terminal/CursesBackend.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -214,12 +214,8 @@ void Console::enterTextMode() {
 }
 
 void Console::clearScreen() {
+    prepareShow(); // a screen drawn anew is drawn at the terminal's size now
     screen_.clear();
-    sidePainter_ = nullptr;
-}
-
-void Console::paintSideArea(std::function<void()> painter) {
-    sidePainter_ = std::move(painter);
 }
 
 void Console::prepareShow() {
@@ -230,9 +226,6 @@ void Console::prepareShow() {
     if (size != terminalSize_) {
         terminalSize_ = size;
         screen_.resize(size.rows, size.columns);
-    }
-    if (sidePainter_) {
-        sidePainter_();
     }
 }
 
@@ -302,6 +295,22 @@ InputEvent Console::waitInput() {
 PcKey Console::waitKey() {
     while (!closed_) {
         if (const PcKey key = keyOfEvent(waitInput()); !key.isNone()) {
+            return key;
+        }
+    }
+    return {};
+}
+
+PcKey Console::waitKeyOrResize() {
+    while (!closed_) {
+        prepareShow(); // the wait shows the model first
+        const InputEvent event = backend_.waitKey(screen_);
+        if (event.closed) {
+            closed_ = true;
+        } else if (event.kind == InputKind::None) {
+            prepareShow(); // a resize: the model takes the new size now
+            return {};
+        } else if (const PcKey key = keyOfEvent(event); !key.isNone()) {
             return key;
         }
     }

@@ -6,7 +6,6 @@
 #include "console/TextScreen.h"
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@ class Console {
     Console(ConsoleBackend& backend, std::vector<std::string> args);
 
     void enterTextMode();
-    void clearScreen(); // also gives up the side area (see paintSideArea)
+    void clearScreen(); // the side area too; the model takes the terminal's size first
     void setCursor(int row, int col);
     void setCursorVisible(bool on);
     void setColour(int fg, int bg);
@@ -31,8 +30,11 @@ class Console {
     void putLine(std::string_view text);
 
     // A paste outside a typed line is one key without a command (refused, never its text).
-    PcKey pollKey();    // a waiting key or none, never blocks
-    PcKey waitKey();    // shows the model and blocks for a key; none once the input has closed
+    PcKey pollKey(); // a waiting key or none, never blocks
+    PcKey waitKey(); // shows the model and blocks for a key; none once the input has closed
+    // The same, but a resize of the terminal ends the wait without a key, the model already at
+    // the new size, so that the caller draws what depends on it.
+    PcKey waitKeyOrResize();
     char readKeyChar(); // blocks; an extended key gives NUL, the next call its scan code
     // The typed line is shown on the prompt's row from behind the prompt up to column 79; a
     // longer line scrolls sideways so the cursor stays in view, and once ended the row shows the
@@ -60,9 +62,8 @@ class Console {
     // the model is at least 80 x 25 (the text screen), larger terminals add a side area
     // right of it and below it.
     TerminalSize terminalSize() const { return terminalSize_; }
-    // The side area is blank unless a screen claims it: painter then draws it (with putCell)
-    // before every show, at the terminal's size of that show, until the next clearScreen.
-    void paintSideArea(std::function<void()> painter);
+    // The side area is blank until a screen draws it with putCell, after a clearScreen and
+    // after a resize (see waitKeyOrResize).
     void putCell(int row, int col, const Cell& cell) { screen_.putCell(row, col, cell); }
 
     bool inputClosed() const { return closed_; } // the run must end: no more keys will come
@@ -83,7 +84,6 @@ class Console {
     ConsoleBackend& backend_;
     TextScreen screen_;
     TerminalSize terminalSize_{};
-    std::function<void()> sidePainter_;
     std::string commandLine_;
     std::string rawCommandLine_;
     std::optional<char> pendingScan_; // scan code still owed to readKeyChar

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "editor/Redraw.h"
+#include "mapfile/ObjectList.h"
+
 namespace gridward {
 
-struct App;
+class Console;
+struct ObjectCatalogue;
 
-void editEntry(App& app);  // E: object number, X and Y of the cursor entry
-void cutEntry(App& app);   // Del, Alt+C: the cursor entry into the clipboard
-void pasteEntry(App& app); // Ins, Alt+B: the clipboard in front of the cursor entry
+// E: object number, X and Y of the cursor entry, asked on the status line.
+ListChange editEntry(Console& console, const ObjectCatalogue& catalogue, ObjectList& list);
+// Del, Alt+C: the cursor entry into the clipboard.
+ListChange cutEntry(Console& console, ObjectList& list, Clipboard& clipboard);
+// Ins, Alt+B: the clipboard in front of the cursor entry.
+ListChange pasteEntry(Console& console, ObjectList& list, const Clipboard& clipboard);
 
 } // namespace gridward

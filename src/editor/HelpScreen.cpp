@@ -1,16 +1,13 @@
 #include "editor/HelpScreen.h"
 
 #include "console/Console.h"
-#include "editor/App.h"
-#include "editor/ListWindow.h"
 #include "editor/StatusLine.h"
 
 #include <string>
 
 namespace gridward {
 
-void showHelp(App& app) {
-    Console& console = app.console;
+ListChange showHelp(Console& console) {
     drawTitleBar(console);
     console.setColour(ColourRole::HelpText);
     for (std::string_view line : HelpText) {
@@ -20,8 +17,7 @@ void showHelp(App& app) {
     }
     console.setColour(ColourRole::Normal);
     waitAnyKey(console);
-
-    redrawListScreen(app);
+    return ListChange::List;
 }
 
 } // namespace gridward

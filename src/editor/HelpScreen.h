@@ -1,11 +1,13 @@
 #pragma once
 
+#include "editor/Redraw.h"
+
 #include <array>
 #include <string_view>
 
 namespace gridward {
 
-struct App;
+class Console;
 
 // The help page, line by line.
 inline constexpr std::array<std::string_view, 20> HelpText{
@@ -32,6 +34,6 @@ inline constexpr std::array<std::string_view, 20> HelpText{
 };
 
 // H: the help page until a key; then the list screen again.
-void showHelp(App& app);
+ListChange showHelp(Console& console);
 
 } // namespace gridward

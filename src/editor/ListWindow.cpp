@@ -22,11 +22,6 @@ void drawListWindow(App& app, int top) {
         console.putLine(formatEntryRow(app, i));
     }
     app.bar.barShown = false;
-    showStatus(console, app.catalogue.statusTitle, ColourRole::StatusTitle);
-    // The plan follows the list at every show until another screen clears this one.
-    console.paintSideArea([&console, &list = app.list, &catalogue = app.catalogue] {
-        drawPlanPane(console, list, catalogue);
-    });
 }
 
 void moveCursorBar(App& app, int top, int cursor) {
@@ -46,9 +41,8 @@ void moveCursorBar(App& app, int top, int cursor) {
     bar.barShown = true;
 }
 
-void redrawListScreen(App& app) {
-    drawListWindow(app, app.list.top);
-    moveCursorBar(app, app.list.top, app.list.cursor);
+void drawListPlan(App& app) {
+    drawPlanPane(app.console, app.list, app.catalogue);
 }
 
 } // namespace gridward

@@ -12,13 +12,14 @@ struct App;
 // The list row of entry i: the row template, without the FILE column after entry 85.
 std::string formatEntryRow(const App& app, int i);
 
-// Redraws the whole list screen with entry top on the first list row.
+// Draws the list screen anew, with entry top on the first list row; the status line and the
+// plan are the caller's to draw.
 void drawListWindow(App& app, int top);
 
 // Restores the previous bar row and draws the bar on the row of entry cursor.
 void moveCursorBar(App& app, int top, int cursor);
 
-// The whole list screen again at the list's top, with the bar on its cursor.
-void redrawListScreen(App& app);
+// The plan of the list beside it, where the terminal has room for it.
+void drawListPlan(App& app);
 
 } // namespace gridward

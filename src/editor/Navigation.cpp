@@ -1,7 +1,6 @@
 #include "editor/Navigation.h"
 
-#include "editor/App.h"
-#include "editor/ListWindow.h"
+#include "mapfile/ObjectList.h"
 
 #include <algorithm>
 
@@ -9,91 +8,76 @@ namespace gridward {
 
 namespace {
 
-void redraw(App& app) {
-    drawListWindow(app, app.list.top);
-}
-void moveBar(App& app) {
-    moveCursorBar(app, app.list.top, app.list.cursor);
+// What moving from (top, cursor) to the list's top and cursor changed.
+ListChange changeFrom(const ObjectList& list, int top, int cursor) {
+    if (list.top != top) {
+        return ListChange::List;
+    }
+    return list.cursor != cursor ? ListChange::Bar : ListChange::Nothing;
 }
 
 } // namespace
 
-void pageDown(App& app) {
-    ObjectList& list = app.list;
+ListChange pageDown(ObjectList& list) {
+    const int top = list.top;
+    const int cursor = list.cursor;
     if (list.top + WindowRows <= list.count) {
         list.top += WindowRows;
-        redraw(app);
     }
     if (list.cursor < list.count) {
         list.cursor = std::min(list.cursor + WindowRows, list.count);
-        moveBar(app);
     }
+    return changeFrom(list, top, cursor);
 }
 
-void pageUp(App& app) {
-    ObjectList& list = app.list;
-    if (list.top > 1) {
-        list.top = std::max(list.top - WindowRows, 1);
-        redraw(app);
-    }
-    if (list.cursor > 1) {
-        list.cursor = std::max(list.cursor - WindowRows, 1);
-        moveBar(app);
-    }
+ListChange pageUp(ObjectList& list) {
+    const int top = list.top;
+    const int cursor = list.cursor;
+    list.top = std::max(list.top - WindowRows, 1);
+    list.cursor = std::max(list.cursor - WindowRows, 1);
+    return changeFrom(list, top, cursor);
 }
 
-void goFirst(App& app) {
-    ObjectList& list = app.list;
-    if (list.top > 1) {
-        list.top = 1;
-        redraw(app);
-    }
-    if (list.cursor > 1) {
-        list.cursor = 1;
-        moveBar(app);
-    }
+ListChange goFirst(ObjectList& list) {
+    const int top = list.top;
+    const int cursor = list.cursor;
+    list.top = 1;
+    list.cursor = 1;
+    return changeFrom(list, top, cursor);
 }
 
-void goLast(App& app) {
-    ObjectList& list = app.list;
+ListChange goLast(ObjectList& list) {
+    const int top = list.top;
+    const int cursor = list.cursor;
     if (list.top + WindowRows <= list.count) {
         list.top = list.count - (WindowRows - 1);
-        redraw(app);
     }
-    if (list.cursor < list.count) {
-        list.cursor = list.count;
-        moveBar(app);
-    }
+    list.cursor = std::max(list.cursor, list.count);
+    return changeFrom(list, top, cursor);
 }
 
-void lineUp(App& app) {
-    ObjectList& list = app.list;
-    const int previous = list.cursor;
+ListChange lineUp(ObjectList& list) {
+    const int top = list.top;
+    const int cursor = list.cursor;
     if (list.cursor > 1) {
         --list.cursor;
     }
     if (list.cursor < list.top) {
         list.top = list.cursor;
-        redraw(app);
     }
-    if (list.cursor != previous) {
-        moveBar(app);
-    }
+    return changeFrom(list, top, cursor);
 }
 
-void lineDown(App& app) {
-    ObjectList& list = app.list;
-    const int previous = list.cursor;
+ListChange lineDown(ObjectList& list) {
+    const int top = list.top;
+    const int cursor = list.cursor;
     if (list.cursor < list.count) {
         ++list.cursor;
     }
     if (list.cursor >= list.top + WindowRows) {
         list.top = list.cursor - (WindowRows - 1);
-        redraw(app);
     }
-    if (list.cursor != previous) {
-        moveBar(app);
-    }
+    return changeFrom(list, top, cursor);
 }
 
 } // namespace gridward

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "editor/Redraw.h"
+
 namespace gridward {
 
-struct App;
+struct ObjectList;
 
-// The six navigation keys. Each redraws the window only when top changes and
-// moves the bar only when cursor changes; none changes an entry.
-void pageDown(App& app);
-void pageUp(App& app);
-void goFirst(App& app);
-void goLast(App& app);
-void lineUp(App& app);
-void lineDown(App& app);
+// The six navigation keys: each moves the window (List) when top changes, else the bar (Bar)
+// when cursor changes; none changes an entry.
+ListChange pageDown(ObjectList& list);
+ListChange pageUp(ObjectList& list);
+ListChange goFirst(ObjectList& list);
+ListChange goLast(ObjectList& list);
+ListChange lineUp(ObjectList& list);
+ListChange lineDown(ObjectList& list);
 
 } // namespace gridward

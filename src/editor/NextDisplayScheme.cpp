@@ -1,15 +1,13 @@
 #include "editor/NextDisplayScheme.h"
 
-#include "editor/App.h"
-#include "editor/ListWindow.h"
+#include "catalogue/Catalogue.h"
 
 namespace gridward {
 
-void nextDisplayScheme(App& app) {
-    ObjectCatalogue& catalogue = app.catalogue;
+ListChange nextDisplayScheme(ObjectCatalogue& catalogue) {
     catalogue.currentScheme = catalogue.currentScheme % catalogue.schemeCount + 1;
     loadCatalogue(catalogue, catalogue.currentScheme);
-    redrawListScreen(app);
+    return ListChange::List;
 }
 
 } // namespace gridward

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "editor/Redraw.h"
+
 namespace gridward {
 
-struct App;
+struct ObjectCatalogue;
 
-// D: the next display scheme in the cycle 1, 2, 3, 1; the list screen redrawn in place.
-void nextDisplayScheme(App& app);
+// D: the next display scheme in the cycle 1, 2, 3, 1; the list screen is drawn anew.
+ListChange nextDisplayScheme(ObjectCatalogue& catalogue);
 
 } // namespace gridward

@@ -1,19 +1,15 @@
 #include "editor/ObjectListScreen.h"
 
 #include "base/FieldTemplate.h"
+#include "catalogue/Catalogue.h"
 #include "console/Console.h"
-#include "editor/App.h"
-#include "editor/ListWindow.h"
 #include "editor/StatusLine.h"
 
 #include <string>
 
 namespace gridward {
 
-void showObjectList(App& app) {
-    Console& console = app.console;
-    const ObjectCatalogue& catalogue = app.catalogue;
-
+ListChange showObjectList(Console& console, const ObjectCatalogue& catalogue) {
     drawTitleBar(console);
     console.setColour(ColourRole::Header);
     console.setCursor(3, 1);
@@ -41,8 +37,7 @@ void showObjectList(App& app) {
     console.putLine(fittedText(footer, StatusWidth));
     console.setColour(ColourRole::Normal);
     waitAnyKey(console);
-
-    redrawListScreen(app);
+    return ListChange::List;
 }
 
 } // namespace gridward

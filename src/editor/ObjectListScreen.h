@@ -1,10 +1,13 @@
 #pragma once
 
+#include "editor/Redraw.h"
+
 #include <string_view>
 
 namespace gridward {
 
-struct App;
+class Console;
+struct ObjectCatalogue;
 
 // Row of the object list screen: [code]  number description.
 inline constexpr std::string_view ObjectRowTemplate = "[\\\\]  ## \\                            \\";
@@ -12,6 +15,6 @@ inline constexpr std::string_view ObjectRowTemplate = "[\\\\]  ## \\            
 inline constexpr std::string_view ObjectListHeading = "CODE OBJ DESCRIPTION                   ";
 
 // O: every object of the catalogue in two columns, until a key; then the list screen again.
-void showObjectList(App& app);
+ListChange showObjectList(Console& console, const ObjectCatalogue& catalogue);
 
 } // namespace gridward

@@ -69,7 +69,6 @@ void printMapList(App& app) {
         showError(console, "Unable to print!", error);
         waitAnyKey(console);
     }
-    showStatus(console, app.catalogue.statusTitle, ColourRole::StatusTitle);
 }
 
 } // namespace gridward

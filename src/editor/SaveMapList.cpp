@@ -8,26 +8,24 @@
 
 namespace gridward {
 
-void saveMapList(App& app, int keyCode) {
+Redraw saveMapList(App& app, bool leaveAfter) {
     WriteResult result = writeMapFile(app.loop.diskName, app.list, app.files, app.loop.seen,
                                       SaveCheck::UnlessChanged);
     if (result.changed) {
         if (askYesNo(app.console, ChangedQuestion) != "Y") {
-            showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
-            return;
+            return {};
         }
         result = writeMapFile(app.loop.diskName, app.list, app.files, app.loop.seen,
                               SaveCheck::Overwrite);
     }
     if (result.error != 0) {
         showError(app.console, "Unable to write to file!", result.error);
-        return;
+        return {ListChange::Nothing, true};
     }
     if (result.changed) {
         // Another file took the name while this one was written: nothing is saved.
         alertBeep(app.console);
-        showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
-        return;
+        return {};
     }
     std::string message(1, ' ');
     message += std::to_string(result.written);
@@ -35,10 +33,11 @@ void saveMapList(App& app, int keyCode) {
     message += app.loop.fileName;
     showStatus(app.console, message, ColourRole::StatusMessage);
     app.list.modified = false;
-    if (keyCode == QuitKeyCode) {
+    if (leaveAfter) {
         waitAnyKey(app.console);
         app.loop.leaveFile = true;
     }
+    return {ListChange::Nothing, true};
 }
 
 void leaveMapFile(App& app) {
@@ -49,7 +48,6 @@ void leaveMapFile(App& app) {
     if (askYesNo(app.console, LeaveQuestion) == "Y") {
         app.loop.leaveFile = true;
     }
-    showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
 }
 
 } // namespace gridward

@@ -109,7 +109,7 @@ class PlanPane : public ::testing::Test {
         editor.press("E", moveTo("20", "240"));
     }
     void resize(TerminalSize size) {
-        editor.platform.backend.setSize(size);
+        editor.resize(size);
         show();
     }
 

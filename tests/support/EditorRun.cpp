@@ -31,6 +31,18 @@ void EditorRun::openList(const std::string& name) {
 void EditorRun::press(const KeyboardInput& key, const KeyScript& answers) {
     platform.backend.addKeys({key});
     platform.backend.addKeys(answers);
+    // A resize during the wait is drawn by the key loop, which then waits for the key again.
+    for (;;) {
+        const int keyCode = readKeyCode(platform.console);
+        runKeyCommand(app, keyCode);
+        if (keyCode != NoKeyCode || platform.console.inputClosed()) {
+            return;
+        }
+    }
+}
+
+void EditorRun::resize(TerminalSize size) {
+    platform.backend.resizeAtNextWait(size);
     runKeyCommand(app, readKeyCode(platform.console));
 }
 

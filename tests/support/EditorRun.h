@@ -26,6 +26,8 @@ struct EditorRun {
     void press(const KeyboardInput& key, const KeyScript& answers = {});   // a key or a paste
     void press(std::string_view character, const KeyScript& answers = {}); // one character key
     void press(const KeyScript& keys);
+    // The terminal takes this size while the key loop waits, as on a real terminal.
+    void resize(TerminalSize size);
 
     const TextScreen& screen() const { return platform.screen(); }
     std::string row(int number) const; // a screen row without trailing blanks
