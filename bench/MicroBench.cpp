@@ -6,7 +6,6 @@
 #include "app/KeyDispatch.h"
 #include "app/Program.h"
 #include "console/Console.h"
-#include "terminal/CursesBackend.h"
 #include "console/HeadlessBackend.h"
 #include "console/Keys.h"
 #include "editor/App.h"
@@ -14,6 +13,7 @@
 #include "editor/StatusLine.h"
 #include "mapfile/FileAccess.h"
 #include "mapfile/MapFile.h"
+#include "terminal/CursesBackend.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ struct LoadedEditor {
     LoadedEditor() {
         startUp(app);
         ok = directory.ok() && writeBenchMap(mapPath, MapRecords) &&
-             readMapFile(mapPath, app.list) == 0 && app.list.count == MapRecords;
+             readMapFile(mapPath, app.list) == ErrorCode::None && app.list.count == MapRecords;
         app.list.top = 1;
         app.list.cursor = 1;
         drawListWindow(app, 1);

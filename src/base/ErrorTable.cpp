@@ -7,43 +7,44 @@ namespace gridward {
 namespace {
 
 struct ErrorRow {
-    int code;
+    ErrorCode code;
     std::string_view text;
 };
 
-// Searched in order; the row with code -1 ends the table and answers every other code.
-constexpr std::array<ErrorRow, 20> ErrorRows{{
-    {Err::DeviceTimeout, "Device timeout."},
-    {Err::DeviceFault, "Device fault."},
-    {Err::OutOfPaper, "Out of paper."},
-    {Err::BadFileNameOrNumber, "Bad file name or number."},
-    {Err::FileNotFound, "File not found."},
-    {Err::BadFileMode, "Bad file mode."},
-    {Err::FileAlreadyOpen, "File already open."},
-    {Err::DeviceIoError, "Device I/O error."},
-    {Err::FileAlreadyExists, "File already exists."},
-    {Err::DiskFull, "Disk full."},
-    {Err::BadFileName, "Bad file name."},
-    {Err::TooManyFiles, "Too many files."},
-    {Err::DeviceUnavailable, "Device unavailable."},
-    {Err::PermissionDenied, "Permission denied."},
-    {Err::DiskNotReady, "Disk not ready."},
-    {Err::DiskMediaError, "Disk media error."},
-    {Err::AdvancedFeatureNotAvailable, "Advanced feature not available."},
-    {Err::PathFileAccessError, "Path/File access error."},
-    {Err::PathNotFound, "Path not found."},
-    {-1, "Unknown error."},
+// Searched in order; a code without a row is an unknown error.
+constexpr std::array<ErrorRow, 19> ErrorRows{{
+    {ErrorCode::DeviceTimeout, "Device timeout."},
+    {ErrorCode::DeviceFault, "Device fault."},
+    {ErrorCode::OutOfPaper, "Out of paper."},
+    {ErrorCode::BadFileNameOrNumber, "Bad file name or number."},
+    {ErrorCode::FileNotFound, "File not found."},
+    {ErrorCode::BadFileMode, "Bad file mode."},
+    {ErrorCode::FileAlreadyOpen, "File already open."},
+    {ErrorCode::DeviceIoError, "Device I/O error."},
+    {ErrorCode::FileAlreadyExists, "File already exists."},
+    {ErrorCode::DiskFull, "Disk full."},
+    {ErrorCode::BadFileName, "Bad file name."},
+    {ErrorCode::TooManyFiles, "Too many files."},
+    {ErrorCode::DeviceUnavailable, "Device unavailable."},
+    {ErrorCode::PermissionDenied, "Permission denied."},
+    {ErrorCode::DiskNotReady, "Disk not ready."},
+    {ErrorCode::DiskMediaError, "Disk media error."},
+    {ErrorCode::AdvancedFeatureNotAvailable, "Advanced feature not available."},
+    {ErrorCode::PathFileAccessError, "Path/File access error."},
+    {ErrorCode::PathNotFound, "Path not found."},
 }};
+
+constexpr std::string_view UnknownErrorText = "Unknown error.";
 
 } // namespace
 
-std::string_view errorText(int code) {
+std::string_view errorText(ErrorCode code) {
     for (const ErrorRow& row : ErrorRows) {
-        if (row.code == code || row.code == -1) {
+        if (row.code == code) {
             return row.text;
         }
     }
-    return ErrorRows.back().text;
+    return UnknownErrorText;
 }
 
 } // namespace gridward

@@ -4,31 +4,37 @@
 
 namespace gridward {
 
-// Error codes of file and device failures; 0 is success.
-namespace Err {
-inline constexpr int None = 0;
-inline constexpr int DeviceTimeout = 24;
-inline constexpr int DeviceFault = 25;
-inline constexpr int OutOfPaper = 27;
-inline constexpr int BadFileNameOrNumber = 52;
-inline constexpr int FileNotFound = 53;
-inline constexpr int BadFileMode = 54;
-inline constexpr int FileAlreadyOpen = 55;
-inline constexpr int DeviceIoError = 57;
-inline constexpr int FileAlreadyExists = 58;
-inline constexpr int DiskFull = 61;
-inline constexpr int BadFileName = 64;
-inline constexpr int TooManyFiles = 67;
-inline constexpr int DeviceUnavailable = 68;
-inline constexpr int PermissionDenied = 70;
-inline constexpr int DiskNotReady = 71;
-inline constexpr int DiskMediaError = 72;
-inline constexpr int AdvancedFeatureNotAvailable = 73;
-inline constexpr int PathFileAccessError = 75;
-inline constexpr int PathNotFound = 76;
-} // namespace Err
+// The codes of file and device failures, as the error table numbers them; None is success.
+// Every operation that can fail gives one, and none can be dropped unread.
+enum class [[nodiscard]] ErrorCode : int{
+    None = 0,
+    DeviceTimeout = 24,
+    DeviceFault = 25,
+    OutOfPaper = 27,
+    BadFileNameOrNumber = 52,
+    FileNotFound = 53,
+    BadFileMode = 54,
+    FileAlreadyOpen = 55,
+    DeviceIoError = 57,
+    FileAlreadyExists = 58,
+    DiskFull = 61,
+    BadFileName = 64,
+    TooManyFiles = 67,
+    DeviceUnavailable = 68,
+    PermissionDenied = 70,
+    DiskNotReady = 71,
+    DiskMediaError = 72,
+    AdvancedFeatureNotAvailable = 73,
+    PathFileAccessError = 75,
+    PathNotFound = 76,
+};
+
+// The code's number in the error table (0 for None).
+constexpr int errorNumber(ErrorCode code) {
+    return static_cast<int>(code);
+}
 
 // The words for an error code; "Unknown error." for a code without a row.
-std::string_view errorText(int code);
+std::string_view errorText(ErrorCode code);
 
 } // namespace gridward

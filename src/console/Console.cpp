@@ -393,7 +393,7 @@ void Console::beep() {
     backend_.bell();
 }
 
-int Console::printerPut(std::string_view text) {
+ErrorCode Console::printerPut(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size() + 2);
     for (const char c : text) {
@@ -411,24 +411,24 @@ int Console::printerPut(std::string_view text) {
         }
         bytes += c;
     }
-    const int code = backend_.printerWrite(bytes);
-    if (code != 0) {
+    const ErrorCode code = backend_.printerWrite(bytes);
+    if (code != ErrorCode::None) {
         // Where the printer stands after a failed write is unknown; count from a line start.
         printerColumn_ = 0;
     }
     return code;
 }
 
-int Console::printerLine(std::string_view text) {
+ErrorCode Console::printerLine(std::string_view text) {
     std::string line{text};
     line += "\r\n";
     return printerPut(line);
 }
 
-int Console::runCommandShell() {
+ErrorCode Console::runCommandShell() {
     screen_.setCursorVisible(true);
     present();
-    const int code = backend_.runInterpreter(screen_);
+    const ErrorCode code = backend_.runInterpreter(screen_);
     screen_.setCursorVisible(false);
     return code;
 }

@@ -48,10 +48,10 @@ class Console {
     void playTone(int frequency, int ticks);
     void beep();
 
-    int printerPut(std::string_view text);  // 0 or an error code
-    int printerLine(std::string_view text); // text, CR, LF
+    ErrorCode printerPut(std::string_view text);
+    ErrorCode printerLine(std::string_view text); // text, CR, LF
 
-    int runCommandShell(); // 0 or an error code
+    ErrorCode runCommandShell();
 
     // Words after the program name joined by blanks, leading blanks removed, a-z upper-cased.
     const std::string& commandLineArgument() const { return commandLine_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ErrorTable.h"
 #include "console/InputEvent.h"
 
 #include <string>
@@ -38,9 +39,9 @@ class ConsoleBackend {
     virtual void bell() = 0;
     // Sends printer bytes; 0, or the error code of the first failing byte (nothing after it is
     // sent).
-    virtual int printerWrite(std::string_view bytes) = 0;
+    virtual ErrorCode printerWrite(std::string_view bytes) = 0;
     // Runs the command interpreter with the terminal handed over; 0 or an error code.
-    virtual int runInterpreter(const TextScreen& screen) = 0;
+    virtual ErrorCode runInterpreter(const TextScreen& screen) = 0;
 };
 
 } // namespace gridward

@@ -32,7 +32,7 @@ int HeadlessBackend::bellCount() const {
         std::count_if(sounds_.begin(), sounds_.end(), [](const SoundEvent& s) { return s.bell; }));
 }
 
-void HeadlessBackend::failInterpreter(int code) {
+void HeadlessBackend::failInterpreter(ErrorCode code) {
     interpreter_ = [code](const TextScreen&) { return code; };
 }
 
@@ -114,9 +114,9 @@ void HeadlessBackend::bell() {
     sounds_.push_back(SoundEvent{true, 0, 0, std::max(clockTick_, soundEnd_)});
 }
 
-int HeadlessBackend::printerWrite(std::string_view bytes) {
+ErrorCode HeadlessBackend::printerWrite(std::string_view bytes) {
     std::string_view taken = bytes;
-    int code = 0;
+    ErrorCode code = ErrorCode::None;
     if (printerFailure_) {
         const std::size_t sent = printerBytes_.size();
         const std::size_t failAt = std::max<std::size_t>(printerFailure_->atByte, 1);
@@ -129,8 +129,8 @@ int HeadlessBackend::printerWrite(std::string_view bytes) {
         }
     }
     if (printerSink_ && !taken.empty()) {
-        const int sinkCode = printerSink_(taken);
-        if (sinkCode != 0) {
+        const ErrorCode sinkCode = printerSink_(taken);
+        if (sinkCode != ErrorCode::None) {
             return sinkCode;
         }
     }
@@ -138,9 +138,9 @@ int HeadlessBackend::printerWrite(std::string_view bytes) {
     return code;
 }
 
-int HeadlessBackend::runInterpreter(const TextScreen& screen) {
+ErrorCode HeadlessBackend::runInterpreter(const TextScreen& screen) {
     ++interpreterRuns_;
-    return interpreter_ ? interpreter_(screen) : 0;
+    return interpreter_ ? interpreter_(screen) : ErrorCode::None;
 }
 
 } // namespace gridward

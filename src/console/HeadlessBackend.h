@@ -54,7 +54,7 @@ struct SoundEvent {
 // in that write. A sticky failure goes on failing every later write.
 struct PrinterFailure {
     std::size_t atByte = 1;
-    int code = 0;
+    ErrorCode code = ErrorCode::None;
     bool sticky = false;
 };
 
@@ -88,17 +88,17 @@ class HeadlessBackend : public ConsoleBackend {
     const std::string& printerBytes() const { return printerBytes_; }
     void failPrinter(PrinterFailure failure) { printerFailure_ = failure; }
     // Sends the bytes the printer takes on to a real device as well (e.g. a PrinterDevice);
-    // a code other than 0 from it is the write's failure.
-    void setPrinterSink(std::function<int(std::string_view)> sink) {
+    // a code other than None from it is the write's failure.
+    void setPrinterSink(std::function<ErrorCode(std::string_view)> sink) {
         printerSink_ = std::move(sink);
     }
 
     int interpreterRuns() const { return interpreterRuns_; }
     // Stands in for the interpreter: runs with the screen the program had, returns its code.
-    void setInterpreter(std::function<int(const TextScreen&)> interpreter) {
+    void setInterpreter(std::function<ErrorCode(const TextScreen&)> interpreter) {
         interpreter_ = std::move(interpreter);
     }
-    void failInterpreter(int code);
+    void failInterpreter(ErrorCode code);
 
     TerminalSize size() const override { return size_; }
     void show(const TextScreen& screen) override;
@@ -106,8 +106,8 @@ class HeadlessBackend : public ConsoleBackend {
     InputEvent pollKey() override;
     void tone(int frequency, int ticks) override;
     void bell() override;
-    int printerWrite(std::string_view bytes) override;
-    int runInterpreter(const TextScreen& screen) override;
+    ErrorCode printerWrite(std::string_view bytes) override;
+    ErrorCode runInterpreter(const TextScreen& screen) override;
 
   private:
     // The next event; none for a resize, nullopt once the script is used up.
@@ -128,9 +128,9 @@ class HeadlessBackend : public ConsoleBackend {
     long soundEnd_ = 0;  // the tick at which the last sound ends
     std::string printerBytes_;
     std::optional<PrinterFailure> printerFailure_;
-    std::function<int(std::string_view)> printerSink_;
+    std::function<ErrorCode(std::string_view)> printerSink_;
     int interpreterRuns_ = 0;
-    std::function<int(const TextScreen&)> interpreter_;
+    std::function<ErrorCode(const TextScreen&)> interpreter_;
 };
 
 } // namespace gridward

@@ -10,7 +10,7 @@ namespace gridward {
 
 namespace {
 
-bool reportLoadFailure(App& app, int code) {
+bool reportLoadFailure(App& app, ErrorCode code) {
     showError(app.console, "Error accessing file!", code);
     waitAnyKey(app.console);
     return false;
@@ -20,17 +20,17 @@ bool reportLoadFailure(App& app, int code) {
 
 bool openMapFile(App& app, const std::string& name) {
     app.loop.seen = {};
-    const int probe = probeMapFile(name, app.files);
-    if (probe == Err::FileNotFound) {
+    const ErrorCode probe = probeMapFile(name, app.files);
+    if (probe == ErrorCode::FileNotFound) {
         if (askYesNo(app.console, CreateQuestion) != "Y") {
             return false;
         }
-    } else if (probe != 0) {
+    } else if (probe != ErrorCode::None) {
         return reportLoadFailure(app, probe);
     }
 
-    const int loaded = readMapFile(name, app.list, app.files, app.loop.seen);
-    if (loaded != 0) {
+    const ErrorCode loaded = readMapFile(name, app.list, app.files, &app.loop.seen);
+    if (loaded != ErrorCode::None) {
         return reportLoadFailure(app, loaded);
     }
     app.list.modified = false;
@@ -45,8 +45,8 @@ std::string resolveDiskName(App& app, const std::string& upperName, const std::s
     if (upperName == typedName) {
         return upperName;
     }
-    const int probe = probeMapFile(upperName, app.files);
-    const bool missing = probe == Err::FileNotFound || probe == Err::PathNotFound;
+    const ErrorCode probe = probeMapFile(upperName, app.files);
+    const bool missing = probe == ErrorCode::FileNotFound || probe == ErrorCode::PathNotFound;
     return missing ? typedName : upperName;
 }
 

@@ -12,43 +12,45 @@ namespace gridward {
 
 namespace {
 
-int printPageHeading(App& app, int pageNumber) {
+ErrorCode printPageHeading(App& app, int pageNumber) {
     Console& console = app.console;
     const std::string header =
         formatWithTemplate(PageHeaderTemplate, {app.loop.fileName, double(pageNumber)});
-    int error = console.printerLine(header);
-    if (error == 0) {
+    ErrorCode error = console.printerLine(header);
+    if (error == ErrorCode::None) {
         error = console.printerLine("");
     }
-    if (error == 0) {
+    if (error == ErrorCode::None) {
         error = console.printerLine(PrintColumnHeader);
     }
-    if (error == 0) {
+    if (error == ErrorCode::None) {
         error = console.printerLine(PrintRuleLine);
     }
     return error;
 }
 
-// Sends every page; the code of the first failure, or 0.
-int printPages(App& app) {
+// Sends every page; the code of the first failure, or None.
+ErrorCode printPages(App& app) {
     Console& console = app.console;
     int pageRow = 0;
     int pageNumber = 0;
     for (int i = 1; i <= app.list.count; ++i) {
         if (pageRow == 0) {
             ++pageNumber;
-            if (const int error = printPageHeading(app, pageNumber); error != 0) {
+            if (const ErrorCode error = printPageHeading(app, pageNumber);
+                error != ErrorCode::None) {
                 return error;
             }
         }
-        if (const int error = console.printerLine(
+        if (const ErrorCode error = console.printerLine(
                 formatObjectRow(app.catalogue, app.list.entry(i), i, PrintRowTemplate));
-            error != 0) {
+            error != ErrorCode::None) {
             return error;
         }
         pageRow = (pageRow + 1) % RowsPerPage;
         if (pageRow == 0) {
-            if (const int error = console.printerPut(std::string(1, FormFeed)); error != 0) {
+            if (const ErrorCode error = console.printerPut(std::string(1, FormFeed));
+                error != ErrorCode::None) {
                 return error;
             }
         }
@@ -56,7 +58,7 @@ int printPages(App& app) {
     if (pageRow != 0) {
         return console.printerPut(std::string(1, FormFeed));
     }
-    return 0;
+    return ErrorCode::None;
 }
 
 } // namespace
@@ -65,7 +67,7 @@ void printMapList(App& app) {
     Console& console = app.console;
     showStatus(console, PrintingMessage, ColourRole::PrintingMessage);
     console.flush(); // the message shows while a slow printer takes the pages
-    if (const int error = printPages(app); error != 0) {
+    if (const ErrorCode error = printPages(app); error != ErrorCode::None) {
         showError(console, "Unable to print!", error);
         waitAnyKey(console);
     }

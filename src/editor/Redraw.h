@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ErrorTable.h"
+
 #include <string_view>
 
 namespace gridward {
@@ -17,7 +19,7 @@ struct Redraw {
     bool statusShown = false; // the command's own words stay on the status line
     // An error shown on the status line over the drawn list (set when message is not empty).
     std::string_view errorMessage{};
-    int errorCode = 0;
+    ErrorCode errorCode = ErrorCode::None;
 };
 
 } // namespace gridward

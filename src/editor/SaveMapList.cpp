@@ -9,16 +9,16 @@
 namespace gridward {
 
 Redraw saveMapList(App& app, bool leaveAfter) {
-    WriteResult result = writeMapFile(app.loop.diskName, app.list, app.files, app.loop.seen,
+    WriteResult result = writeMapFile(app.loop.diskName, app.list, app.files, &app.loop.seen,
                                       SaveCheck::UnlessChanged);
     if (result.changed) {
         if (askYesNo(app.console, ChangedQuestion) != "Y") {
             return {};
         }
-        result = writeMapFile(app.loop.diskName, app.list, app.files, app.loop.seen,
+        result = writeMapFile(app.loop.diskName, app.list, app.files, &app.loop.seen,
                               SaveCheck::Overwrite);
     }
-    if (result.error != 0) {
+    if (result.error != ErrorCode::None) {
         showError(app.console, "Unable to write to file!", result.error);
         return {ListChange::Nothing, true};
     }

@@ -9,7 +9,7 @@ Redraw shellOut(Console& console) {
     drawTitleBar(console);
     console.putLine(ShellMessage);
     Redraw redraw{ListChange::List};
-    if (const int error = console.runCommandShell(); error != 0) {
+    if (const ErrorCode error = console.runCommandShell(); error != ErrorCode::None) {
         // Over the list drawn again, so the error line stays until the next key.
         redraw.errorMessage = ShellFailureMessage;
         redraw.errorCode = error;

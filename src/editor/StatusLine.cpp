@@ -103,7 +103,7 @@ float promptNumber(Console& console, std::string_view label, float current, floa
     }
 }
 
-void showError(Console& console, std::string_view message, int code) {
+void showError(Console& console, std::string_view message, ErrorCode code) {
     std::string line = " ";
     line += message;
     line += "  ";

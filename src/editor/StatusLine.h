@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ErrorTable.h"
 #include "console/ColourRole.h"
 
 #include <string>
@@ -27,7 +28,7 @@ void waitAnyKey(Console& console);
 std::string askYesNo(Console& console, std::string_view prompt);
 // current for an empty answer (or once the input has closed), else a value in low..high.
 float promptNumber(Console& console, std::string_view label, float current, float low, float high);
-void showError(Console& console, std::string_view message, int code);
+void showError(Console& console, std::string_view message, ErrorCode code);
 void alertBeep(Console& console);
 
 } // namespace gridward

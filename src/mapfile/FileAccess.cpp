@@ -50,55 +50,56 @@ FileCalls& systemFileCalls() {
     return calls;
 }
 
-int classifyErrno(int err, FileStep step, bool directoryMissing) {
+ErrorCode classifyErrno(int err, FileStep step, bool directoryMissing) {
     switch (err) {
     case ENOENT:
-        return directoryMissing ? Err::PathNotFound : Err::FileNotFound;
+        return directoryMissing ? ErrorCode::PathNotFound : ErrorCode::FileNotFound;
     case ENOTDIR:
-        return Err::PathNotFound;
+        return ErrorCode::PathNotFound;
     case ENAMETOOLONG:
     case ELOOP:
     case EINVAL:
-        return Err::BadFileName;
+        return ErrorCode::BadFileName;
     case EACCES:
     case EPERM:
     case EISDIR:
-        return Err::PathFileAccessError;
+        return ErrorCode::PathFileAccessError;
     case EROFS:
     case ETXTBSY:
     case EBUSY:
     case EAGAIN: // a lock held by another program
-        return Err::PermissionDenied;
+        return ErrorCode::PermissionDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: // past the file-size limit (ulimit -f): no room for the bytes either
-        return Err::DiskFull;
+        return ErrorCode::DiskFull;
     case EMFILE:
     case ENFILE:
-        return Err::TooManyFiles;
+        return ErrorCode::TooManyFiles;
     case ENXIO:
     case ENODEV:
-        return Err::DeviceUnavailable;
+        return ErrorCode::DeviceUnavailable;
     case ENOMEDIUM:
-        return Err::DiskNotReady;
+        return ErrorCode::DiskNotReady;
     case EMEDIUMTYPE:
-        return Err::DiskMediaError;
+        return ErrorCode::DiskMediaError;
     case EIO:
-        return Err::DeviceIoError;
+        return ErrorCode::DeviceIoError;
     default:
-        return step == FileStep::OpenForUpdate ? Err::PathFileAccessError : Err::DeviceIoError;
+        return step == FileStep::OpenForUpdate ? ErrorCode::PathFileAccessError
+                                               : ErrorCode::DeviceIoError;
     }
 }
 
-int checkFileName(const std::string& name) {
+ErrorCode checkFileName(const std::string& name) {
     if (name.empty()) {
-        return Err::BadFileNameOrNumber;
+        return ErrorCode::BadFileNameOrNumber;
     }
     // A NUL would end the name early and open another file than the one named.
     if (name.find_first_of(std::string("*?\0", 3)) != std::string::npos) {
-        return Err::BadFileName;
+        return ErrorCode::BadFileName;
     }
-    return Err::None;
+    return ErrorCode::None;
 }
 
 namespace {
@@ -169,7 +170,7 @@ bool directoryMissing(const std::string& name, FileCalls& calls) {
 }
 
 // The code of an open (or of the type check before it) of name that failed with err.
-int openFailure(int err, FileStep step, const std::string& name, FileCalls& calls) {
+ErrorCode openFailure(int err, FileStep step, const std::string& name, FileCalls& calls) {
     if (err == ENOENT) {
         return classifyErrno(err, step, directoryMissing(name, calls));
     }
@@ -179,17 +180,17 @@ int openFailure(int err, FileStep step, const std::string& name, FileCalls& call
 // Looks at what name is before anything opens it: opening a device can do things (a
 // serial line changes its modes, /dev/ptmx makes a pseudo-terminal) and a FIFO can block.
 // 0 for a regular file, and for a name that does not exist, with missing set; else the code.
-int checkNameType(const std::string& name, FileStep step, FileCalls& calls, bool& missing) {
+ErrorCode checkNameType(const std::string& name, FileStep step, FileCalls& calls, bool& missing) {
     missing = false;
     struct stat info {};
     if (calls.stat(name.c_str(), &info) != 0) {
         missing = errno == ENOENT;
-        return missing ? Err::None : openFailure(errno, step, name, calls);
+        return missing ? ErrorCode::None : openFailure(errno, step, name, calls);
     }
     if (S_ISDIR(info.st_mode)) {
-        return Err::PathFileAccessError;
+        return ErrorCode::PathFileAccessError;
     }
-    return S_ISREG(info.st_mode) ? Err::None : Err::BadFileMode;
+    return S_ISREG(info.st_mode) ? ErrorCode::None : ErrorCode::BadFileMode;
 }
 
 } // namespace
@@ -203,7 +204,8 @@ FileHandle::FileHandle(FileHandle&& other) noexcept
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     if (this != &other) {
-        close();
+        // A handle given up without close() has no one to report to: its close is best effort.
+        [[maybe_unused]] const ErrorCode ignored = close();
         calls_ = other.calls_;
         fd_ = std::exchange(other.fd_, -1);
         length_ = other.length_;
@@ -213,13 +215,14 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 }
 
 FileHandle::~FileHandle() {
-    close();
+    [[maybe_unused]] const ErrorCode ignored = close(); // best effort, as above
 }
 
-int FileHandle::readAt(std::int64_t offset, std::span<unsigned char> buffer, std::size_t& got) {
+ErrorCode FileHandle::readAt(std::int64_t offset, std::span<unsigned char> buffer,
+                             std::size_t& got) {
     got = 0;
     if (!isOpen()) {
-        return Err::BadFileNameOrNumber;
+        return ErrorCode::BadFileNameOrNumber;
     }
     while (got < buffer.size()) {
         const ssize_t n =
@@ -233,12 +236,12 @@ int FileHandle::readAt(std::int64_t offset, std::span<unsigned char> buffer, std
         }
         got += static_cast<std::size_t>(n);
     }
-    return Err::None;
+    return ErrorCode::None;
 }
 
-int FileHandle::writeAt(std::int64_t offset, std::span<const unsigned char> bytes) {
+ErrorCode FileHandle::writeAt(std::int64_t offset, std::span<const unsigned char> bytes) {
     if (!isOpen()) {
-        return Err::BadFileNameOrNumber;
+        return ErrorCode::BadFileNameOrNumber;
     }
     if (isReadOnly()) {
         return classifyErrno(refusedWrite_, FileStep::Write);
@@ -247,12 +250,12 @@ int FileHandle::writeAt(std::int64_t offset, std::span<const unsigned char> byte
     if (n < 0) {
         return classifyErrno(errno, FileStep::Write);
     }
-    return static_cast<std::size_t>(n) < bytes.size() ? Err::DiskFull : Err::None;
+    return static_cast<std::size_t>(n) < bytes.size() ? ErrorCode::DiskFull : ErrorCode::None;
 }
 
-int FileHandle::truncate(std::int64_t length) {
+ErrorCode FileHandle::truncate(std::int64_t length) {
     if (!isOpen()) {
-        return Err::BadFileNameOrNumber;
+        return ErrorCode::BadFileNameOrNumber;
     }
     if (isReadOnly()) {
         return classifyErrno(refusedWrite_, FileStep::Truncate);
@@ -260,23 +263,23 @@ int FileHandle::truncate(std::int64_t length) {
     if (calls_->ftruncate(fd_, static_cast<off_t>(length)) != 0) {
         return classifyErrno(errno, FileStep::Truncate);
     }
-    return Err::None;
+    return ErrorCode::None;
 }
 
-int FileHandle::sync() {
+ErrorCode FileHandle::sync() {
     if (!isOpen()) {
-        return Err::BadFileNameOrNumber;
+        return ErrorCode::BadFileNameOrNumber;
     }
     if (calls_->fsync(fd_) != 0) {
         return classifyErrno(errno, FileStep::Sync);
     }
-    return Err::None;
+    return ErrorCode::None;
 }
 
-int FileHandle::checkNamedBy(const std::string& name, bool& same) const {
+ErrorCode FileHandle::checkNamedBy(const std::string& name, bool& same) const {
     same = false;
     if (!isOpen()) {
-        return Err::BadFileNameOrNumber;
+        return ErrorCode::BadFileNameOrNumber;
     }
     // A look at the name, as opening for update makes: its failures are classified alike.
     struct stat opened {};
@@ -286,38 +289,39 @@ int FileHandle::checkNamedBy(const std::string& name, bool& same) const {
     struct stat named {};
     if (calls_->stat(name.c_str(), &named) != 0) {
         if (errno == ENOENT) {
-            return Err::None; // the name has gone: it is not this file's any more
+            return ErrorCode::None; // the name has gone: it is not this file's any more
         }
         return classifyErrno(errno, FileStep::OpenForUpdate);
     }
     same = opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-    return Err::None;
+    return ErrorCode::None;
 }
 
-int FileHandle::close() {
+ErrorCode FileHandle::close() {
     if (!isOpen()) {
-        return Err::None;
+        return ErrorCode::None;
     }
     // The descriptor is gone after close() whatever it reports, so it is never closed twice.
     if (calls_->close(std::exchange(fd_, -1)) != 0) {
         return classifyErrno(errno, FileStep::Close);
     }
-    return Err::None;
+    return ErrorCode::None;
 }
 
 // Takes over fd, just opened, and keeps it only when it is a regular file,
 // switched back to blocking transfers.
-int FileHandle::adopt(FileCalls& calls, int fd, FileStep step, int refusedWrite, FileHandle& file) {
+ErrorCode FileHandle::adopt(FileCalls& calls, int fd, FileStep step, int refusedWrite,
+                            FileHandle& file) {
     FileHandle opened(calls, fd, 0, refusedWrite);
     struct stat info {};
     if (calls.fstat(fd, &info) != 0) {
         return classifyErrno(errno, step);
     }
     if (S_ISDIR(info.st_mode)) {
-        return Err::PathFileAccessError;
+        return ErrorCode::PathFileAccessError;
     }
     if (!S_ISREG(info.st_mode)) {
-        return Err::BadFileMode;
+        return ErrorCode::BadFileMode;
     }
     const int flags = calls.fcntl(fd, F_GETFL, 0);
     if (flags < 0) {
@@ -328,16 +332,17 @@ int FileHandle::adopt(FileCalls& calls, int fd, FileStep step, int refusedWrite,
     }
     opened.length_ = static_cast<std::int64_t>(info.st_size);
     file = std::move(opened);
-    return Err::None;
+    return ErrorCode::None;
 }
 
-int openForReading(const std::string& name, FileCalls& calls, FileHandle& file) {
-    file.close();
-    if (int code = checkFileName(name)) {
+ErrorCode openForReading(const std::string& name, FileCalls& calls, FileHandle& file) {
+    file = FileHandle{}; // a handle opened before is given up (closed, best effort)
+    if (const ErrorCode code = checkFileName(name); code != ErrorCode::None) {
         return code;
     }
     bool missing = false;
-    if (int code = checkNameType(name, FileStep::OpenForReading, calls, missing)) {
+    if (const ErrorCode code = checkNameType(name, FileStep::OpenForReading, calls, missing);
+        code != ErrorCode::None) {
         return code;
     }
     if (missing) {
@@ -350,19 +355,20 @@ int openForReading(const std::string& name, FileCalls& calls, FileHandle& file) 
     return FileHandle::adopt(calls, fd, FileStep::OpenForReading, 0, file);
 }
 
-int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file) {
+ErrorCode openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file) {
     bool missing = false;
     return openForUpdate(name, calls, file, Create::IfMissing, missing);
 }
 
-int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file, Create create,
-                  bool& missing) {
-    file.close();
+ErrorCode openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file, Create create,
+                        bool& missing) {
+    file = FileHandle{};
     missing = false;
-    if (int code = checkFileName(name)) {
+    if (const ErrorCode code = checkFileName(name); code != ErrorCode::None) {
         return code;
     }
-    if (int code = checkNameType(name, FileStep::OpenForUpdate, calls, missing)) {
+    if (const ErrorCode code = checkNameType(name, FileStep::OpenForUpdate, calls, missing);
+        code != ErrorCode::None) {
         return code;
     }
     if (missing && create == Create::Never) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ErrorTable.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -46,10 +48,10 @@ enum class FileStep {
 // The error code of a failed call with errno err. ENOENT gives 53 unless
 // directoryMissing, then 76; an unlisted errno gives 75 when opening for
 // update, else 57.
-int classifyErrno(int err, FileStep step, bool directoryMissing = false);
+ErrorCode classifyErrno(int err, FileStep step, bool directoryMissing = false);
 
 // 52 for an empty name, 64 for a name no file can have (a wildcard or a NUL), else 0.
-int checkFileName(const std::string& name);
+ErrorCode checkFileName(const std::string& name);
 
 // Whether opening for update makes a missing file.
 enum class Create { IfMissing, Never };
@@ -72,22 +74,23 @@ class FileHandle {
     std::int64_t length() const { return length_; }
 
     // Reads up to buffer.size() bytes from offset, fewer only at the end of the file.
-    int readAt(std::int64_t offset, std::span<unsigned char> buffer, std::size_t& got);
+    ErrorCode readAt(std::int64_t offset, std::span<unsigned char> buffer, std::size_t& got);
     // Writes all of bytes at offset; storing fewer is a failure (61).
-    int writeAt(std::int64_t offset, std::span<const unsigned char> bytes);
-    int truncate(std::int64_t length);
-    int sync();
+    ErrorCode writeAt(std::int64_t offset, std::span<const unsigned char> bytes);
+    ErrorCode truncate(std::int64_t length);
+    ErrorCode sync();
     // Whether the name still refers to this file (the same device and inode), so that no
     // other program has put another file in its place since it was opened: same says it.
-    int checkNamedBy(const std::string& name, bool& same) const;
+    ErrorCode checkNamedBy(const std::string& name, bool& same) const;
     // Closes the file; closing a closed handle does nothing and gives 0.
-    int close();
+    ErrorCode close();
 
   private:
-    friend int openForReading(const std::string&, FileCalls&, FileHandle&);
-    friend int openForUpdate(const std::string&, FileCalls&, FileHandle&, Create, bool&);
+    friend ErrorCode openForReading(const std::string&, FileCalls&, FileHandle&);
+    friend ErrorCode openForUpdate(const std::string&, FileCalls&, FileHandle&, Create, bool&);
     FileHandle(FileCalls& calls, int fd, std::int64_t length, int refusedWrite);
-    static int adopt(FileCalls& calls, int fd, FileStep step, int refusedWrite, FileHandle& file);
+    static ErrorCode adopt(FileCalls& calls, int fd, FileStep step, int refusedWrite,
+                           FileHandle& file);
 
     FileCalls* calls_ = nullptr;
     int fd_ = -1;
@@ -97,16 +100,16 @@ class FileHandle {
 
 // Opens an existing regular file for reading. The name's type is looked at before it is
 // opened, so a FIFO, socket or device is never opened (54); a directory gives 75.
-int openForReading(const std::string& name, FileCalls& calls, FileHandle& file);
+ErrorCode openForReading(const std::string& name, FileCalls& calls, FileHandle& file);
 
 // Opens a regular file for reading and writing without shortening it, creating
 // it when missing. The type is checked first as above. When write access is refused
 // (EACCES, EPERM, EROFS) the file is opened for reading only, and its first write fails
 // with that refusal's code.
-int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file);
+ErrorCode openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file);
 // The same; with create Never a file that does not exist is not made: missing is set and
 // the code is that of a missing file (53, or 76 when a directory has gone too).
-int openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file, Create create,
-                  bool& missing);
+ErrorCode openForUpdate(const std::string& name, FileCalls& calls, FileHandle& file, Create create,
+                        bool& missing);
 
 } // namespace gridward

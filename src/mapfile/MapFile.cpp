@@ -97,125 +97,101 @@ namespace {
 
 // Reads the records of an opened file into the list and notes what it held; the list is
 // filled only when the read and the close succeeded.
-int readRecords(FileHandle& file, ObjectList& list, FileSnapshot& seen) {
+ErrorCode readRecords(FileHandle& file, ObjectList& list, FileSnapshot* seen) {
     std::array<unsigned char, ReadLimit> bytes{};
     std::size_t got = 0;
-    if (int code = file.readAt(0, bytes, got)) {
+    if (const ErrorCode code = file.readAt(0, bytes, got); code != ErrorCode::None) {
         return code;
     }
     const std::int64_t length = file.length();
-    if (int code = file.close()) {
+    if (const ErrorCode code = file.close(); code != ErrorCode::None) {
         return code;
     }
     storeRecords(std::span(bytes.data(), got), list);
-    note(seen, length, std::span(bytes.data(), got));
-    return Err::None;
-}
-
-int readRecords(FileHandle& file, ObjectList& list) {
-    FileSnapshot unused;
-    return readRecords(file, list, unused);
+    if (seen != nullptr) {
+        note(*seen, length, std::span(bytes.data(), got));
+    }
+    return ErrorCode::None;
 }
 
 } // namespace
 
-int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls, FileSnapshot& seen) {
+ErrorCode readMapFile(const std::string& name, ObjectList& list, FileCalls& calls,
+                      FileSnapshot* seen) {
     FileHandle file;
-    if (int code = openForUpdate(name, calls, file)) {
+    if (const ErrorCode code = openForUpdate(name, calls, file); code != ErrorCode::None) {
         return code;
     }
     return readRecords(file, list, seen);
 }
 
-int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
-    FileSnapshot unused;
-    return readMapFile(name, list, calls, unused);
-}
-
-int readExistingMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
+ErrorCode readExistingMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
     FileHandle file;
-    if (int code = openForReading(name, calls, file)) {
+    if (const ErrorCode code = openForReading(name, calls, file); code != ErrorCode::None) {
         return code;
     }
-    return readRecords(file, list);
-}
-
-int readExistingMapFile(const std::string& name, ObjectList& list) {
-    return readExistingMapFile(name, list, systemFileCalls());
-}
-
-int readMapFile(const std::string& name, ObjectList& list) {
-    return readMapFile(name, list, systemFileCalls());
+    return readRecords(file, list, nullptr);
 }
 
 WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls,
-                         FileSnapshot& seen, SaveCheck check) {
+                         FileSnapshot* seen, SaveCheck check) {
+    FileSnapshot unused;
+    FileSnapshot& noted = seen != nullptr ? *seen : unused;
     const int entries = std::clamp(list.count, 0, FileEntryLimit);
     // A file that was read is not made again when it has gone: that is a change too.
-    const bool checking = check == SaveCheck::UnlessChanged && seen.known;
+    const bool checking = check == SaveCheck::UnlessChanged && noted.known;
     FileHandle file;
     bool missing = false;
-    if (int code = openForUpdate(name, calls, file, checking ? Create::Never : Create::IfMissing,
-                                 missing)) {
-        if (missing && code == Err::FileNotFound) {
-            return {Err::None, 0, true};
+    if (const ErrorCode code =
+            openForUpdate(name, calls, file, checking ? Create::Never : Create::IfMissing, missing);
+        code != ErrorCode::None) {
+        if (missing && code == ErrorCode::FileNotFound) {
+            return {ErrorCode::None, 0, true};
         }
         return {code, 0};
     }
     EarlierContents earlier;
     earlier.length = file.length();
-    if (int code = file.readAt(0, earlier.bytes, earlier.size)) {
+    if (const ErrorCode code = file.readAt(0, earlier.bytes, earlier.size);
+        code != ErrorCode::None) {
         return {code, 0};
     }
-    if (checking && !unchangedSince(seen, earlier)) {
-        return {Err::None, 0, true};
+    if (checking && !unchangedSince(noted, earlier)) {
+        return {ErrorCode::None, 0, true};
     }
     const MapBlock block = encodeEntries(list, entries);
-    int code = file.writeAt(0, block);
-    if (code == Err::None) {
+    ErrorCode code = file.writeAt(0, block);
+    if (code == ErrorCode::None) {
         code = file.sync();
     }
     // Another file put in its place meanwhile (renamed over it) holds the name now: this
     // save reached nobody's map, and the name's file is another program's change.
     bool stillNamed = false;
-    if (code == Err::None) {
+    if (code == ErrorCode::None) {
         code = file.checkNamedBy(name, stillNamed);
     }
-    if (code != Err::None) {
+    if (code != ErrorCode::None) {
         putBack(file, earlier);
         return {code, 0};
     }
     if (!stillNamed) {
         putBack(file, earlier); // the bytes go back wherever this file now is
-        return {Err::None, 0, true};
+        return {ErrorCode::None, 0, true};
     }
     // The new bytes are on disk whatever the close gives.
-    note(seen, std::max<std::int64_t>(earlier.length, MapFileLength), block);
-    if (int closeCode = file.close()) {
+    note(noted, std::max<std::int64_t>(earlier.length, MapFileLength), block);
+    if (const ErrorCode closeCode = file.close(); closeCode != ErrorCode::None) {
         return {closeCode, 0};
     }
-    return {Err::None, entries};
+    return {ErrorCode::None, entries};
 }
 
-WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls) {
-    FileSnapshot unused;
-    return writeMapFile(name, list, calls, unused, SaveCheck::Overwrite);
-}
-
-WriteResult writeMapFile(const std::string& name, const ObjectList& list) {
-    return writeMapFile(name, list, systemFileCalls());
-}
-
-int probeMapFile(const std::string& name, FileCalls& calls) {
+ErrorCode probeMapFile(const std::string& name, FileCalls& calls) {
     FileHandle file;
-    if (int code = openForReading(name, calls, file)) {
+    if (const ErrorCode code = openForReading(name, calls, file); code != ErrorCode::None) {
         return code;
     }
     return file.close();
-}
-
-int probeMapFile(const std::string& name) {
-    return probeMapFile(name, systemFileCalls());
 }
 
 } // namespace gridward

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ErrorTable.h"
+#include "mapfile/FileAccess.h"
 #include "mapfile/ObjectList.h"
 
 #include <array>
@@ -9,8 +11,6 @@
 #include <string>
 
 namespace gridward {
-
-class FileCalls; // mapfile/FileAccess.h: the system calls, replaceable in tests
 
 inline constexpr int MapFileLength = 256; // bytes written by a save
 
@@ -25,9 +25,9 @@ void decodeMapBytes(std::span<const unsigned char> bytes, ObjectList& list);
 // The 256 bytes a save writes: the first min(count, 85) entries, then zeros.
 std::array<unsigned char, MapFileLength> encodeMapBytes(const ObjectList& list);
 
-struct WriteResult {
-    int error = 0;        // 0 or the code of the first failure
-    int written = 0;      // entries written, min(count, 85); 0 after a failure
+struct [[nodiscard]] WriteResult {
+    ErrorCode error = ErrorCode::None; // the code of the first failure
+    int written = 0;                   // entries written, min(count, 85); 0 after a failure
     bool changed = false; // nothing written: the file is not what was last read or written
 };
 
@@ -44,31 +44,28 @@ struct FileSnapshot {
 // Whether a save first makes sure the file is the one last read or written.
 enum class SaveCheck { UnlessChanged, Overwrite };
 
-// Reads records up to the first code 0 or the end of the file (at most 190)
-// into list.entries[1..count]. Returns 0 or an error code.
-int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls);
-int readMapFile(const std::string& name, ObjectList& list);
-// The same, noting in seen what the file held.
-int readMapFile(const std::string& name, ObjectList& list, FileCalls& calls, FileSnapshot& seen);
+// Reads records up to the first code 0 or the end of the file (at most 190) into
+// list.entries[1..count], the file opened for update (made when missing, as opening does);
+// seen, when given, notes what the file held.
+ErrorCode readMapFile(const std::string& name, ObjectList& list,
+                      FileCalls& calls = systemFileCalls(), FileSnapshot* seen = nullptr);
 
 // The same records from an existing file opened for reading only: nothing is
 // created or opened for writing (53 for a missing file). For tools that only look.
-int readExistingMapFile(const std::string& name, ObjectList& list, FileCalls& calls);
-int readExistingMapFile(const std::string& name, ObjectList& list);
+ErrorCode readExistingMapFile(const std::string& name, ObjectList& list,
+                              FileCalls& calls = systemFileCalls());
 
-// Writes the first min(count, 85) entries and zeros up to offset 255 in place,
-// syncs, and puts the earlier bytes back when a write or the sync fails.
-WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls);
-WriteResult writeMapFile(const std::string& name, const ObjectList& list);
-// The same, but with UnlessChanged and a known snapshot, a file that is no longer what
-// seen holds (other bytes, another length, or gone) is not touched: the result says
-// changed. After a good save seen holds what the file holds now.
-WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls,
-                         FileSnapshot& seen, SaveCheck check);
+// Writes the first min(count, 85) entries and zeros up to offset 255 in place, syncs, and
+// puts the earlier bytes back when a write or the sync fails. With UnlessChanged and a
+// known snapshot seen, a file that is no longer what seen holds (other bytes, another
+// length, gone, or another file put in its place meanwhile) is not taken as saved: the
+// result says changed. After a good save seen holds what the file holds now.
+WriteResult writeMapFile(const std::string& name, const ObjectList& list,
+                         FileCalls& calls = systemFileCalls(), FileSnapshot* seen = nullptr,
+                         SaveCheck check = SaveCheck::Overwrite);
 
 // The existence test of opening: opens the file for reading and closes it.
-// Returns 0 when it exists and opens, 53 when it does not exist, else the code.
-int probeMapFile(const std::string& name, FileCalls& calls);
-int probeMapFile(const std::string& name);
+// None when it exists and opens, 53 when it does not exist, else the code.
+ErrorCode probeMapFile(const std::string& name, FileCalls& calls = systemFileCalls());
 
 } // namespace gridward

@@ -109,8 +109,9 @@ void waitForChild(pid_t pid, const Interruption& interruption) {
     }
 }
 
-int startErrorCode(int error) {
-    return error == ENOENT || error == ENOTDIR ? Err::FileNotFound : Err::PathFileAccessError;
+ErrorCode startErrorCode(int error) {
+    return error == ENOENT || error == ENOTDIR ? ErrorCode::FileNotFound
+                                               : ErrorCode::PathFileAccessError;
 }
 
 } // namespace
@@ -125,11 +126,11 @@ std::string interpreterPath() {
     return "/bin/sh";
 }
 
-int runInterpreterProgram(const Interruption& interruption) {
+ErrorCode runInterpreterProgram(const Interruption& interruption) {
     const std::string path = interpreterPath();
     std::array<int, 2> report{};
     if (::pipe2(report.data(), O_CLOEXEC) != 0) {
-        return Err::PathFileAccessError;
+        return ErrorCode::PathFileAccessError;
     }
     // As system() does: keys that interrupt the interpreter must not stop the editor. A caller
     // that watches for the end of the run has set the keyboard's signals up itself.
@@ -150,9 +151,9 @@ int runInterpreterProgram(const Interruption& interruption) {
         execInterpreter(path, report[1]);
     }
     ::close(report[1]);
-    int code = Err::None;
+    ErrorCode code = ErrorCode::None;
     if (pid < 0) {
-        code = Err::PathFileAccessError;
+        code = ErrorCode::PathFileAccessError;
     } else {
         const int error = readExecError(report[0]);
         if (interruption.wakeFd >= 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ErrorTable.h"
 #include "terminal/Interruption.h"
 
 #include <string>
@@ -14,6 +15,6 @@ std::string interpreterPath();
 // When the run must end meanwhile (interruption), the interpreter is sent a hangup, as a
 // closed terminal would, and given a moment to end; the wait stops then either way. Without an
 // interruption SIGINT and SIGQUIT are ignored meanwhile; with one the caller sees to them.
-int runInterpreterProgram(const Interruption& interruption = {});
+ErrorCode runInterpreterProgram(const Interruption& interruption = {});
 
 } // namespace gridward

@@ -81,8 +81,8 @@ void CursesBackend::bell() {
     beep();
 }
 
-int CursesBackend::printerWrite(std::string_view bytes) {
-    const int code = state_->printer.write(bytes);
+ErrorCode CursesBackend::printerWrite(std::string_view bytes) {
+    const ErrorCode code = state_->printer.write(bytes);
     if (state_->printer.isTerminal()) {
         // The printout may be on this very terminal: the next show draws everything again.
         clearok(curscr, TRUE);
@@ -91,7 +91,7 @@ int CursesBackend::printerWrite(std::string_view bytes) {
     return code;
 }
 
-int CursesBackend::runInterpreter(const TextScreen& screen) {
+ErrorCode CursesBackend::runInterpreter(const TextScreen& screen) {
     return state_->runInterpreter(screen);
 }
 

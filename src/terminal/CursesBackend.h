@@ -27,8 +27,8 @@ class CursesBackend : public ConsoleBackend {
     InputEvent pollKey() override;
     void tone(int frequency, int ticks) override;
     void bell() override;
-    int printerWrite(std::string_view bytes) override;
-    int runInterpreter(const TextScreen& screen) override;
+    ErrorCode printerWrite(std::string_view bytes) override;
+    ErrorCode runInterpreter(const TextScreen& screen) override;
 
     // Gives the terminal back in its normal mode, leaving on it what the screen last
     // showed, with the cursor visible where the model had it. Later calls do nothing.

@@ -156,7 +156,7 @@ Interruption CursesBackend::State::interruption() {
             [this] { return signals.stopSignal() != 0; }};
 }
 
-int CursesBackend::State::runInterpreter(const TextScreen& model) {
+ErrorCode CursesBackend::State::runInterpreter(const TextScreen& model) {
     if (screen == nullptr) {
         return runInterpreterProgram();
     }
@@ -169,7 +169,7 @@ int CursesBackend::State::runInterpreter(const TextScreen& model) {
     // interpreter's: they are thrown away.
     dropWaitingInput();
     userSize.restore(); // the interpreter gets the environment as the user gave it
-    const int code = runInterpreterProgram(interruption());
+    const ErrorCode code = runInterpreterProgram(interruption());
     // Take the terminal back: its size may have changed meanwhile, and the interpreter may
     // have drawn anything anywhere. What it left unread (the rest of a paste into it) was
     // typed for it, never for the editor: it is thrown away too.

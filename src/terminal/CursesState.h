@@ -122,7 +122,7 @@ struct CursesBackend::State {
     void resume();
     void reclaimForeground();
     Interruption interruption();
-    int runInterpreter(const TextScreen& model);
+    ErrorCode runInterpreter(const TextScreen& model);
 
     // Size and drawing (CursesDrawing.cpp).
     void updateSize();

@@ -35,17 +35,17 @@ int openForAppending(const std::string& path) {
     return fd < 0 ? -1 : fd;
 }
 
-int writeErrorCode(int error) {
+ErrorCode writeErrorCode(int error) {
     switch (error) {
     case ENOSPC:
     case EFBIG: // a printer file past the file-size limit: no more room, like paper
-        return Err::OutOfPaper;
+        return ErrorCode::OutOfPaper;
     case ETIMEDOUT:
-        return Err::DeviceTimeout;
+        return ErrorCode::DeviceTimeout;
     case EIO:
-        return Err::DeviceFault;
+        return ErrorCode::DeviceFault;
     default:
-        return Err::DeviceIoError;
+        return ErrorCode::DeviceIoError;
     }
 }
 
@@ -105,14 +105,14 @@ bool PrinterDevice::waitWritable(std::chrono::steady_clock::time_point deadline)
     }
 }
 
-int PrinterDevice::write(std::string_view bytes) {
+ErrorCode PrinterDevice::write(std::string_view bytes) {
     if (bytes.empty()) {
-        return Err::None;
+        return ErrorCode::None;
     }
     if (fd_ < 0) {
         fd_ = openForAppending(path_);
         if (fd_ < 0) {
-            return Err::DeviceUnavailable;
+            return ErrorCode::DeviceUnavailable;
         }
     }
     // The timeout runs from the last byte the printer took.
@@ -125,19 +125,19 @@ int PrinterDevice::write(std::string_view bytes) {
             }
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 if (!waitWritable(deadline)) {
-                    return Err::DeviceTimeout;
+                    return ErrorCode::DeviceTimeout;
                 }
                 continue;
             }
             return writeErrorCode(errno);
         }
         if (written == 0) {
-            return Err::DeviceIoError; // the device takes nothing and says no more
+            return ErrorCode::DeviceIoError; // the device takes nothing and says no more
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
         deadline = std::chrono::steady_clock::now() + timeout_;
     }
-    return Err::None;
+    return ErrorCode::None;
 }
 
 } // namespace gridward

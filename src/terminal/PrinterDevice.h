@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ErrorTable.h"
 #include "terminal/Interruption.h"
 
 #include <chrono>
@@ -32,7 +33,7 @@ class PrinterDevice {
 
     // 0, or 68 (cannot open), 27 (ENOSPC, EFBIG), 24 (no byte taken for the timeout,
     // ETIMEDOUT), 25 (EIO), 57 (other).
-    int write(std::string_view bytes);
+    ErrorCode write(std::string_view bytes);
     // The printer, once opened, is a terminal (GRIDWARD_PRINTER=/dev/tty): what it printed
     // stands over whatever a screen showed there.
     bool isTerminal() const { return fd_ >= 0 && ::isatty(fd_) == 1; }

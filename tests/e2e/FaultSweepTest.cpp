@@ -6,6 +6,7 @@
 #include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
 #include "support/EditorRun.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/FaultyFileCalls.h"
 #include "support/SessionChecks.h"
 
@@ -51,7 +52,8 @@ int expectedCode(const ErrnoCase& c, bool openingForWriting) {
 }
 
 std::string errorLine(std::string_view message, int code) {
-    return fittedText(" " + std::string(message) + "  " + std::string(errorText(code)), 79);
+    return fittedText(" " + std::string(message) + "  " + std::string(errorText(ErrorCode{code})),
+                      79);
 }
 
 std::string describeFault(CallKind kind, int nth, const ErrnoCase& c) {

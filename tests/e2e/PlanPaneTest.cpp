@@ -1,5 +1,6 @@
 #include "console/Keys.h"
 #include "support/EditorRun.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/GoldenScreen.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_F(PlanPane, OtherScreensUseTheTerminalAsTheyDoAndTheListBringsThePlanBack) 
     std::optional<TextScreen> shell;
     editor.platform.backend.setInterpreter([&](const TextScreen& screen) {
         shell = screen;
-        return 0;
+        return ErrorCode::None;
     });
     editor.press("H", keys(" "));
     editor.press("O", keys(" "));

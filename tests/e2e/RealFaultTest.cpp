@@ -3,10 +3,11 @@
 // FIFOs, directories, devices, missing directories, too long, wildcards, blanks and bytes
 // that are not ASCII, and a 1 GB sparse map. Each case prints what the status line showed.
 #include "app/Program.h"
-#include "terminal/PrinterDevice.h"
 #include "editor/OpenMapFile.h"
 #include "support/EditorRun.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/GoldenScreen.h"
+#include "terminal/PrinterDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "console/Keys.h"
-#include "terminal/PrinterDevice.h"
 #include "support/EditorRun.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/GoldenScreen.h"
+#include "terminal/PrinterDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST_F(Screens, ShellRunsTheInterpreterAndComesBackToTheSameList) {
     editor.platform.backend.setInterpreter([&](const TextScreen& screen) {
         seen = screenText(screen);
         EXPECT_TRUE(screen.cursorVisible());
-        return 0;
+        return ErrorCode::None;
     });
     editor.press("c");
     EXPECT_EQ(editor.platform.backend.interpreterRuns(), 1);
@@ -122,7 +123,7 @@ TEST_F(Screens, ShellRunsTheInterpreterAndComesBackToTheSameList) {
 
 TEST_F(Screens, ShellThatCannotStartIsReportedOverTheSameList) {
     open(5);
-    editor.platform.backend.failInterpreter(53);
+    editor.platform.backend.failInterpreter(ErrorCode{53});
     editor.press("C");
     EXPECT_EQ(editor.row(1).substr(0, 9), " IDX  OBJ");
     EXPECT_EQ(editor.row(23), " Unable to start command interpreter!  File not found.");
@@ -250,7 +251,7 @@ TEST_F(Printing, FailureOnPageTwoKeepsPageOneAndIsReported) {
     // Page 1 is 4 heading lines of 75/0/75/75 characters, 50 rows of 75, CR LF each, and a form
     // feed.
     const std::size_t pageOne = 4 * 2 + 75 * 3 + 50 * 77 + 1;
-    editor.platform.backend.failPrinter({pageOne + 10, 25});
+    editor.platform.backend.failPrinter({pageOne + 10, ErrorCode{25}});
     std::optional<TextScreen> errorScreen;
     editor.platform.backend.onShow([&](const TextScreen& screen, int) {
         if (screen.rowText(24).starts_with("Press any key")) {

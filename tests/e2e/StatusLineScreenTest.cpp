@@ -1,5 +1,6 @@
 #include "console/Keys.h"
 #include "editor/StatusLine.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/GoldenScreen.h"
 #include "support/HeadlessPlatform.h"
 
@@ -16,7 +17,7 @@ TEST(StatusLineScreen, ErrorLineUnderTheNamePrompt) {
     const std::string name =
         platform.console.readLine("Map file to create/edit (Press <Enter> to Quit) > ");
     EXPECT_EQ(name, "map01");
-    showError(platform.console, "Error accessing file!", 76);
+    showError(platform.console, "Error accessing file!", ErrorCode{76});
     waitAnyKey(platform.console);
     EXPECT_TRUE(scriptUsedUp(platform));
     EXPECT_TRUE(matchesGoldenScreen(platform.backend.lastShown(), "error-line"));

@@ -533,8 +533,8 @@ std::string checkMapFileInput(FuzzInput input) {
     const std::size_t descriptors = openDescriptorCount();
     ObjectList list;
     list.entries.fill(Untouched);
-    if (const int code = readMapFile(path, list); code != 0) {
-        return "reading a regular file failed with code " + std::to_string(code);
+    if (const ErrorCode code = readMapFile(path, list); code != ErrorCode::None) {
+        return "reading a regular file failed with code " + std::to_string(errorNumber(code));
     }
     if (std::string failure = compareRead(list, recordsOf(prefix)); !failure.empty()) {
         return failure;
@@ -542,13 +542,14 @@ std::string checkMapFileInput(FuzzInput input) {
     // The tools' reading, which opens for reading only, gives the same list.
     ObjectList looked;
     looked.entries.fill(Untouched);
-    if (const int code = readExistingMapFile(path, looked); code != 0) {
-        return "reading an existing file for reading only failed with code " + std::to_string(code);
+    if (const ErrorCode code = readExistingMapFile(path, looked); code != ErrorCode::None) {
+        return "reading an existing file for reading only failed with code " +
+               std::to_string(errorNumber(code));
     }
     if (std::string failure = compareRead(looked, recordsOf(prefix)); !failure.empty()) {
         return "reading for reading only: " + failure;
     }
-    if (probeMapFile(path) != 0) {
+    if (probeMapFile(path) != ErrorCode::None) {
         return "the existence test failed on a regular file";
     }
 
@@ -561,8 +562,9 @@ std::string checkMapFileInput(FuzzInput input) {
         }
     }
     const WriteResult written = writeMapFile(path, list);
-    if (written.error != 0 || written.written != std::min(list.count, FileEntryLimit)) {
-        return "saving gave code " + std::to_string(written.error) + " and " +
+    if (written.error != ErrorCode::None ||
+        written.written != std::min(list.count, FileEntryLimit)) {
+        return "saving gave code " + std::to_string(errorNumber(written.error)) + " and " +
                std::to_string(written.written) + " entries";
     }
     Bytes after;
@@ -583,7 +585,7 @@ std::string checkMapFileInput(FuzzInput input) {
 
     ObjectList again;
     again.entries.fill(Untouched);
-    if (readMapFile(path, again) != 0) {
+    if (readMapFile(path, again) != ErrorCode::None) {
         return "the saved file does not read";
     }
     std::vector<MapObject> saved;

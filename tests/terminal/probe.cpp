@@ -8,8 +8,8 @@
 // cursor bar over rows 15 to 20. Every key is shown on row 12 as "KEY" and its bytes in
 // decimal, and counted on row 13.
 #include "console/Console.h"
-#include "terminal/CursesBackend.h"
 #include "console/Keys.h"
+#include "terminal/CursesBackend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -119,15 +119,17 @@ int main() {
         }
         if (key == gridward::characterKey('\x0f')) {
             console.setCursor(ResultRow, 1);
-            const int code = console.runCommandShell();
-            showLine(console, ResultRow, "SHELL " + std::to_string(code));
+            const gridward::ErrorCode code = console.runCommandShell();
+            showLine(console, ResultRow, "SHELL " + std::to_string(gridward::errorNumber(code)));
         } else if (key == gridward::characterKey('\x14')) {
             console.playTone(1000, 1);
             console.playTone(600, 1);
         } else if (key == gridward::characterKey('\x07')) {
             console.beep();
         } else if (key == gridward::characterKey('\x10')) {
-            showLine(console, ResultRow, "PRINT " + std::to_string(console.printerLine("PROBE")));
+            showLine(console, ResultRow,
+                     "PRINT " +
+                         std::to_string(gridward::errorNumber(console.printerLine("PROBE"))));
         } else if (key == gridward::characterKey('\x17')) {
             // Keys typed meanwhile are there for pollKey, which never waits for more.
             ::usleep(300000);

@@ -1,4 +1,5 @@
 #include "tools/MapListing.h"
+#include "support/ErrorCodePrinting.h"
 
 #include "mapfile/MapFile.h"
 #include "support/TempDir.h"
@@ -20,7 +21,7 @@ std::string fixture(const std::string& name) {
 
 ObjectList exampleMap() {
     ObjectList list;
-    EXPECT_EQ(readMapFile(std::string(GRIDWARD_EXAMPLES) + "/AIRFIELD.DAT", list), 0);
+    EXPECT_EQ(readMapFile(std::string(GRIDWARD_EXAMPLES) + "/AIRFIELD.DAT", list), ErrorCode::None);
     EXPECT_EQ(list.count, 28);
     return list;
 }

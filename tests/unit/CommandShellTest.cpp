@@ -1,4 +1,5 @@
 #include "terminal/CommandShell.h"
+#include "support/ErrorCodePrinting.h"
 
 #include "base/ErrorTable.h"
 #include "support/ScopedEnv.h"
@@ -53,7 +54,7 @@ TEST_F(CommandShellTest, RunsTheProgramWithoutArgumentsAndIgnoresItsStatus) {
     const fs::path program = script("interp", "echo \"$#:$0\" > '" + marker.string() + "'; exit 3",
                                     fs::perms::owner_all);
     ScopedEnv comspec{"COMSPEC", program.c_str()};
-    EXPECT_EQ(runInterpreterProgram(), Err::None);
+    EXPECT_EQ(runInterpreterProgram(), ErrorCode::None);
     std::string line;
     std::getline(std::ifstream{marker}, line);
     EXPECT_EQ(line, "0:" + program.string());
@@ -69,7 +70,7 @@ TEST_F(CommandShellTest, TheProgramGetsDefaultSignalHandling) {
             "interp-" + name, "kill -" + name + " $$; echo alive > '" + marker.string() + "'",
             fs::perms::owner_all);
         ScopedEnv comspec{"COMSPEC", program.c_str()};
-        EXPECT_EQ(runInterpreterProgram(), Err::None);
+        EXPECT_EQ(runInterpreterProgram(), ErrorCode::None);
         EXPECT_FALSE(fs::exists(marker)) << "SIG" << name << " did not stop it";
     }
     std::signal(SIGTERM, oldTerm);
@@ -80,14 +81,14 @@ TEST_F(CommandShellTest, AStartFailureGivesItsErrorCode) {
     const fs::path notExecutable = script("plain", "exit 0", fs::perms::owner_read);
     struct Case {
         std::string path;
-        int code;
+        ErrorCode code;
     };
-    for (const Case& c : {Case{(dir_ / "missing").string(), Err::FileNotFound},
-                          Case{(dir_ / "missing" / "sh").string(), Err::FileNotFound},
-                          Case{notExecutable.string(), Err::PathFileAccessError},
-                          Case{dir_.string(), Err::PathFileAccessError}}) {
+    for (const Case& c : {Case{(dir_ / "missing").string(), ErrorCode::FileNotFound},
+                          Case{(dir_ / "missing" / "sh").string(), ErrorCode::FileNotFound},
+                          Case{notExecutable.string(), ErrorCode::PathFileAccessError},
+                          Case{dir_.string(), ErrorCode::PathFileAccessError}}) {
         ScopedEnv comspec{"COMSPEC", c.path.c_str()};
-        EXPECT_EQ(runInterpreterProgram(), c.code) << c.path;
+        EXPECT_EQ(runInterpreterProgram(), ErrorCode{c.code}) << c.path;
     }
 }
 

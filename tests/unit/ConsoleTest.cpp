@@ -1,4 +1,5 @@
 #include "console/Console.h"
+#include "support/ErrorCodePrinting.h"
 
 #include "support/HeadlessPlatform.h"
 
@@ -207,38 +208,38 @@ TEST(ConsoleKeys, ShowsTheScreenOnlyWhenWaitingOnceForEachKey) {
 TEST(ConsolePrinter, CountsColumnsAndWrapsAtEighty) {
     HeadlessPlatform platform;
     const std::string row(75, 'x');
-    EXPECT_EQ(platform.console.printerLine(row), 0);
+    EXPECT_EQ(platform.console.printerLine(row), ErrorCode::None);
     EXPECT_EQ(platform.backend.printerBytes(), row + "\r\n");
 
     HeadlessPlatform wide;
     const std::string text(81, 'y');
-    EXPECT_EQ(wide.console.printerPut(text), 0);
+    EXPECT_EQ(wide.console.printerPut(text), ErrorCode::None);
     EXPECT_EQ(wide.backend.printerBytes(), std::string(80, 'y') + "\r\ny");
 
     // The count runs across calls; a backspace takes one off, LF and form feed change nothing.
     HeadlessPlatform counted;
-    counted.console.printerPut(std::string(79, 'a'));
-    counted.console.printerPut("\n\f\bbc");
+    EXPECT_EQ(ErrorCode::None, counted.console.printerPut(std::string(79, 'a')));
+    EXPECT_EQ(ErrorCode::None, counted.console.printerPut("\n\f\bbc"));
     EXPECT_EQ(counted.backend.printerBytes(), std::string(79, 'a') + "\n\f\bbc");
-    counted.console.printerPut("d");
+    EXPECT_EQ(ErrorCode::None, counted.console.printerPut("d"));
     EXPECT_EQ(counted.backend.printerBytes().substr(84), "\r\nd");
     // A CR starts the count again.
-    counted.console.printerPut(std::string(1, '\r').append(80, 'e'));
+    EXPECT_EQ(ErrorCode::None, counted.console.printerPut(std::string(1, '\r').append(80, 'e')));
     EXPECT_EQ(counted.backend.printerBytes().size(), 87u + 1u + 80u);
 }
 
 TEST(ConsolePrinter, SendsNothingAfterTheFailingByte) {
     HeadlessPlatform platform;
-    platform.backend.failPrinter({5, 27});
-    EXPECT_EQ(platform.console.printerLine("abcdefgh"), 27);
+    platform.backend.failPrinter({5, ErrorCode{27}});
+    EXPECT_EQ(platform.console.printerLine("abcdefgh"), ErrorCode{27});
     EXPECT_EQ(platform.backend.printerBytes(), "abcd");
-    EXPECT_EQ(platform.console.printerLine("ok"), 0);
+    EXPECT_EQ(platform.console.printerLine("ok"), ErrorCode::None);
     EXPECT_EQ(platform.backend.printerBytes(), "abcdok\r\n");
 
     HeadlessPlatform sticky;
-    sticky.backend.failPrinter({1, 68, true});
-    EXPECT_EQ(sticky.console.printerPut("a"), 68);
-    EXPECT_EQ(sticky.console.printerPut("b"), 68);
+    sticky.backend.failPrinter({1, ErrorCode{68}, true});
+    EXPECT_EQ(sticky.console.printerPut("a"), ErrorCode{68});
+    EXPECT_EQ(sticky.console.printerPut("b"), ErrorCode{68});
     EXPECT_EQ(sticky.backend.printerBytes(), "");
 }
 
@@ -247,10 +248,10 @@ TEST(ConsolePrinter, PassesTheBytesToAPrinterSink) {
     std::string device;
     platform.backend.setPrinterSink([&](std::string_view bytes) {
         device += bytes;
-        return device.size() > 4 ? 25 : 0;
+        return device.size() > 4 ? ErrorCode::DeviceFault : ErrorCode::None;
     });
-    EXPECT_EQ(platform.console.printerLine("ab"), 0);
-    EXPECT_EQ(platform.console.printerPut("cd"), 25);
+    EXPECT_EQ(platform.console.printerLine("ab"), ErrorCode::None);
+    EXPECT_EQ(platform.console.printerPut("cd"), ErrorCode{25});
     EXPECT_EQ(device, "ab\r\ncd");
     EXPECT_EQ(platform.backend.printerBytes(), "ab\r\n");
 }
@@ -274,15 +275,15 @@ TEST(ConsoleShell, ShowsTheCursorWhileTheInterpreterRuns) {
     bool shownDuringRun = false;
     platform.backend.setInterpreter([&](const TextScreen& screen) {
         shownDuringRun = screen.cursorVisible();
-        return 0;
+        return ErrorCode::None;
     });
-    EXPECT_EQ(platform.console.runCommandShell(), 0);
+    EXPECT_EQ(platform.console.runCommandShell(), ErrorCode::None);
     EXPECT_TRUE(shownDuringRun);
     EXPECT_EQ(platform.backend.showCount(), 1);
     EXPECT_TRUE(platform.backend.lastShown().cursorVisible());
     EXPECT_FALSE(platform.screen().cursorVisible());
-    platform.backend.failInterpreter(53);
-    EXPECT_EQ(platform.console.runCommandShell(), 53);
+    platform.backend.failInterpreter(ErrorCode{53});
+    EXPECT_EQ(platform.console.runCommandShell(), ErrorCode{53});
     EXPECT_EQ(platform.backend.interpreterRuns(), 2);
     EXPECT_FALSE(platform.screen().cursorVisible());
 }

@@ -1,4 +1,5 @@
 #include "base/ErrorTable.h"
+#include "support/ErrorCodePrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,13 @@ TEST(ErrorTable, GivesTheWordsOfEveryCode) {
         {76, "Path not found."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorText(c.code), c.text) << "code " << c.code;
+        EXPECT_EQ(errorText(ErrorCode{c.code}), c.text) << "code " << c.code;
     }
 }
 
 TEST(ErrorTable, CodesWithoutARowAreUnknown) {
     for (int code : {0, -1, 1, 23, 26, 56, 62, 74, 77, 255, -2}) {
-        EXPECT_EQ(errorText(code), "Unknown error.") << "code " << code;
+        EXPECT_EQ(errorText(ErrorCode{code}), "Unknown error.") << "code " << code;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "mapfile/FileAccess.h"
+#include "support/ErrorCodePrinting.h"
 
 #include "mapfile/MapFile.h"
 #include "support/FaultyFileCalls.h"
@@ -31,31 +32,31 @@ TEST(ClassifyErrno, MapsEveryListedErrnoToItsCode) {
     };
     for (const auto& c : cases) {
         for (FileStep step : {FileStep::OpenForReading, FileStep::OpenForUpdate, FileStep::Write}) {
-            EXPECT_EQ(classifyErrno(c.err, step), c.code) << std::strerror(c.err);
+            EXPECT_EQ(classifyErrno(c.err, step), ErrorCode{c.code}) << std::strerror(c.err);
         }
     }
 }
 
 TEST(ClassifyErrno, AMissingDirectoryIsPathNotFound) {
-    EXPECT_EQ(classifyErrno(ENOENT, FileStep::OpenForReading, true), 76);
-    EXPECT_EQ(classifyErrno(ENOENT, FileStep::OpenForUpdate, true), 76);
+    EXPECT_EQ(classifyErrno(ENOENT, FileStep::OpenForReading, true), ErrorCode{76});
+    EXPECT_EQ(classifyErrno(ENOENT, FileStep::OpenForUpdate, true), ErrorCode{76});
 }
 
 TEST(ClassifyErrno, AnUnlistedErrnoDependsOnTheStep) {
     for (int err : {EOVERFLOW, EBADF, EINTR, 0}) {
-        EXPECT_EQ(classifyErrno(err, FileStep::OpenForUpdate), 75) << err;
+        EXPECT_EQ(classifyErrno(err, FileStep::OpenForUpdate), ErrorCode{75}) << err;
         for (FileStep step : {FileStep::OpenForReading, FileStep::Read, FileStep::Write,
                               FileStep::Sync, FileStep::Truncate, FileStep::Close}) {
-            EXPECT_EQ(classifyErrno(err, step), 57) << err;
+            EXPECT_EQ(classifyErrno(err, step), ErrorCode{57}) << err;
         }
     }
 }
 
 // Every opening of a name: the existence test, a load and a save.
 struct OpenCodes {
-    int probe;
-    int read;
-    int write;
+    ErrorCode probe;
+    ErrorCode read;
+    ErrorCode write;
 };
 
 OpenCodes openCodes(const std::string& name) {
@@ -64,7 +65,8 @@ OpenCodes openCodes(const std::string& name) {
     return {probeMapFile(name), readMapFile(name, list), writeMapFile(name, list).error};
 }
 
-void expectAllGive(const std::string& name, int code) {
+void expectAllGive(const std::string& name, int number) {
+    const ErrorCode code{number};
     const OpenCodes codes = openCodes(name);
     EXPECT_EQ(codes.probe, code) << "probe of " << name;
     EXPECT_EQ(codes.read, code) << "load of " << name;
@@ -76,9 +78,9 @@ void expectNeverOpened(const std::string& name, int code) {
     FaultyFileCalls calls;
     ObjectList list;
     list.count = 1;
-    EXPECT_EQ(probeMapFile(name, calls), code) << "probe of " << name;
-    EXPECT_EQ(readMapFile(name, list, calls), code) << "load of " << name;
-    EXPECT_EQ(writeMapFile(name, list, calls).error, code) << "save of " << name;
+    EXPECT_EQ(probeMapFile(name, calls), ErrorCode{code}) << "probe of " << name;
+    EXPECT_EQ(readMapFile(name, list, calls), ErrorCode{code}) << "load of " << name;
+    EXPECT_EQ(writeMapFile(name, list, calls).error, ErrorCode{code}) << "save of " << name;
     EXPECT_EQ(calls.calls(CallKind::Open), 0) << name << " was opened";
 }
 
@@ -101,9 +103,9 @@ TEST_F(FileAccessTest, NamesNoFileCanHaveAreRefusedBeforeAnyCall) {
         FaultyFileCalls calls;
         ObjectList list;
         list.count = 1;
-        EXPECT_EQ(probeMapFile(c.name, calls), c.code);
-        EXPECT_EQ(readMapFile(c.name, list, calls), c.code);
-        EXPECT_EQ(writeMapFile(c.name, list, calls).error, c.code);
+        EXPECT_EQ(probeMapFile(c.name, calls), ErrorCode{c.code});
+        EXPECT_EQ(readMapFile(c.name, list, calls), ErrorCode{c.code});
+        EXPECT_EQ(writeMapFile(c.name, list, calls).error, ErrorCode{c.code});
         for (CallKind kind : AllCallKinds) {
             EXPECT_EQ(calls.calls(kind), 0) << callKindName(kind);
         }
@@ -116,8 +118,8 @@ TEST_F(FileAccessTest, ANameTooLongIsABadFileName) {
 }
 
 TEST_F(FileAccessTest, AMissingFileIsNotFoundAndAMissingDirectoryIsAPathNotFound) {
-    EXPECT_EQ(probeMapFile(dir.file("NEW.DAT")), 53);
-    EXPECT_EQ(probeMapFile("NO-SUCH-MAP-FILE.DAT"), 53);
+    EXPECT_EQ(probeMapFile(dir.file("NEW.DAT")), ErrorCode{53});
+    EXPECT_EQ(probeMapFile("NO-SUCH-MAP-FILE.DAT"), ErrorCode{53});
     expectAllGive(dir.file("NODIR/MAP01.DAT"), 76);
     expectAllGive(dir.file("NODIR/DEEPER/MAP01.DAT"), 76);
 
@@ -162,14 +164,14 @@ TEST_F(FileAccessTest, ALinkIntoAMissingDirectoryIsAPathNotFound) {
     for (const std::string& link : {relative, absolute, chained}) {
         expectAllGive(link, 76);
     }
-    EXPECT_EQ(probeMapFile(dir.file("REL.DAT/MAP01.DAT")), 76);
+    EXPECT_EQ(probeMapFile(dir.file("REL.DAT/MAP01.DAT")), ErrorCode{76});
 
     // A dangling link whose directory is there is a file that can be made, through the link.
     const std::string dangling = dir.file("NEWLINK.DAT");
     ASSERT_EQ(symlink("NEW.DAT", dangling.c_str()), 0);
-    EXPECT_EQ(probeMapFile(dangling), 53);
+    EXPECT_EQ(probeMapFile(dangling), ErrorCode{53});
     ObjectList list;
-    EXPECT_EQ(readMapFile(dangling, list), 0);
+    EXPECT_EQ(readMapFile(dangling, list), ErrorCode::None);
     EXPECT_EQ(access(dir.file("NEW.DAT").c_str(), F_OK), 0);
 }
 
@@ -204,7 +206,7 @@ TEST_F(FileAccessTest, AnUnreadableFileIsNotReportedMissing) {
     ASSERT_TRUE(writeFileBytes(path, {1, 2, 3}));
     FaultyFileCalls calls;
     calls.failCall(CallKind::Open, 1, EACCES);
-    EXPECT_EQ(probeMapFile(path, calls), 75);
+    EXPECT_EQ(probeMapFile(path, calls), ErrorCode{75});
 }
 
 // A file whose opening for writing is refused: it loads, and its save fails at
@@ -223,14 +225,14 @@ TEST_F(FileAccessTest, AFileRefusingWritesLoadsButDoesNotSave) {
         FaultyFileCalls loading;
         loading.failCall(CallKind::Open, 1, refusal.err);
         ObjectList list;
-        EXPECT_EQ(readMapFile(path, list, loading), 0);
+        EXPECT_EQ(readMapFile(path, list, loading), ErrorCode::None);
         EXPECT_EQ(list.count, 2);
         EXPECT_EQ(loading.calls(CallKind::Open), 2);
 
         FaultyFileCalls saving;
         saving.failCall(CallKind::Open, 1, refusal.err);
         const WriteResult result = writeMapFile(path, list, saving);
-        EXPECT_EQ(result.error, refusal.code);
+        EXPECT_EQ(result.error, ErrorCode{refusal.code});
         EXPECT_EQ(result.written, 0);
         EXPECT_EQ(saving.calls(CallKind::Pwrite), 0);
         EXPECT_EQ(saving.calls(CallKind::Ftruncate), 0);
@@ -244,7 +246,7 @@ TEST_F(FileAccessTest, ARefusedNewFileReportsTheRefusal) {
         FaultyFileCalls calls;
         calls.failCall(CallKind::Open, 1, err); // the read-only retry then finds no file
         ObjectList list;
-        EXPECT_EQ(readMapFile(path, list, calls), err == EROFS ? 70 : 75);
+        EXPECT_EQ(readMapFile(path, list, calls), ErrorCode{err == EROFS ? 70 : 75});
         EXPECT_EQ(calls.calls(CallKind::Open), 2);
     }
 }
@@ -255,15 +257,15 @@ TEST_F(FileAccessTest, AReadOnlyHandleRefusesWritesWithoutTryingThem) {
     FaultyFileCalls calls;
     calls.failCall(CallKind::Open, 1, EROFS);
     FileHandle file;
-    ASSERT_EQ(openForUpdate(path, calls, file), 0);
+    ASSERT_EQ(openForUpdate(path, calls, file), ErrorCode::None);
     EXPECT_TRUE(file.isReadOnly());
     EXPECT_EQ(file.length(), 3);
     const unsigned char byte = 9;
-    EXPECT_EQ(file.writeAt(0, {&byte, 1}), 70);
-    EXPECT_EQ(file.truncate(0), 70);
+    EXPECT_EQ(file.writeAt(0, {&byte, 1}), ErrorCode{70});
+    EXPECT_EQ(file.truncate(0), ErrorCode{70});
     EXPECT_EQ(calls.calls(CallKind::Pwrite) + calls.calls(CallKind::Ftruncate), 0);
-    EXPECT_EQ(file.close(), 0);
-    EXPECT_EQ(file.close(), 0); // a closed handle stays closed
+    EXPECT_EQ(file.close(), ErrorCode::None);
+    EXPECT_EQ(file.close(), ErrorCode::None); // a closed handle stays closed
     EXPECT_EQ(calls.calls(CallKind::Close), 1);
 }
 
@@ -276,9 +278,9 @@ TEST_F(FileAccessTest, ARealReadOnlyFileLoadsButDoesNotSave) {
     ASSERT_TRUE(writeFileBytes(path, {4, 5, 6}));
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ObjectList list;
-    EXPECT_EQ(readMapFile(path, list), 0);
+    EXPECT_EQ(readMapFile(path, list), ErrorCode::None);
     EXPECT_EQ(list.count, 1);
-    EXPECT_EQ(writeMapFile(path, list).error, 75);
+    EXPECT_EQ(writeMapFile(path, list).error, ErrorCode{75});
     EXPECT_EQ(readFileBytes(path), (Bytes{4, 5, 6}));
 }
 

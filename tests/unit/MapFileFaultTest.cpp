@@ -1,5 +1,6 @@
 // Every system call that a load, a save and an existence test make, failed in turn.
 #include "mapfile/MapFile.h"
+#include "support/ErrorCodePrinting.h"
 
 #include "support/FaultyFileCalls.h"
 #include "support/TempDir.h"
@@ -36,11 +37,11 @@ constexpr Injected ReadOnlyFailures[] = {{EIO, 57, 57}, {ENOSPC, 61, 61}, {EOVER
 // Runs operation once cleanly to count its calls, then once for each call with
 // that call failing; check gets the failed call and the code that came back.
 void sweep(const std::function<void()>& prepare,
-           const std::function<int(FaultyFileCalls&)>& operation, const Injected& injected,
+           const std::function<ErrorCode(FaultyFileCalls&)>& operation, const Injected& injected,
            const std::function<void(CallKind, int)>& check) {
     prepare();
     FaultyFileCalls counting;
-    ASSERT_EQ(operation(counting), 0) << "the clean run fails";
+    ASSERT_EQ(operation(counting), ErrorCode::None) << "the clean run fails";
     for (CallKind kind : AllCallKinds) {
         for (int nth = 1; nth <= counting.calls(kind); ++nth) {
             SCOPED_TRACE(testing::Message() << callKindName(kind) << " #" << nth << " fails with "
@@ -49,7 +50,7 @@ void sweep(const std::function<void()>& prepare,
             const std::size_t descriptors = openDescriptorCount();
             FaultyFileCalls calls;
             calls.failCall(kind, nth, injected.err);
-            const int code = operation(calls);
+            const int code = errorNumber(operation(calls));
             EXPECT_TRUE(calls.allFired());
             EXPECT_EQ(code, isOpeningCall(kind) ? injected.openingCode : injected.otherCode);
             EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
@@ -161,7 +162,7 @@ TEST_F(MapFileFaultTest, AShortWriteIsADiskFullAndIsUndone) {
             FaultyFileCalls calls;
             calls.shortenWrite(1, stored);
             const WriteResult result = writeMapFile(path, list, calls);
-            EXPECT_EQ(result.error, 61);
+            EXPECT_EQ(result.error, ErrorCode{61});
             EXPECT_EQ(result.written, 0);
             EXPECT_TRUE(calls.allFired());
             EXPECT_EQ(readFileBytes(path), earlier);
@@ -176,7 +177,7 @@ TEST_F(MapFileFaultTest, ASaveReportsTheFirstFailureWhenPuttingBackFailsToo) {
     calls.failCall(CallKind::Fsync, 1, EIO);
     calls.failCall(CallKind::Pwrite, 2, ENOSPC);
     calls.failCall(CallKind::Ftruncate, 1, EROFS);
-    EXPECT_EQ(writeMapFile(path, threeEntries(), calls).error, 57);
+    EXPECT_EQ(writeMapFile(path, threeEntries(), calls).error, ErrorCode{57});
     EXPECT_TRUE(calls.allFired());
 }
 
@@ -185,7 +186,7 @@ TEST_F(MapFileFaultTest, AFailedLoadLeavesTheListAlone) {
     ObjectList list = threeEntries();
     FaultyFileCalls calls;
     calls.failCall(CallKind::Close, 1, EIO);
-    EXPECT_EQ(readMapFile(path, list, calls), 57);
+    EXPECT_EQ(readMapFile(path, list, calls), ErrorCode{57});
     EXPECT_EQ(list.count, 3);
     EXPECT_EQ(list.entry(1), (MapObject{10, 20, 30}));
 }
@@ -195,7 +196,8 @@ TEST_F(MapFileFaultTest, ALockedFileIsPermissionDenied) {
     for (int err : {EAGAIN, EBUSY, ETXTBSY}) {
         FaultyFileCalls calls;
         calls.failCall(CallKind::Open, 1, err);
-        EXPECT_EQ(writeMapFile(path, threeEntries(), calls).error, 70) << std::strerror(err);
+        EXPECT_EQ(writeMapFile(path, threeEntries(), calls).error, ErrorCode{70})
+            << std::strerror(err);
         EXPECT_EQ(calls.calls(CallKind::Open), 1) << "a lock is no reason to open read-only";
     }
 }

@@ -1,4 +1,5 @@
 #include "mapfile/MapFile.h"
+#include "support/ErrorCodePrinting.h"
 
 #include "support/TempDir.h"
 
@@ -34,7 +35,7 @@ class MapFileTest : public ::testing::Test {
     // Reads the file at path, failing the test when the read fails.
     ObjectList load(const std::string& path) {
         ObjectList list;
-        EXPECT_EQ(readMapFile(path, list), 0);
+        EXPECT_EQ(readMapFile(path, list), ErrorCode::None);
         return list;
     }
 
@@ -54,7 +55,7 @@ TEST_F(MapFileTest, ListsReadBackAsWrittenUpTo85Entries) {
         const ObjectList written = numberedList(count);
         const WriteResult result = writeMapFile(path, written);
         const int saved = std::min(count, FileEntryLimit);
-        EXPECT_EQ(result.error, 0);
+        EXPECT_EQ(result.error, ErrorCode::None);
         EXPECT_EQ(result.written, saved);
 
         const Bytes bytes = readFileBytes(path).value();
@@ -70,7 +71,7 @@ TEST_F(MapFileTest, ListsReadBackAsWrittenUpTo85Entries) {
 }
 
 TEST_F(MapFileTest, EmptyEntryIsWrittenLikeAnyOther) {
-    ASSERT_EQ(writeMapFile(path, listOf({EmptyEntry})).error, 0);
+    ASSERT_EQ(writeMapFile(path, listOf({EmptyEntry})).error, ErrorCode::None);
     Bytes expected(256, 0);
     expected[0] = 0xFF;
     EXPECT_EQ(readFileBytes(path), expected);
@@ -82,7 +83,7 @@ TEST_F(MapFileTest, EmptyEntryIsWrittenLikeAnyOther) {
 
 TEST_F(MapFileTest, AnEmptyListWritesZeros) {
     const WriteResult result = writeMapFile(path, ObjectList{});
-    EXPECT_EQ(result.error, 0);
+    EXPECT_EQ(result.error, ErrorCode::None);
     EXPECT_EQ(result.written, 0);
     EXPECT_EQ(readFileBytes(path), Bytes(256, 0));
 }
@@ -94,7 +95,7 @@ TEST_F(MapFileTest, ValuesRoundToTheNearestByteWithTiesToEven) {
     } cases[] = {{12.5f, 0x0C},  {13.5f, 0x0E}, {200.7f, 0xC9}, {0.5f, 0x00},
                  {254.5f, 0xFE}, {1.49f, 0x01}, {255.0f, 0xFF}};
     for (const auto& c : cases) {
-        ASSERT_EQ(writeMapFile(path, listOf({{7, c.value, c.value}})).error, 0);
+        ASSERT_EQ(writeMapFile(path, listOf({{7, c.value, c.value}})).error, ErrorCode::None);
         const Bytes bytes = readFileBytes(path).value();
         EXPECT_EQ(bytes[1], c.byte) << "x " << c.value;
         EXPECT_EQ(bytes[2], c.byte) << "y " << c.value;
@@ -144,7 +145,7 @@ TEST_F(MapFileTest, ReadingStopsWhenTheListIsFull) {
     bytes[3 * 190] = 0x0A; // code of record 191, never stored
     ASSERT_TRUE(writeFileBytes(path, bytes));
     ObjectList read;
-    ASSERT_EQ(readMapFile(path, read), 0);
+    ASSERT_EQ(readMapFile(path, read), ErrorCode::None);
     EXPECT_EQ(read.count, ListCapacity);
     EXPECT_EQ(read.entry(ListCapacity), (MapObject{9, 9, 9}));
 }
@@ -153,24 +154,24 @@ TEST_F(MapFileTest, ReadingLeavesEntriesBeyondTheCountAlone) {
     ASSERT_TRUE(writeFileBytes(path, {1, 2, 3, 4, 5, 6}));
     ObjectList read;
     read.entry(3) = MapObject{33, 44, 55};
-    ASSERT_EQ(readMapFile(path, read), 0);
+    ASSERT_EQ(readMapFile(path, read), ErrorCode::None);
     EXPECT_EQ(read.count, 2);
     EXPECT_EQ(read.entry(3), (MapObject{33, 44, 55}));
 }
 
 TEST_F(MapFileTest, ReadingAMissingFileCreatesItEmpty) {
     ObjectList read = numberedList(3);
-    ASSERT_EQ(readMapFile(path, read), 0);
+    ASSERT_EQ(readMapFile(path, read), ErrorCode::None);
     EXPECT_EQ(read.count, 0);
     EXPECT_EQ(readFileBytes(path), Bytes{});
 }
 
 TEST_F(MapFileTest, SavingCreatesAFileOfExactly256Bytes) {
-    ASSERT_EQ(writeMapFile(path, numberedList(3)).error, 0);
+    ASSERT_EQ(writeMapFile(path, numberedList(3)).error, ErrorCode::None);
     EXPECT_EQ(readFileBytes(path).value().size(), 256u);
 
     ASSERT_TRUE(writeFileBytes(path, Bytes(10, 0xEE))); // shorter files grow to 256 bytes as well
-    ASSERT_EQ(writeMapFile(path, numberedList(3)).error, 0);
+    ASSERT_EQ(writeMapFile(path, numberedList(3)).error, ErrorCode::None);
     const Bytes bytes = readFileBytes(path).value();
     ASSERT_EQ(bytes.size(), 256u);
     EXPECT_EQ(bytes[9], 0);
@@ -182,7 +183,7 @@ TEST_F(MapFileTest, SavingKeepsALongerFilesTail) {
         earlier[i] = static_cast<unsigned char>(0x80 | i);
     }
     ASSERT_TRUE(writeFileBytes(path, earlier));
-    ASSERT_EQ(writeMapFile(path, numberedList(85)).error, 0);
+    ASSERT_EQ(writeMapFile(path, numberedList(85)).error, ErrorCode::None);
 
     const Bytes bytes = readFileBytes(path).value();
     ASSERT_EQ(bytes.size(), 300u);
@@ -199,7 +200,7 @@ TEST_F(MapFileTest, SavingRewritesTheFileInPlace) {
     struct stat before {};
     ASSERT_EQ(stat(path.c_str(), &before), 0);
 
-    ASSERT_EQ(writeMapFile(path, numberedList(2)).error, 0);
+    ASSERT_EQ(writeMapFile(path, numberedList(2)).error, ErrorCode::None);
 
     struct stat after {};
     ASSERT_EQ(stat(path.c_str(), &after), 0);

@@ -1,4 +1,5 @@
 #include "terminal/PrinterDevice.h"
+#include "support/ErrorCodePrinting.h"
 
 #include "base/ErrorTable.h"
 #include "support/ScopedEnv.h"
@@ -38,42 +39,42 @@ TEST_F(PrinterDeviceTest, AppendsToAFileAndCreatesAMissingOne) {
     std::ofstream{existing} << "before\n";
     {
         PrinterDevice printer{existing.string()};
-        EXPECT_EQ(printer.write("page one\r\n"), Err::None);
-        EXPECT_EQ(printer.write(std::string_view{"\f\0x", 3}), Err::None);
+        EXPECT_EQ(printer.write("page one\r\n"), ErrorCode::None);
+        EXPECT_EQ(printer.write(std::string_view{"\f\0x", 3}), ErrorCode::None);
     }
     EXPECT_EQ(contents(existing), std::string("before\npage one\r\n\f\0x", 20));
 
     const fs::path fresh = dir_ / "fresh.prn";
     PrinterDevice printer{fresh.string()};
     EXPECT_FALSE(fs::exists(fresh)) << "nothing is opened before the first byte";
-    EXPECT_EQ(printer.write(""), Err::None);
+    EXPECT_EQ(printer.write(""), ErrorCode::None);
     EXPECT_FALSE(fs::exists(fresh));
-    EXPECT_EQ(printer.write("x"), Err::None);
+    EXPECT_EQ(printer.write("x"), ErrorCode::None);
     EXPECT_EQ(contents(fresh), "x");
 }
 
 TEST_F(PrinterDeviceTest, StaysOpenFromTheFirstByteToTheEnd) {
     const fs::path path = dir_ / "out.prn";
     PrinterDevice printer{path.string()};
-    ASSERT_EQ(printer.write("one "), Err::None);
+    ASSERT_EQ(printer.write("one "), ErrorCode::None);
     fs::rename(path, dir_ / "moved.prn");
-    ASSERT_EQ(printer.write("two"), Err::None);
+    ASSERT_EQ(printer.write("two"), ErrorCode::None);
     EXPECT_EQ(contents(dir_ / "moved.prn"), "one two");
     EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(PrinterDeviceTest, FailuresGiveTheirErrorCodes) {
     PrinterDevice missingDirectory{(dir_ / "no-such-dir" / "lpt1").string()};
-    EXPECT_EQ(missingDirectory.write("x"), Err::DeviceUnavailable);
+    EXPECT_EQ(missingDirectory.write("x"), ErrorCode::DeviceUnavailable);
 
     PrinterDevice full{"/dev/full"};
-    EXPECT_EQ(full.write("x"), Err::OutOfPaper);
+    EXPECT_EQ(full.write("x"), ErrorCode::OutOfPaper);
 
     // A pipe nobody reads cannot be opened, and opening it does not wait for a reader.
     const fs::path fifo = dir_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     PrinterDevice unread{fifo.string()};
-    EXPECT_EQ(unread.write("x"), Err::DeviceUnavailable);
+    EXPECT_EQ(unread.write("x"), ErrorCode::DeviceUnavailable);
 }
 
 TEST_F(PrinterDeviceTest, APipeWhoseReaderHasGoneGivesADeviceError) {
@@ -82,10 +83,10 @@ TEST_F(PrinterDeviceTest, APipeWhoseReaderHasGoneGivesADeviceError) {
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     PrinterDevice printer{fifo.string()};
-    EXPECT_EQ(printer.write("x"), Err::None);
+    EXPECT_EQ(printer.write("x"), ErrorCode::None);
     ::close(reader);
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
-    EXPECT_EQ(printer.write("y"), Err::DeviceIoError);
+    EXPECT_EQ(printer.write("y"), ErrorCode::DeviceIoError);
     std::signal(SIGPIPE, previous);
 }
 
@@ -99,7 +100,7 @@ TEST_F(PrinterDeviceTest, APrinterThatTakesNoByteForTheTimeoutGivesDeviceTimeout
 
     PrinterDevice printer{fifo.string(), std::chrono::milliseconds{200}};
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(printer.write(page), Err::DeviceTimeout);
+    EXPECT_EQ(printer.write(page), ErrorCode::DeviceTimeout);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds{200});
     EXPECT_LT(waited, std::chrono::seconds{5});
@@ -112,7 +113,7 @@ TEST_F(PrinterDeviceTest, APrinterThatTakesNoByteForTheTimeoutGivesDeviceTimeout
     PrinterDevice stalled{fifo.string(), std::chrono::hours{1}};
     stalled.setInterruption({wake[0], [&] { stop = true; }, [&] { return stop; }});
     ASSERT_EQ(::write(wake[1], "", 1), 1);
-    EXPECT_EQ(stalled.write(page), Err::DeviceTimeout);
+    EXPECT_EQ(stalled.write(page), ErrorCode::DeviceTimeout);
     EXPECT_TRUE(stop);
     for (const int fd : {reader, wake[0], wake[1]}) {
         ::close(fd);
@@ -138,7 +139,7 @@ TEST(PrinterDeviceTimeout, ComesFromTheEnvironmentElseTenSeconds) {
 
 TEST_F(PrinterDeviceTest, TheMissingDefaultDeviceIsNotCreated) {
     PrinterDevice printer{"/dev/gridward-no-such-printer"};
-    EXPECT_EQ(printer.write("x"), Err::DeviceUnavailable);
+    EXPECT_EQ(printer.write("x"), ErrorCode::DeviceUnavailable);
     EXPECT_FALSE(fs::exists("/dev/gridward-no-such-printer"));
 }
 

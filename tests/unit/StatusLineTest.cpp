@@ -1,4 +1,5 @@
 #include "editor/StatusLine.h"
+#include "support/ErrorCodePrinting.h"
 
 #include "console/Keys.h"
 #include "support/GoldenScreen.h"
@@ -195,7 +196,7 @@ TEST(StatusLine, ShowErrorPaintsTheErrorLineAndAlertsThreeTimes) {
         HeadlessPlatform platform;
         markColumnEighty(platform.console);
         platform.console.setCursorVisible(cursorShown);
-        showError(platform.console, "Error accessing file!", 76);
+        showError(platform.console, "Error accessing file!", ErrorCode{76});
         const std::string want = " Error accessing file!  Path not found.";
         const TextScreen& screen = platform.screen();
         for (int col = 1; col <= StatusWidth; ++col) {
