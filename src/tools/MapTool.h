@@ -46,6 +46,6 @@ inline constexpr std::string_view MapToolUsage =
 // A whole command line (the words after the program name); returns the exit status.
 // Failures are shown on streams.err as "gridward-map: NAME: " and the system's words,
 // with control characters escaped.
-int runMapTool(const std::vector<std::string>& args, const ToolStreams& streams);
+[[nodiscard]] int runMapTool(const std::vector<std::string>& args, const ToolStreams& streams);
 
 } // namespace gridward

@@ -40,16 +40,16 @@ class InputStream {
 
 // Opens name for reading; "-" is standardInput. Pipes, FIFOs, /dev/stdin and process
 // substitutions are read like files; a directory gives EISDIR. Returns 0 or an errno.
-int openInput(const std::string& name, int standardInput, InputStream& input);
+[[nodiscard]] int openInput(const std::string& name, int standardInput, InputStream& input);
 
 // Reads from fd to the end of the stream or up to limit bytes, whichever comes first,
 // appending to bytes. Interrupted reads are resumed. Returns 0 or an errno.
-int readUpTo(int fd, std::size_t limit, std::string& bytes);
+[[nodiscard]] int readUpTo(int fd, std::size_t limit, std::string& bytes);
 
 // Reads a map from name ("-": standardInput) as far as the list can hold, and adds the
 // identity of a regular file to inputs. Returns "" or the words of the failure.
-std::string readMapInput(const std::string& name, int standardInput, ObjectList& list,
-                         std::vector<FileIdentity>& inputs);
+[[nodiscard]] std::string readMapInput(const std::string& name, int standardInput, ObjectList& list,
+                                       std::vector<FileIdentity>& inputs);
 
 // How messages name a file: "standard input" or "standard output" for "-".
 std::string inputName(const std::string& name);

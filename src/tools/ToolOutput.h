@@ -10,12 +10,12 @@
 namespace gridward {
 
 // Writes all of bytes to fd, resuming short and interrupted writes. Returns 0 or an errno.
-int writeAll(int fd, std::string_view bytes);
+[[nodiscard]] int writeAll(int fd, std::string_view bytes);
 
 // "input file is output file" when the output called name ("-": standardOutput) is
 // one of inputs, else "". For a check before a long read; writeOutput checks again.
-std::string refusedOutput(const std::string& name, int standardOutput,
-                          std::span<const FileIdentity> inputs);
+[[nodiscard]] std::string refusedOutput(const std::string& name, int standardOutput,
+                                        std::span<const FileIdentity> inputs);
 
 // Writes bytes to the output called name, never destroying an input:
 // - "-", or a name for the file that the standard output already is (/dev/stdout), is
@@ -27,7 +27,8 @@ std::string refusedOutput(const std::string& name, int standardOutput,
 //   keepTail, the bytes of the earlier file past the new bytes are kept after them.
 // An output that is one of inputs is refused before anything is written.
 // Returns "" or the words of the failure.
-std::string writeOutput(const std::string& name, std::string_view bytes, const ToolStreams& streams,
-                        std::span<const FileIdentity> inputs, bool keepTail = false);
+[[nodiscard]] std::string writeOutput(const std::string& name, std::string_view bytes,
+                                      const ToolStreams& streams,
+                                      std::span<const FileIdentity> inputs, bool keepTail = false);
 
 } // namespace gridward
