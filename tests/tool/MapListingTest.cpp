@@ -1,7 +1,7 @@
 #include "tools/MapListing.h"
-#include "support/ErrorCodePrinting.h"
 
 #include "mapfile/MapFile.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

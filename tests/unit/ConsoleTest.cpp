@@ -1,6 +1,6 @@
 #include "console/Console.h"
-#include "support/ErrorCodePrinting.h"
 
+#include "support/ErrorCodePrinting.h"
 #include "support/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>

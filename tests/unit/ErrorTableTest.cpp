@@ -1,4 +1,5 @@
 #include "base/ErrorTable.h"
+
 #include "support/ErrorCodePrinting.h"
 
 #include <gtest/gtest.h>

@@ -1,20 +1,24 @@
 #include "mapfile/FileAccess.h"
-#include "support/ErrorCodePrinting.h"
 
 #include "mapfile/MapFile.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/FaultyFileCalls.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace gridward {
 namespace {
@@ -269,19 +273,59 @@ TEST_F(FileAccessTest, AReadOnlyHandleRefusesWritesWithoutTryingThem) {
     EXPECT_EQ(calls.calls(CallKind::Close), 1);
 }
 
-TEST_F(FileAccessTest, ARealReadOnlyFileLoadsButDoesNotSave) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "running as root, where file permissions do not refuse writes "
-                        "(the injected refusals above cover this)";
+// A real read-only file: it loads, its save is refused (75) and it keeps its bytes. What is
+// wrong, or "".
+std::string readOnlyFileFailure(const std::string& path) {
+    if (!writeFileBytes(path, {4, 5, 6}) || chmod(path.c_str(), 0444) != 0) {
+        return "cannot make the read-only file";
     }
-    const std::string path = dir.file("MAP01.DAT");
-    ASSERT_TRUE(writeFileBytes(path, {4, 5, 6}));
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ObjectList list;
-    EXPECT_EQ(readMapFile(path, list), ErrorCode::None);
-    EXPECT_EQ(list.count, 1);
-    EXPECT_EQ(writeMapFile(path, list).error, ErrorCode{75});
-    EXPECT_EQ(readFileBytes(path), (Bytes{4, 5, 6}));
+    if (readMapFile(path, list) != ErrorCode::None || list.count != 1) {
+        return "the read-only file does not load";
+    }
+    if (writeMapFile(path, list).error != ErrorCode::PathFileAccessError) {
+        return "the save of the read-only file is not refused with 75";
+    }
+    return readFileBytes(path) == Bytes{4, 5, 6} ? "" : "the read-only file was changed";
+}
+
+// Root's writes are refused by no permission: there the checks run in a child that has
+// become the unprivileged user nobody.
+std::string asNobody(const std::function<std::string()>& check) {
+    constexpr uid_t Nobody = 65534;
+    std::array<int, 2> report{};
+    if (pipe(report.data()) != 0) {
+        return "no pipe";
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        const bool dropped = setgroups(0, nullptr) == 0 && setresgid(Nobody, Nobody, Nobody) == 0 &&
+                             setresuid(Nobody, Nobody, Nobody) == 0;
+        const std::string failure = dropped ? check() : "cannot become nobody";
+        [[maybe_unused]] const ssize_t sent = write(report[1], failure.data(), failure.size());
+        _exit(0);
+    }
+    close(report[1]);
+    std::string failure;
+    char buffer[256];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) {
+        failure.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(report[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? failure : "the unprivileged check died";
+}
+
+TEST_F(FileAccessTest, ARealReadOnlyFileLoadsButDoesNotSave) {
+    const std::string path = dir.file("MAP01.DAT");
+    if (geteuid() != 0) {
+        EXPECT_EQ(readOnlyFileFailure(path), "");
+        return;
+    }
+    ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(asNobody([&path] { return readOnlyFileFailure(path); }), "");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Every system call that a load, a save and an existence test make, failed in turn.
 #include "mapfile/MapFile.h"
-#include "support/ErrorCodePrinting.h"
 
+#include "support/ErrorCodePrinting.h"
 #include "support/FaultyFileCalls.h"
 #include "support/TempDir.h"
 

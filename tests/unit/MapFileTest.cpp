@@ -1,6 +1,6 @@
 #include "mapfile/MapFile.h"
-#include "support/ErrorCodePrinting.h"
 
+#include "support/ErrorCodePrinting.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

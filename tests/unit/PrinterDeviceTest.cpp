@@ -1,7 +1,7 @@
 #include "terminal/PrinterDevice.h"
-#include "support/ErrorCodePrinting.h"
 
 #include "base/ErrorTable.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "editor/StatusLine.h"
-#include "support/ErrorCodePrinting.h"
 
 #include "console/Keys.h"
+#include "support/ErrorCodePrinting.h"
 #include "support/GoldenScreen.h"
 #include "support/HeadlessPlatform.h"
 
