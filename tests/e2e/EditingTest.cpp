@@ -7,11 +7,11 @@
 namespace gridward {
 namespace {
 
-const PcKey Del = extendedKey(Scan::Del);
-const PcKey Ins = extendedKey(Scan::Ins);
-const PcKey Down = extendedKey(Scan::Down);
-const PcKey PgDn = extendedKey(Scan::PgDn);
-const PcKey End = extendedKey(Scan::End);
+using Key::Del;
+using Key::Ins;
+using Key::Down;
+using Key::PgDn;
+using Key::End;
 
 class Editing : public ::testing::Test {
   protected:

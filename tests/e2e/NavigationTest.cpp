@@ -8,12 +8,12 @@
 namespace gridward {
 namespace {
 
-const PcKey Down = extendedKey(Scan::Down);
-const PcKey Up = extendedKey(Scan::Up);
-const PcKey PgDn = extendedKey(Scan::PgDn);
-const PcKey PgUp = extendedKey(Scan::PgUp);
-const PcKey Home = extendedKey(Scan::Home);
-const PcKey End = extendedKey(Scan::End);
+using Key::Down;
+using Key::Up;
+using Key::PgDn;
+using Key::PgUp;
+using Key::Home;
+using Key::End;
 
 struct ListCase {
     const char* name;

@@ -12,12 +12,12 @@
 namespace gridward {
 namespace {
 
-const PcKey Down = extendedKey(Scan::Down);
-const PcKey Up = extendedKey(Scan::Up);
-const PcKey Home = extendedKey(Scan::Home);
-const PcKey End = extendedKey(Scan::End);
-const PcKey Ins = extendedKey(Scan::Ins);
-const PcKey Del = extendedKey(Scan::Del);
+using Key::Down;
+using Key::Up;
+using Key::Home;
+using Key::End;
+using Key::Ins;
+using Key::Del;
 
 constexpr TerminalSize Classic{25, 80};
 constexpr TerminalSize Wide{25, 128};

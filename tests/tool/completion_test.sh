@@ -2,6 +2,8 @@
 # The bash completion of gridward-map: what it offers after each kind of word.
 # Usage: completion_test.sh SOURCE_DIR
 set -u
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 src=$1
 if [ -r /usr/share/bash-completion/bash_completion ]; then
   # shellcheck disable=SC1091
@@ -15,7 +17,6 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir maps
 touch MAP01.DAT map02.dat notes.txt plan.svg objects.csv
-failures=0
 
 # offers "WANTED" WORDS...: completing the last word offers exactly WANTED (sorted).
 offers() {
@@ -69,8 +70,4 @@ _gridward_map
 [ ! -e PWNED ] || { echo "FAIL: a file name was run"; failures=$((failures + 1)); }
 cd .. || exit 1
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all completion checks passed"
+finish "completion"

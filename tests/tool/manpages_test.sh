@@ -3,6 +3,8 @@
 # section, and every option that gridward-map --help names.
 # Usage: manpages_test.sh BUILD_DIR VERSION GRIDWARD_MAP
 set -u
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 build=$1
 version=$2
 tool=$3
@@ -10,11 +12,6 @@ if ! command -v mandoc >/dev/null 2>&1; then
   echo "mandoc is not installed (Debian: mandoc); skipping"
   exit 77
 fi
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 for page in "$build"/man/gridward.1 "$build"/man/gridward-map.1; do
   mandoc -T lint -W warning "$page" || fail "mandoc -T lint: $page"
   head -n 1 "$page" | grep -qF "\"GRIDWARD $version\"" || fail "$page: not version $version"
@@ -24,8 +21,4 @@ text=$(mandoc -T utf8 "$build/man/gridward-map.1" | col -b)
 for option in $("$tool" --help | grep -oE '(^|[ [(|])--?[a-z][a-z-]*' | tr -d ' [(|' | sort -u); do
   grep -qE -- "(^|[ ,])$option([ ,=]|$)" <<<"$text" || fail "gridward-map.1 does not describe $option"
 done
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "the man pages are clean"
+finish "man page"

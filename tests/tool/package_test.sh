@@ -3,6 +3,8 @@
 # its programs run and tell the project's version, and what lintian says of it.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -u
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 build=$1
 version=$2
 for needed in cpack dpkg-deb; do
@@ -14,11 +16,6 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
@@ -55,8 +52,4 @@ else
   echo "lintian is not installed (Debian: lintian); its check is left out"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "the package holds what it should"
+finish "package"

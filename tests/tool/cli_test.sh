@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The built gridward-map program: exit statuses, messages on standard error, and
 # SVG plans that a real XML parser accepts.
-# Usage: gridward-map-cli.sh GRIDWARD_MAP SOURCE_DIR
+# Usage: cli_test.sh GRIDWARD_MAP SOURCE_DIR
 set -u
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 tool=$1
 src=$2
 if ! command -v xmllint >/dev/null 2>&1; then
@@ -14,12 +16,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-map-cli-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 example=$src/examples/AIRFIELD.DAT
 fixtures=$src/tests/fixtures/tool
-failures=0
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # expect STATUS STDOUT STDERR -- COMMAND...: runs the command and compares all three.
 expect() {
@@ -115,8 +112,4 @@ cmp -s "$work/docs.svg" "$src/docs/AIRFIELD.svg" ||
 "$tool" show - <"$example" | cmp -s - "$fixtures/AIRFIELD.show" || fail "show of standard input"
 
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all gridward-map checks passed"
+finish "gridward-map"

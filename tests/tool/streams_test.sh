@@ -3,8 +3,10 @@
 # full and closed outputs, outputs that would destroy an input, a file-size limit,
 # endless CSV, control characters echoed, names XML cannot hold, numbers out of range,
 # and the text form in git.
-# Usage: gridward-map-streams.sh GRIDWARD_MAP SOURCE_DIR
+# Usage: streams_test.sh GRIDWARD_MAP SOURCE_DIR
 set -u -o pipefail
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 tool=$1
 src=$2
 for needed in xmllint git timeout; do
@@ -17,12 +19,7 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-map-streams-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 map=$src/examples/AIRFIELD.DAT
-failures=0
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # check STATUS ERR -- COMMAND...: the exit status and the whole of standard error.
 check() {
@@ -274,8 +271,4 @@ if command -v strace >/dev/null 2>&1; then
   done
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all gridward-map stream checks passed"
+finish "gridward-map stream"
