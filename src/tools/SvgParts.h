@@ -42,17 +42,9 @@ inline constexpr std::string_view Grass = "#eef3e4";
 inline constexpr std::string_view Margin = "#f8faf4"; // the frame around the square, off the map
 
 // How an object is drawn: what its description says, with its colours as SVG colour values.
-struct SvgLook {
-    ObjectKind kind = ObjectKind::Unknown;
-    int angle = 0;                    // degrees clockwise from north
-    std::vector<std::string> colours; // fill colours named, in order
-    std::string ground;               // colour named after "on" (a field's ground); empty if none
-    bool edgesOnly = false;           // drawn as an outline without fill
-    bool small = false;
-    bool large = false;
-    bool raised = false;
-    bool roof = false;  // a house with a roof
-    bool aloft = false; // a balloon in the air rather than on the ground
+struct SvgLook : ObjectDescription {
+    std::vector<std::string> fills; // the colours named, in order
+    std::string groundFill;         // the ground's colour (a field's); empty if none
 };
 
 SvgLook svgLookOf(std::string_view description);

@@ -103,7 +103,8 @@ std::string objectGroup(int index, const MapObject& entry, const ObjectCatalogue
 // Where an entry's number is wanted: at its object's place, or, for the question mark
 // of an unknown code, below its box.
 LabelAnchor anchorOf(int index, const MapObject& entry, const ObjectCatalogue& catalogue) {
-    const bool unknown = readDescription(descriptionOf(catalogue, entry.code)).kind == ObjectKind::Unknown;
+    const bool unknown =
+        readDescription(descriptionOf(catalogue, entry.code)).kind == ObjectKind::Unknown;
     return LabelAnchor{screenX(entry.x), screenY(entry.y), unknown ? 10.2 : 0.0,
                        static_cast<int>(std::to_string(index).size())};
 }

@@ -31,7 +31,7 @@ std::string svgColour(ColourName colour) {
 }
 
 std::string colourAt(const SvgLook& look, std::size_t i, std::string_view otherwise) {
-    return i < look.colours.size() ? look.colours[i] : std::string(otherwise);
+    return i < look.fills.size() ? look.fills[i] : std::string(otherwise);
 }
 
 std::string fillOf(const SvgLook& look, std::size_t i, std::string_view otherwise) {
@@ -49,8 +49,8 @@ std::string buildingSymbol(const SvgLook& look) {
     double size = look.small ? 8 : look.large ? 14 : 10;
     double h = size / 2;
     std::string out = rect(-h, -h, size, size, fillOf(look, 0, Paper), outlined());
-    if (look.colours.size() > 1) {
-        out += rect(-h / 2, -h / 2, h, h, look.colours[1]);
+    if (look.fills.size() > 1) {
+        out += rect(-h / 2, -h / 2, h, h, look.fills[1]);
     }
     if (look.roof) {
         out += line(-h, -h, h, h, Outline, 0.4) + line(-h, h, h, -h, Outline, 0.4);
@@ -70,8 +70,8 @@ std::string hangarSymbol(const SvgLook& look) {
 std::string gateSymbol(const SvgLook& look) {
     std::string post = fillOf(look, 0, Paper);
     std::string out = line(0, -7, 0, 7, post, 1.6);
-    if (look.colours.size() > 1) {
-        out += line(0, -7, 0, 7, look.colours[1], 1.6, "stroke-dasharray=\"2 2\"");
+    if (look.fills.size() > 1) {
+        out += line(0, -7, 0, 7, look.fills[1], 1.6, "stroke-dasharray=\"2 2\"");
     }
     out += rect(-2, -11, 4, 4, post, outlined()) + rect(-2, 7, 4, 4, post, outlined());
     return out;
@@ -79,8 +79,8 @@ std::string gateSymbol(const SvgLook& look) {
 
 std::string wallSymbol(const SvgLook& look) {
     std::string out = rect(-1.5, -12, 3, 24, fillOf(look, 0, Paper), outlined(0.4));
-    if (look.colours.size() > 1) {
-        out += line(0, -12, 0, 12, look.colours[1], 2.2, "stroke-dasharray=\"3 3\"");
+    if (look.fills.size() > 1) {
+        out += line(0, -12, 0, 12, look.fills[1], 2.2, "stroke-dasharray=\"3 3\"");
     }
     return out;
 }
@@ -97,8 +97,8 @@ std::string riverSymbol(const SvgLook& look) {
     std::string out =
         "<path d=\"M -4 -20 C 4 -7 -12 7 -4 20 L 4 20 C -4 7 12 -7 4 -20 Z\" fill=\"" +
         fillOf(look, 0, Paper) + "\" " + outlined(look.edgesOnly ? 0.8 : 0.4) + "/>";
-    if (look.colours.size() > 1 && !look.edgesOnly) {
-        out += "<path d=\"M 0 -18 C 8 -7 -8 7 0 18\" fill=\"none\" stroke=\"" + look.colours[1] +
+    if (look.fills.size() > 1 && !look.edgesOnly) {
+        out += "<path d=\"M 0 -18 C 8 -7 -8 7 0 18\" fill=\"none\" stroke=\"" + look.fills[1] +
                "\" stroke-width=\"0.7\" stroke-dasharray=\"2 2\"/>";
     }
     return out;
@@ -122,8 +122,8 @@ std::string hexagon(double radius) {
 std::string lakeSymbol(const SvgLook& look) {
     std::string out = "<polygon points=\"" + hexagon(14) + "\" fill=\"" + fillOf(look, 0, Paper) +
                       "\" " + outlined(look.edgesOnly ? 0.8 : 0.5) + "/>";
-    if (look.colours.size() > 1 && !look.edgesOnly) {
-        out += "<polygon points=\"" + hexagon(9) + "\" fill=\"none\" stroke=\"" + look.colours[1] +
+    if (look.fills.size() > 1 && !look.edgesOnly) {
+        out += "<polygon points=\"" + hexagon(9) + "\" fill=\"none\" stroke=\"" + look.fills[1] +
                "\" stroke-width=\"0.7\" stroke-dasharray=\"2 2\"/>";
     }
     if (look.edgesOnly) {
@@ -150,8 +150,8 @@ std::string wedgeSymbol(const SvgLook& look) {
 }
 
 std::string fieldSymbol(const SvgLook& look) {
-    std::vector<std::string> stripes = look.colours;
-    std::string ground = look.ground;
+    std::vector<std::string> stripes = look.fills;
+    std::string ground = look.groundFill;
     if (ground.empty()) {
         ground = stripes.empty() ? std::string(Paper) : stripes.front();
         if (!stripes.empty()) {
@@ -195,20 +195,12 @@ std::string unknownSymbol() {
 } // namespace
 
 SvgLook svgLookOf(std::string_view description) {
-    const ObjectDescription read = readDescription(description);
     SvgLook look;
-    look.kind = read.kind;
-    look.angle = read.angle;
-    for (const ColourName colour : read.colours) {
-        look.colours.push_back(svgColour(colour));
+    static_cast<ObjectDescription&>(look) = readDescription(description);
+    for (const ColourName colour : look.colours) {
+        look.fills.push_back(svgColour(colour));
     }
-    look.ground = read.ground ? svgColour(*read.ground) : std::string();
-    look.edgesOnly = read.edgesOnly;
-    look.small = read.small;
-    look.large = read.large;
-    look.raised = read.raised;
-    look.roof = read.roof;
-    look.aloft = read.aloft;
+    look.groundFill = look.ground ? svgColour(*look.ground) : std::string();
     return look;
 }
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace gridward {
 
@@ -130,9 +130,9 @@ int fillTemporary(int fd, std::string_view bytes, const std::string& path,
 }
 
 // A file with other names, or whose folder takes no new file or lets no one replace it,
-// though the file itself may be written: its bytes rewritten in place, as the editor saves, and cut to
-// the new length unless the bytes past it are kept. An input is never rewritten: that
-// was refused before.
+// though the file itself may be written: its bytes rewritten in place, as the editor saves, and cut
+// to the new length unless the bytes past it are kept. An input is never rewritten: that was
+// refused before.
 std::string rewriteInPlace(const std::string& path, std::string_view bytes, bool keepTail) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {

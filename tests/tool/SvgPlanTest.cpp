@@ -53,8 +53,8 @@ TEST(SvgPlanTest, DescriptionsGiveKindDirectionAndColours) {
         const SvgLook look = svgLookOf(c.description);
         EXPECT_EQ(look.kind, c.kind);
         EXPECT_EQ(look.angle, c.angle);
-        EXPECT_EQ(look.colours, c.colours);
-        EXPECT_EQ(look.ground, c.ground);
+        EXPECT_EQ(look.fills, c.colours);
+        EXPECT_EQ(look.groundFill, c.ground);
     }
     EXPECT_TRUE(svgLookOf("Lake,     Edges Only Hexagon").edgesOnly);
     EXPECT_TRUE(svgLookOf("Balloon,  Red, at 300'").aloft);
