@@ -4,6 +4,7 @@
 #include "console/Keys.h"
 #include "editor/App.h"
 #include "editor/Editing.h"
+#include "editor/GoToEntry.h"
 #include "editor/HelpScreen.h"
 #include "editor/Navigation.h"
 #include "editor/NextDisplayScheme.h"
@@ -12,6 +13,7 @@
 #include "editor/SaveMapList.h"
 #include "editor/ShellOut.h"
 #include "editor/StatusLine.h"
+#include "editor/UndoRedo.h"
 
 #include <array>
 
@@ -39,7 +41,7 @@ Redraw changed(ListChange change) {
 }
 
 // The key table, tested in this order; the first matching row runs.
-constexpr std::array<KeyBinding, 17> KeyTable{{
+constexpr std::array<KeyBinding, 22> KeyTable{{
     {{ext(Scan::PgDn), NoKeyCode}, [](App& app) { return changed(pageDown(app.list)); }},
     {{ext(Scan::PgUp), NoKeyCode}, [](App& app) { return changed(pageUp(app.list)); }},
     {{ext(Scan::Home), NoKeyCode}, [](App& app) { return changed(goFirst(app.list)); }},
@@ -47,11 +49,25 @@ constexpr std::array<KeyBinding, 17> KeyTable{{
     {{ext(Scan::Up), NoKeyCode}, [](App& app) { return changed(lineUp(app.list)); }},
     {{ext(Scan::Down), NoKeyCode}, [](App& app) { return changed(lineDown(app.list)); }},
     {{ext(Scan::Del), ext(Scan::AltC)},
-     [](App& app) { return changed(cutEntry(app.console, app.list, app.clipboard)); }},
+     [](App& app) { return changed(cutEntry(app.console, app.list, app.clipboard, app.history)); }},
     {{ext(Scan::Ins), ext(Scan::AltB)},
-     [](App& app) { return changed(pasteEntry(app.console, app.list, app.clipboard)); }},
+     [](App& app) {
+         return changed(pasteEntry(app.console, app.list, app.clipboard, app.history));
+     }},
     {{chr('E'), NoKeyCode},
-     [](App& app) { return changed(editEntry(app.console, app.catalogue, app.list)); }},
+     [](App& app) {
+         return changed(editEntry(app.console, app.catalogue, app.list, app.history));
+     }},
+    {{chr('U'), NoKeyCode},
+     [](App& app) { return undoChange(app.console, app.list, app.history); }},
+    {{chr('R'), NoKeyCode},
+     [](App& app) { return redoChange(app.console, app.list, app.history); }},
+    {{chr('G'), NoKeyCode},
+     [](App& app) { return changed(goToEntryAsked(app.console, app.list)); }},
+    {{chr('F'), NoKeyCode},
+     [](App& app) { return findObject(app.console, app.catalogue, app.list); }},
+    {{chr('V'), NoKeyCode},
+     [](App& app) { return checkMap(app.console, app.catalogue, app.list); }},
     {{SaveKeyCode, NoKeyCode}, [](App& app) { return saveMapList(app, false); }},
     {{QuitKeyCode, NoKeyCode}, [](App& app) { return saveMapList(app, true); }},
     {{chr(EscChar), NoKeyCode},

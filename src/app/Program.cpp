@@ -69,7 +69,9 @@ void drawAfterCommand(App& app, const Redraw& redraw) {
     if (redraw.list == ListChange::List) {
         drawListWindow(app, app.list.top);
     }
-    if (redraw.errorMessage.empty() && !redraw.statusShown) {
+    if (!redraw.message.empty()) {
+        showStatus(app.console, redraw.message, ColourRole::StatusMessage);
+    } else if (redraw.errorMessage.empty() && !redraw.statusShown) {
         showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
     }
     if (redraw.list != ListChange::Nothing) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "editor/UndoHistory.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
 
@@ -36,6 +37,7 @@ struct App {
     Clipboard clipboard = EmptyEntry;
     ObjectCatalogue catalogue{};
     ListWindowState bar{};
+    UndoHistory history{}; // the changes to the current file's list, for U and R
     FileLoopState loop{};
 };
 

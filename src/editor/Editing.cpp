@@ -8,8 +8,10 @@
 
 namespace gridward {
 
-ListChange editEntry(Console& console, const ObjectCatalogue& catalogue, ObjectList& list) {
+ListChange editEntry(Console& console, const ObjectCatalogue& catalogue, ObjectList& list,
+                     UndoHistory& history) {
     MapObject& entry = list.entry(list.cursor);
+    const MapObject before = entry;
 
     const float number =
         promptNumber(console, "Object", float(objectNumberOf(catalogue, entry.code)), 1.0f,
@@ -20,21 +22,25 @@ ListChange editEntry(Console& console, const ObjectCatalogue& catalogue, ObjectL
     entry.x = promptNumber(console, "X Coordinate", entry.x, 0.0f, 255.0f);
     entry.y = promptNumber(console, "Y Coordinate", entry.y, 0.0f, 255.0f);
 
+    history.record({ListStep::Kind::Edit, list.cursor, before, entry});
     list.modified = true;
     return ListChange::Bar;
 }
 
-ListChange cutEntry(Console& console, ObjectList& list, Clipboard& clipboard) {
+ListChange cutEntry(Console& console, ObjectList& list, Clipboard& clipboard,
+                    UndoHistory& history) {
     if (list.count == 1) {
         if (list.entry(1).code == EmptyCode) {
             alertBeep(console);
             return ListChange::Nothing;
         }
+        history.record({ListStep::Kind::Clear, 1, list.entry(1), EmptyEntry});
         list.entry(1) = EmptyEntry;
         list.modified = true;
         return ListChange::Bar;
     }
     clipboard = list.entry(list.cursor);
+    history.record({ListStep::Kind::Cut, list.cursor, clipboard, EmptyEntry});
     if (list.cursor < list.count) {
         for (int i = list.cursor; i < list.count; ++i) {
             list.entry(i) = list.entry(i + 1);
@@ -50,7 +56,8 @@ ListChange cutEntry(Console& console, ObjectList& list, Clipboard& clipboard) {
     return ListChange::List;
 }
 
-ListChange pasteEntry(Console& console, ObjectList& list, const Clipboard& clipboard) {
+ListChange pasteEntry(Console& console, ObjectList& list, const Clipboard& clipboard,
+                      UndoHistory& history) {
     if (list.count >= ListCapacity) {
         alertBeep(console);
         return ListChange::Nothing;
@@ -60,6 +67,7 @@ ListChange pasteEntry(Console& console, ObjectList& list, const Clipboard& clipb
     }
     list.entry(list.cursor) = clipboard;
     ++list.count;
+    history.record({ListStep::Kind::Paste, list.cursor, EmptyEntry, clipboard});
     list.modified = true;
     return ListChange::List;
 }

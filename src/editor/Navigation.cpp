@@ -68,6 +68,19 @@ ListChange lineUp(ObjectList& list) {
     return changeFrom(list, top, cursor);
 }
 
+ListChange goToEntry(ObjectList& list, int number) {
+    const int top = list.top;
+    const int cursor = list.cursor;
+    list.cursor = std::clamp(number, 1, std::max(list.count, 1));
+    while (list.cursor >= list.top + WindowRows && list.top + WindowRows <= list.count) {
+        list.top += WindowRows;
+    }
+    while (list.cursor < list.top) {
+        list.top = std::max(list.top - WindowRows, 1);
+    }
+    return changeFrom(list, top, cursor);
+}
+
 ListChange lineDown(ObjectList& list) {
     const int top = list.top;
     const int cursor = list.cursor;

@@ -15,4 +15,8 @@ ListChange goLast(ObjectList& list);
 ListChange lineUp(ObjectList& list);
 ListChange lineDown(ObjectList& list);
 
+// The bar on entry number (clamped to the list), the window moved by whole pages as PgDn and
+// PgUp would move it until the entry shows.
+ListChange goToEntry(ObjectList& list, int number);
+
 } // namespace gridward

@@ -34,6 +34,7 @@ bool openMapFile(App& app, const std::string& name) {
         return reportLoadFailure(app, loaded);
     }
     app.list.modified = false;
+    app.history.clear(); // a new file starts a new history
     if (app.list.count == 0) {
         app.list.count = 1;
         app.list.entry(1) = EmptyEntry;

@@ -33,6 +33,7 @@ Redraw saveMapList(App& app, bool leaveAfter) {
     message += app.loop.fileName;
     showStatus(app.console, message, ColourRole::StatusMessage);
     app.list.modified = false;
+    app.history.markSaved();
     if (leaveAfter) {
         waitAnyKey(app.console);
         app.loop.leaveFile = true;

@@ -100,7 +100,11 @@ class KeyStream {
         if (roll < 885) {
             return {KeyboardInput::terminalBytes(terminalBytes())};
         }
-        if (roll < 893) {
+        if (roll < 930) {
+            // U and R, often in runs, so the history is walked both ways.
+            return keys(std::string(static_cast<std::size_t>(1 + below(4)), "UuRr"[below(4)]));
+        }
+        if (roll < 938) {
             if (below(10) != 0) {
                 return {KeyboardInput::resizedTo(terminalSize())};
             }

@@ -59,6 +59,11 @@ bool isPasteKey(int keyCode) {
 
 constexpr int EditKeyCode = 569;
 constexpr int EscKeyCode = 527;
+constexpr int UndoKeyCode = 585;
+constexpr int RedoKeyCode = 582;
+constexpr int GoToKeyCode = 571;
+constexpr int FindKeyCode = 570;
+constexpr int CheckKeyCode = 586;
 
 // The window moves of the navigation keys, step by step as the commands are described.
 void navigate(ObjectList& list, int keyCode) {
@@ -252,7 +257,28 @@ CheckedSession::CheckedSession(const std::string& directory)
     });
 }
 
+void CheckedSession::UndoModel::reset() {
+    undone.clear();
+    redone.clear();
+    savedOffset = 0;
+}
+
+void CheckedSession::UndoModel::changed(const ObjectList& before) {
+    undone.push_back(before);
+    redone.clear();
+    // The saved list was behind this change, or in the redo part that is now gone.
+    savedOffset =
+        savedOffset && *savedOffset >= 0 ? std::optional<long>(*savedOffset + 1) : std::nullopt;
+    if (undone.size() > 1000) {
+        undone.erase(undone.begin());
+    }
+    if (savedOffset && *savedOffset > static_cast<long>(undone.size())) {
+        savedOffset.reset(); // the saved list was the oldest, dropped
+    }
+}
+
 std::string CheckedSession::showList() {
+    undoModel_.reset();
     showLoadedList(app);
     return checkScreen();
 }
@@ -321,6 +347,30 @@ std::string CheckedSession::checkKey(const Before& before, int keyCode) {
     } else if (isPasteKey(keyCode)) {
         paste(expected, expectedClipboard);
         failure = compareLists(expected, after);
+    } else if (keyCode == UndoKeyCode || keyCode == RedoKeyCode) {
+        auto& from = keyCode == UndoKeyCode ? undoModel_.undone : undoModel_.redone;
+        auto& to = keyCode == UndoKeyCode ? undoModel_.redone : undoModel_.undone;
+        if (!from.empty()) {
+            const ObjectList target = from.back();
+            from.pop_back();
+            to.push_back(before.list);
+            expected.entries = target.entries;
+            expected.count = target.count;
+            if (undoModel_.savedOffset) {
+                *undoModel_.savedOffset += keyCode == UndoKeyCode ? -1 : 1;
+            }
+            expected.modified = undoModel_.savedOffset != 0;
+        }
+        expected.top = after.top;
+        expected.cursor = after.cursor;
+        failure = compareLists(expected, after);
+        if (failure.empty() && !from.empty() && after.cursor > after.count) {
+            failure = "the bar is past the list after an undo or redo";
+        }
+    } else if (keyCode == GoToKeyCode || keyCode == FindKeyCode || keyCode == CheckKeyCode) {
+        expected.top = after.top; // only the bar and the window move
+        expected.cursor = after.cursor;
+        failure = compareLists(expected, after);
     } else if (keyCode == EditKeyCode) {
         const MapObject& edited = after.entry(after.cursor);
         expected.entry(expected.cursor) = edited;
@@ -369,6 +419,12 @@ std::string CheckedSession::checkKey(const Before& before, int keyCode) {
     if (!failure.empty()) {
         return "after key code " + std::to_string(keyCode) + ": " + failure;
     }
+    if (changesEntries(before.list, after, keyCode)) {
+        undoModel_.changed(before.list);
+    }
+    if ((keyCode == SaveKeyCode || keyCode == QuitKeyCode) && !after.modified) {
+        undoModel_.savedOffset = 0;
+    }
     if (app.loop.leaveFile) {
         return {}; // the list is loaded again before the next key
     }
@@ -376,6 +432,17 @@ std::string CheckedSession::checkKey(const Before& before, int keyCode) {
         return "after key code " + std::to_string(keyCode) + ": " + screenFailure;
     }
     return {};
+}
+
+bool CheckedSession::changesEntries(const ObjectList& before, const ObjectList& after,
+                                    int keyCode) {
+    // Every edit is a step (one that keeps the values too); a cut or paste is one unless it
+    // was refused, which leaves the list as it was.
+    if (keyCode == EditKeyCode) {
+        return true;
+    }
+    return (isCutKey(keyCode) || isPasteKey(keyCode)) &&
+           (before.count != after.count || before.entries != after.entries);
 }
 
 std::string CheckedSession::runKeys() {

@@ -11,6 +11,7 @@
 #include "support/KeyScript.h"
 #include "support/TempDir.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,20 @@ class CheckedSession {
     std::string checkScreen() const;
     std::string showList();
 
+    // The reference model of U and R: the lists before each change still undone, the lists
+    // undone, and how many changes stand between the saved list and this one.
+    struct UndoModel {
+        std::vector<ObjectList> undone;  // lists to go back to, the last change's last
+        std::vector<ObjectList> redone;  // lists to go forward to, the last undone's last
+        std::optional<long> savedOffset; // changes from the saved list; none: out of reach
+        void reset();
+        void changed(const ObjectList& before);
+    };
+    // Whether a key changed the list's entries (and so is a step of the history).
+    static bool changesEntries(const ObjectList& before, const ObjectList& after, int keyCode);
+
     std::string mapPath_;
+    UndoModel undoModel_;
     long keysRun_ = 0;
     std::string showFailure_; // the first broken invariant seen at a show
 };

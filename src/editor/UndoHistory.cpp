@@ -1,0 +1,116 @@
+#include "editor/UndoHistory.h"
+
+namespace gridward {
+
+namespace {
+
+void insertAt(ObjectList& list, int index, const MapObject& entry) {
+    for (int i = list.count; i >= index; --i) {
+        list.entry(i + 1) = list.entry(i);
+    }
+    list.entry(index) = entry;
+    ++list.count;
+}
+
+void removeAt(ObjectList& list, int index) {
+    for (int i = index; i < list.count; ++i) {
+        list.entry(i) = list.entry(i + 1);
+    }
+    --list.count;
+}
+
+} // namespace
+
+void applyStep(ObjectList& list, const ListStep& step) {
+    switch (step.kind) {
+    case ListStep::Kind::Edit:
+        list.entry(step.index) = step.after;
+        break;
+    case ListStep::Kind::Cut:
+        removeAt(list, step.index);
+        break;
+    case ListStep::Kind::Clear:
+        list.entry(1) = EmptyEntry;
+        break;
+    case ListStep::Kind::Paste:
+        insertAt(list, step.index, step.after);
+        break;
+    }
+}
+
+void revertStep(ObjectList& list, const ListStep& step) {
+    switch (step.kind) {
+    case ListStep::Kind::Edit:
+    case ListStep::Kind::Clear:
+        list.entry(step.index) = step.before;
+        break;
+    case ListStep::Kind::Cut:
+        insertAt(list, step.index, step.before);
+        break;
+    case ListStep::Kind::Paste:
+        removeAt(list, step.index);
+        break;
+    }
+}
+
+std::string describeStep(const ListStep& step) {
+    const std::string entry = " of entry " + std::to_string(step.index);
+    switch (step.kind) {
+    case ListStep::Kind::Edit:
+        return "edit" + entry;
+    case ListStep::Kind::Cut:
+    case ListStep::Kind::Clear:
+        return "cut" + entry;
+    case ListStep::Kind::Paste:
+        return "paste" + entry;
+    }
+    return "change" + entry;
+}
+
+void UndoHistory::clear() {
+    steps_.clear();
+    applied_ = 0;
+    saved_ = 0;
+}
+
+void UndoHistory::record(const ListStep& step) {
+    steps_.resize(applied_); // what was undone can no longer be redone
+    if (saved_ && *saved_ > applied_) {
+        saved_.reset();
+    }
+    steps_.push_back(step);
+    ++applied_;
+    if (steps_.size() > MaxSteps) {
+        steps_.pop_front();
+        --applied_;
+        if (saved_) {
+            saved_ = *saved_ == 0 ? std::nullopt : std::optional<std::size_t>(*saved_ - 1);
+        }
+    }
+}
+
+void UndoHistory::markSaved() {
+    saved_ = applied_;
+}
+
+std::optional<ListStep> UndoHistory::undo(ObjectList& list) {
+    if (!canUndo()) {
+        return std::nullopt;
+    }
+    const ListStep& step = steps_[--applied_];
+    revertStep(list, step);
+    list.modified = !atSaved();
+    return step;
+}
+
+std::optional<ListStep> UndoHistory::redo(ObjectList& list) {
+    if (!canRedo()) {
+        return std::nullopt;
+    }
+    const ListStep& step = steps_[applied_++];
+    applyStep(list, step);
+    list.modified = !atSaved();
+    return step;
+}
+
+} // namespace gridward

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "mapfile/ObjectList.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace gridward {
+
+// One change to the list, enough to make it and to take it back.
+struct ListStep {
+    enum class Kind {
+        Edit,  // entry index went from before to after
+        Cut,   // entry index (before) was taken out; the entries behind it moved up
+        Clear, // the only entry (before) became the empty entry
+        Paste, // after was put in at index; the entries from there moved down
+    };
+    Kind kind = Kind::Edit;
+    int index = 1;
+    MapObject before{};
+    MapObject after{};
+};
+
+// The changes made to the list of one file, in order, for U and R. At least MaxSteps are
+// kept; the list as it was last read or saved is a place in them.
+class UndoHistory {
+  public:
+    static constexpr std::size_t MaxSteps = 1000;
+
+    // A new file: nothing to undo or redo; the list as read is the saved one.
+    void clear();
+    // A change just made to the list: it can be undone; the changes undone before it can no
+    // longer be redone.
+    void record(const ListStep& step);
+    // The list as it stands is the saved one.
+    void markSaved();
+
+    // Takes the last change back, or makes the last change undone again; nullopt when there
+    // is none. The list's count, entries and modified follow; the entry that changed is
+    // given back in the step (its index).
+    std::optional<ListStep> undo(ObjectList& list);
+    std::optional<ListStep> redo(ObjectList& list);
+
+    bool canUndo() const { return applied_ > 0; }
+    bool canRedo() const { return applied_ < steps_.size(); }
+
+  private:
+    bool atSaved() const { return saved_ && *saved_ == applied_; }
+
+    std::deque<ListStep> steps_;
+    std::size_t applied_ = 0;             // steps_[0..applied_) are in the list
+    std::optional<std::size_t> saved_{0}; // applied_ when the list was the saved one; none when
+                                          // that list cannot be reached any more
+};
+
+// Makes a step's change to the list, or takes it back.
+void applyStep(ObjectList& list, const ListStep& step);
+void revertStep(ObjectList& list, const ListStep& step);
+
+// What a step did, for the status line: "edit of entry 12".
+std::string describeStep(const ListStep& step);
+
+} // namespace gridward

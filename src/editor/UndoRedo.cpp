@@ -1,0 +1,36 @@
+#include "editor/UndoRedo.h"
+
+#include "editor/Navigation.h"
+#include "editor/StatusLine.h"
+#include "editor/UndoHistory.h"
+
+#include <optional>
+#include <string>
+
+namespace gridward {
+
+namespace {
+
+Redraw showStep(Console& console, ObjectList& list, const std::optional<ListStep>& step,
+                std::string_view done) {
+    if (!step) {
+        alertBeep(console);
+        return {};
+    }
+    goToEntry(list, step->index);
+    Redraw redraw{ListChange::List};
+    redraw.message = " " + std::string(done) + ": " + describeStep(*step);
+    return redraw;
+}
+
+} // namespace
+
+Redraw undoChange(Console& console, ObjectList& list, UndoHistory& history) {
+    return showStep(console, list, history.undo(list), "Undone");
+}
+
+Redraw redoChange(Console& console, ObjectList& list, UndoHistory& history) {
+    return showStep(console, list, history.redo(list), "Redone");
+}
+
+} // namespace gridward
