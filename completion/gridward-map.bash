@@ -81,13 +81,14 @@ _gridward_map() {
         return
     fi
     if [[ -z $sub ]]; then
-        COMPREPLY=($(compgen -W "list export text import render show" -- "$cur"))
+        COMPREPLY=($(compgen -W "list export text import render show check" -- "$cur"))
         return
     fi
     if [[ $cur == -* ]] && ((!ended)); then
         local options="--scheme --help --"
         [[ $sub == render ]] && options+=" -o --output"
         [[ $sub == show ]] && options+=" --width"
+        [[ $sub == check ]] && options+=" --quiet"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi

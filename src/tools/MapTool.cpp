@@ -2,6 +2,7 @@
 
 #include "base/LetterCase.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/MapCheck.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
 #include "tools/MapImport.h"
@@ -35,6 +36,7 @@ struct ToolCommand {
     bool outGiven = false;
     bool help = false;
     bool version = false;
+    bool quiet = false; // check's --quiet
 };
 
 // Shows "gridward-map: NAME: WORDS" on standard error; returns the failure status.
@@ -171,22 +173,59 @@ int runShow(const ToolCommand& command, const ToolStreams& streams) {
                  inputs);
 }
 
+// check: every problem of each map, one line each as FILE:ENTRY: message (FILE: message for
+// the file's own); 0 when none has any, 1 when one has, 2 when a file cannot be read.
+int runCheck(const ToolCommand& command, const ToolStreams& streams) {
+    std::string out;
+    bool problems = false;
+    bool unreadable = false;
+    const ObjectCatalogue& catalogue = catalogueOf(command.scheme);
+    for (const std::string& name : command.operands) {
+        ObjectList list;
+        std::vector<FileIdentity> inputs;
+        std::string bytes;
+        if (std::string words = readMapInput(name, streams.in, list, inputs, &bytes);
+            !words.empty()) {
+            (void)fail(streams, inputName(name), words);
+            unreadable = true;
+            continue;
+        }
+        const std::string shown = terminalSafe(inputName(name));
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (const std::string& message : checkMapBytes({data, bytes.size()})) {
+            out += shown + ": " + message + "\n";
+            problems = true;
+        }
+        for (const EntryProblem& problem : checkMapList(list, catalogue)) {
+            out += shown + ":" + std::to_string(problem.entry) + ": " + problem.message + "\n";
+            problems = true;
+        }
+    }
+    if (!command.quiet && !out.empty()) {
+        if (const int status = print(streams, out); status != ExitSuccess) {
+            return status;
+        }
+    }
+    return unreadable ? ExitUsage : problems ? ExitFailure : ExitSuccess;
+}
+
 // The subcommands; a new one is one more row.
 struct Subcommand {
     std::string_view name;
-    std::size_t operands;          // file names it takes
+    std::size_t operands;          // file names it takes; 0: one or more
     std::string_view operandWords; // what a wrong count of them is told
     bool takesOutput;              // -o applies
     int (*run)(const ToolCommand&, const ToolStreams&);
 };
 
-constexpr std::array<Subcommand, 6> Subcommands = {{
+constexpr std::array<Subcommand, 7> Subcommands = {{
     {"list", 1, "one MAPFILE", false, runList},
     {"export", 1, "one MAPFILE", false, runExport},
     {"text", 1, "one MAPFILE", false, runText},
     {"import", 2, "CSVFILE and MAPFILE", false, runImport},
     {"render", 1, "one MAPFILE", true, runRender},
     {"show", 1, "one MAPFILE", false, runShow},
+    {"check", 0, "one MAPFILE or more", false, runCheck},
 }};
 
 const Subcommand* findSubcommand(std::string_view name) {
@@ -234,6 +273,8 @@ std::string parseCommandLine(const std::vector<std::string>& args, ToolCommand& 
             command.help = true;
         } else if (word == "--version") {
             command.version = true;
+        } else if (word == "--quiet" || word == "-q") {
+            command.quiet = true;
         } else if (word == "--scheme" || word.starts_with("--scheme=")) {
             if (auto problem = valueOf("--scheme", value); !problem.empty()) {
                 return problem;
@@ -274,7 +315,8 @@ std::string checkOperands(const ToolCommand& command, const Subcommand* subcomma
     if (subcommand == nullptr) {
         return sub.empty() ? "no command given" : "unknown command '" + sub + "'";
     }
-    if (command.operands.size() != subcommand->operands) {
+    if (subcommand->operands == 0 ? command.operands.empty()
+                                  : command.operands.size() != subcommand->operands) {
         return sub + " takes " + std::string(subcommand->operandWords);
     }
     if (command.outGiven && !subcommand->takesOutput) {
@@ -282,6 +324,9 @@ std::string checkOperands(const ToolCommand& command, const Subcommand* subcomma
     }
     if (command.width != 0 && sub != "show") {
         return "--width is an option of show only";
+    }
+    if (command.quiet && sub != "check") {
+        return "--quiet is an option of check only";
     }
     if (command.outGiven && command.outName.empty()) {
         return "-o needs a file name";

@@ -68,7 +68,7 @@ int readUpTo(int fd, std::size_t limit, std::string& bytes) {
 }
 
 std::string readMapInput(const std::string& name, int standardInput, ObjectList& list,
-                         std::vector<FileIdentity>& inputs) {
+                         std::vector<FileIdentity>& inputs, std::string* rawBytes) {
     InputStream input;
     std::string bytes;
     int error = openInput(name, standardInput, input);
@@ -84,6 +84,9 @@ std::string readMapInput(const std::string& name, int standardInput, ObjectList&
     auto data = std::as_bytes(std::span(bytes.data(), bytes.size()));
     decodeMapBytes(std::span(reinterpret_cast<const unsigned char*>(data.data()), data.size()),
                    list);
+    if (rawBytes != nullptr) {
+        *rawBytes = std::move(bytes);
+    }
     return "";
 }
 

@@ -47,9 +47,11 @@ class InputStream {
 [[nodiscard]] int readUpTo(int fd, std::size_t limit, std::string& bytes);
 
 // Reads a map from name ("-": standardInput) as far as the list can hold, and adds the
-// identity of a regular file to inputs. Returns "" or the words of the failure.
+// identity of a regular file to inputs; rawBytes, when given, gets the bytes read. Returns ""
+// or the words of the failure.
 [[nodiscard]] std::string readMapInput(const std::string& name, int standardInput, ObjectList& list,
-                                       std::vector<FileIdentity>& inputs);
+                                       std::vector<FileIdentity>& inputs,
+                                       std::string* rawBytes = nullptr);
 
 // How messages name a file: "standard input" or "standard output" for "-".
 std::string inputName(const std::string& name);

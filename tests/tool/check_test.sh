@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# gridward-map check: its lines for a map holding each problem once, its exit statuses and
+# --quiet; then the pre-commit hook of the man page in a scratch git repository, refusing a
+# bad map and taking a good one.
+# Usage: check_test.sh GRIDWARD_MAP SOURCE_DIR
+set -u
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
+tool=$1
+src=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-check-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# 1 fine, 2 code C8, 3 empty before the last object, 4 the same as 1; 12 bytes only.
+printf '\x11\x0a\x14\xc8\x01\x01\xff\x00\x00\x11\x0a\x14' >"$work/BAD.DAT"
+# A map whose code 0 at entry 2 ends the list, with an object after it.
+{ printf '\x11\x0a\x14\x00\x00\x00\x11\x0b\x15'; head -c 247 /dev/zero; } >"$work/CUT.DAT"
+
+out=$("$tool" check "$work/BAD.DAT" "$src/examples/AIRFIELD.DAT" "$work/CUT.DAT")
+status=$?
+[ "$status" -eq 1 ] || fail "check of maps with problems: exit status $status"
+want="$work/BAD.DAT: the file holds 12 bytes, not a map's 256.
+$work/BAD.DAT:2: code C8 is not an object of the catalogue.
+$work/BAD.DAT:3: an empty entry before the last object.
+$work/BAD.DAT:4: the same object at the same X and Y as entry 1.
+$work/CUT.DAT: a code 0 ends the list at entry 2, with objects after it that are never read."
+[ "$out" = "$want" ] || fail "check printed:
+$out"
+
+"$tool" check "$src/examples/AIRFIELD.DAT" >"$work/out"
+status=$?
+[ "$status" -eq 0 ] && [ ! -s "$work/out" ] || fail "check of a good map: status $status, $(cat "$work/out")"
+[ "$("$tool" check --quiet "$work/BAD.DAT")" = "" ] || fail "--quiet printed"
+"$tool" check -q "$work/BAD.DAT"
+[ $? -eq 1 ] || fail "--quiet: not exit status 1"
+"$tool" check "$work/MISSING.DAT" 2>/dev/null
+[ $? -eq 2 ] || fail "a file that cannot be read: not exit status 2"
+"$tool" check 2>/dev/null
+[ $? -eq 2 ] || fail "no file named: not exit status 2"
+"$tool" list --quiet "$src/examples/AIRFIELD.DAT" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--quiet taken by list"
+
+# The man page's pre-commit hook.
+if command -v git >/dev/null 2>&1; then
+  repo=$work/repo
+  mkdir -p "$repo/bin" && cd "$repo" || exit 1
+  ln -s "$tool" bin/gridward-map
+  git init -q . && git config user.email t@example.org && git config user.name test
+  hook=$(sed -n '/^#!\/bin\/sh$/,/^\.EE$/p' "$src/docs/gridward-map.1" | sed '$d' |
+    sed 's/\\-/-/g; s/\\(aq/'"'"'/g')
+  printf '%s\n' "$hook" >.git/hooks/pre-commit
+  chmod +x .git/hooks/pre-commit
+  cp "$work/BAD.DAT" MAP01.DAT
+  git add MAP01.DAT
+  PATH=$repo/bin:$PATH git commit -q -m bad >/dev/null 2>&1 && fail "the hook took a bad map"
+  cp "$src/examples/AIRFIELD.DAT" MAP01.DAT
+  git add MAP01.DAT
+  PATH=$repo/bin:$PATH git commit -q -m good >/dev/null 2>&1 || fail "the hook refused a good map"
+fi
+finish "check"
