@@ -18,7 +18,22 @@ constexpr const char* Usage = "usage: gridward [MAPFILE]\n"
                               "\n"
                               "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
                               "Without MAPFILE it asks for file names until the answer is empty.\n"
-                              "Press H in the editor for the keys. See gridward(1).\n";
+                              "\n"
+                              "Keys on the list:\n"
+                              "  Home End PgUp PgDn Up Down  move the bar and the window\n"
+                              "  E            edit the current entry: object, X and Y\n"
+                              "  Del, Alt+C   cut the current entry into the clipboard\n"
+                              "  Ins, Alt+B   paste the clipboard in front of it\n"
+                              "  U, R         undo, redo the last change to the list\n"
+                              "  G            go to an entry by its number\n"
+                              "  F            find the next entry holding an object\n"
+                              "  V            check the map: go to the next entry with a problem\n"
+                              "  S, Q         save; save and leave the file\n"
+                              "  Esc          leave the file (asks when the list has changed)\n"
+                              "  D            next display scheme (CGA, EGA, HGA)\n"
+                              "  O, H         object list, help page\n"
+                              "  P, C         print the list, shell to the command interpreter\n"
+                              "See gridward(1).\n";
 
 // Ends --help and --version: output that does not arrive is a failure in the system's
 // words, as in gridward-map.

@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "editor/StatusLine.h"
 
+#include <cstdint>
 #include <string>
 
 namespace gridward {
@@ -16,6 +17,21 @@ ListChange showHelp(Console& console) {
         console.putLine(fittedText(row, StatusWidth));
     }
     console.setColour(ColourRole::Normal);
+    const TerminalSize size = console.terminalSize();
+    if (size.columns >= HelpSideMinColumns && size.rows >= TextRows) {
+        const PcColours colours = coloursOf(ColourRole::HelpText);
+        int row = 3;
+        for (const std::string_view line : HelpSideText) {
+            int column = HelpSideColumn;
+            for (std::size_t at = 0; at < line.size(); ++at, ++column) {
+                console.putCell(row, column,
+                                Cell{static_cast<char32_t>(line[at]),
+                                     static_cast<std::uint8_t>(colours.fg),
+                                     static_cast<std::uint8_t>(colours.bg)});
+            }
+            ++row;
+        }
+    }
     waitAnyKey(console);
     return ListChange::List;
 }

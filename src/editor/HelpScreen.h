@@ -33,7 +33,23 @@ inline constexpr std::array<std::string_view, 20> HelpText{
     "and exit when finished.  Refer to the documentation for more information.",
 };
 
-// H: the help page until a key; then the list screen again.
+// The keys beside the help page on a terminal of this width or more.
+inline constexpr int HelpSideMinColumns = 128;
+inline constexpr int HelpSideColumn = 83;
+inline constexpr std::array<std::string_view, 9> HelpSideText{
+    "More single-key commands:",
+    " ",
+    "   U: Undo the last change to the list",
+    "   R: Redo the last change undone",
+    "   G: Go to an entry by its number",
+    "   F: Find the next entry of an object",
+    "   V: Check the map for problems",
+    " ",
+    "See gridward --help and gridward(1).",
+};
+
+// H: the help page until a key, and on a wide terminal the keys added to it beside it;
+// then the list screen again.
 ListChange showHelp(Console& console);
 
 } // namespace gridward

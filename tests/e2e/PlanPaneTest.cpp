@@ -186,7 +186,9 @@ TEST_F(PlanPane, OtherScreensUseTheTerminalAsTheyDoAndTheListBringsThePlanBack) 
     editor.press("C");
     ASSERT_EQ(paused.size(), 2u);
     ASSERT_TRUE(shell);
-    for (const TextScreen& screen : {paused[0], paused[1], *shell}) {
+    // The help page has the keys added to it beside it (see the screens' tests); the others
+    // leave the side blank.
+    for (const TextScreen& screen : {paused[1], *shell}) {
         EXPECT_TRUE(sideAreaBlank(screen));
     }
     EXPECT_TRUE(changedCells(list, show()).empty()); // the hidden cursor may stand elsewhere

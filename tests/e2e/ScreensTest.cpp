@@ -1,4 +1,5 @@
 #include "console/Keys.h"
+#include "editor/HelpScreen.h"
 #include "support/EditorRun.h"
 #include "support/ErrorCodePrinting.h"
 #include "support/GoldenScreen.h"
@@ -42,6 +43,43 @@ TEST_F(Screens, HelpPageThenTheSameListScreen) {
     EXPECT_EQ(screenText(editor.screen()), before);
     EXPECT_EQ(editor.app.list.cursor, 43);
     expectScriptUsedUp(editor.platform);
+}
+
+// At 128 columns the keys added to the help page stand beside it; the page is as at 80.
+TEST_F(Screens, WideHelpPageShowsTheNewKeysBesideIt) {
+    editor.platform.backend.setSize({25, 128});
+    open(5);
+    keepPausedScreen();
+    editor.press("H", {Down});
+    ASSERT_TRUE(paused);
+    // The text screen's part is the 80-column help page.
+    EditorRun narrow;
+    narrow.openList(dir.file("MAP.DAT"));
+    std::optional<TextScreen> page;
+    narrow.platform.backend.onShow([&page](const TextScreen& screen, int) {
+        if (!page && screen.rowText(24).starts_with("Press any key to continue...")) {
+            page = screen;
+        }
+    });
+    narrow.press("H", {Down});
+    ASSERT_TRUE(page);
+    for (int row = 1; row <= ScreenRows; ++row) {
+        for (int col = 1; col <= ScreenColumns; ++col) {
+            ASSERT_EQ(paused->cell(row, col), page->cell(row, col)) << row << "," << col;
+        }
+    }
+    std::string side;
+    for (int row = 3; row <= 11; ++row) {
+        std::string line;
+        for (int col = HelpSideColumn; col <= 127; ++col) {
+            line += static_cast<char>(paused->cell(row, col).ch);
+        }
+        side += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    EXPECT_EQ(side, "More single-key commands:\n\n   U: Undo the last change to the list\n"
+                    "   R: Redo the last change undone\n   G: Go to an entry by its number\n"
+                    "   F: Find the next entry of an object\n   V: Check the map for problems\n"
+                    "\nSee gridward --help and gridward(1).\n");
 }
 
 TEST_F(Screens, ObjectListInSchemeOne) {
