@@ -89,7 +89,8 @@ const BenchKey Ins = functionKey(VTERM_KEY_INS, Scan::Ins);
 
 // Over a 190-entry list with the window at entry 1: 19 bar moves, then 21 moves that
 // scroll the window one entry; the same back up; a key that changes nothing; a page
-// each way; an edit with its three answers; a cut and a paste.
+// each way; an edit with its three answers, undone and redone; a cut and a paste, the paste
+// undone and redone.
 std::vector<Step> editorSteps() {
     std::vector<BenchKey> edit = typed("e5\r100\r200\r");
     return {
@@ -101,8 +102,12 @@ std::vector<Step> editorSteps() {
         {"PgDn", {PgDn}},
         {"PgUp", {PgUp}},
         {"E 5 100 200, each key", edit},
+        {"U, undoes the edit", typed("u")},
+        {"R, redoes the edit", typed("r")},
         {"Del", {Del}},
         {"Ins", {Ins}},
+        {"U, undoes the paste", typed("u")},
+        {"R, redoes the paste", typed("r")},
     };
 }
 
@@ -578,6 +583,21 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
                                       floors[w], {0, 2}));
         targets.push_back(
             withinFloor("PgDn bytes within 1.25x of the floor" + at, widths[w], floors[w], {5}));
+    }
+    {
+        // U and R send no more than the edit they take back or make again: all of its keys.
+        const auto stepBytes = [&ours](std::size_t step) {
+            double total = 0;
+            for (const KeySample& s : samplesOf(ours.runs, {step})) {
+                total += double(s.bytes);
+            }
+            return total / double(std::max<std::size_t>(ours.runs.size(), 1));
+        };
+        const double edit = stepBytes(7);
+        const double undoRedo = std::max(stepBytes(8), stepBytes(9));
+        targets.push_back({"U and R send no more than the edit they undo",
+                           figure(undoRedo, 0) + " / " + figure(edit, 0) + " bytes",
+                           undoRedo <= edit});
     }
     {
         double most = 0;
