@@ -191,36 +191,36 @@ TEST_F(Undo, FindGoesToTheNextEntryOfTheObjectWrappingRound) {
     EXPECT_EQ(alerts(), 1);
 }
 
-// A fixture with each problem once; V walks them in turn from the current entry.
+// tests/fixtures/problems.dat holds each problem a file can hold once (gridward-map check
+// reads it too): 1 fine, 2 code C8, 3 empty before the last object, 4 the same as 1, 5 to 85
+// fine, 86 past 85. V walks them in turn from the current entry, with an X that a save
+// rounds made on entry 5.
 TEST(CheckMap, VNamesEachProblemInTurnAndThenNone) {
     TempDir dir;
-    // 1 fine, 2 unknown code C8, 3 empty before the last object, 4 the same as 1, 5 fine
-    // (its X made 127.9 below), 6 to 85 fine, each at a place of its own.
-    Bytes bytes{17, 10, 20, 0xC8, 1, 1, 255, 0, 0, 17, 10, 20, 21, 5, 5};
-    for (int i = 6; i <= 85; ++i) {
-        bytes.insert(bytes.end(), {3, static_cast<unsigned char>(i), 200});
-    }
-    bytes.resize(256, 0);
-    ASSERT_TRUE(writeFileBytes(dir.file("MAP.DAT"), bytes));
+    const std::optional<Bytes> bytes =
+        readFileBytes(std::string(GRIDWARD_FIXTURES) + "/problems.dat");
+    ASSERT_TRUE(bytes && writeFileBytes(dir.file("MAP.DAT"), *bytes));
     EditorRun editor;
     editor.openList(dir.file("MAP.DAT"));
+    ASSERT_EQ(editor.app.list.count, 86);
     editor.press("G", keys("5\r"));
     editor.press("E", keys("\r", "127.9\r", "\r"));
-    // An 86th entry, which a save drops: the last cut and pasted twice.
-    editor.press(KeyScript{End, Del, Ins, Ins});
     editor.press(Key::Home);
     const std::vector<std::string> want = {
         " Entry 2: code C8 is not an object of the catalogue.",
         " Entry 3: an empty entry before the last object.",
         " Entry 4: the same object at the same X and Y as entry 1.",
         " Entry 5: X 127.9 is saved as 128.",
-        " Entry 85: the same object at the same X and Y as entry 84.",
         " Entry 86: past entry 85, which a save drops.",
         " Entry 2: code C8 is not an object of the catalogue.", // round again
     };
     for (const std::string& line : want) {
         editor.press("V");
         EXPECT_EQ(editor.row(23), line);
+        if (line.starts_with(" Entry 86")) {
+            EXPECT_EQ(editor.app.list.cursor, 86);
+            EXPECT_EQ(editor.app.list.top, 81); // the window moved by pages to show it
+        }
     }
     EXPECT_EQ(editor.app.list.cursor, 2);
     EXPECT_EQ(editor.app.list.top, 1);

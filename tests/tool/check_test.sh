@@ -11,15 +11,21 @@ src=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-check-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# 1 fine, 2 code C8, 3 empty before the last object, 4 the same as 1; 12 bytes only.
+# The map of the editor's V test, each problem once: 2 code C8, 3 empty before the last object,
+# 4 the same as 1, 86 past 85; and a short map.
+cp "$src/tests/fixtures/problems.dat" "$work/PROBLEMS.DAT"
 printf '\x11\x0a\x14\xc8\x01\x01\xff\x00\x00\x11\x0a\x14' >"$work/BAD.DAT"
 # A map whose code 0 at entry 2 ends the list, with an object after it.
 { printf '\x11\x0a\x14\x00\x00\x00\x11\x0b\x15'; head -c 247 /dev/zero; } >"$work/CUT.DAT"
 
-out=$("$tool" check "$work/BAD.DAT" "$src/examples/AIRFIELD.DAT" "$work/CUT.DAT")
+out=$("$tool" check "$work/PROBLEMS.DAT" "$work/BAD.DAT" "$src/examples/AIRFIELD.DAT" "$work/CUT.DAT")
 status=$?
 [ "$status" -eq 1 ] || fail "check of maps with problems: exit status $status"
-want="$work/BAD.DAT: the file holds 12 bytes, not a map's 256.
+want="$work/PROBLEMS.DAT:2: code C8 is not an object of the catalogue.
+$work/PROBLEMS.DAT:3: an empty entry before the last object.
+$work/PROBLEMS.DAT:4: the same object at the same X and Y as entry 1.
+$work/PROBLEMS.DAT:86: past entry 85, which a save drops.
+$work/BAD.DAT: the file holds 12 bytes, not a map's 256.
 $work/BAD.DAT:2: code C8 is not an object of the catalogue.
 $work/BAD.DAT:3: an empty entry before the last object.
 $work/BAD.DAT:4: the same object at the same X and Y as entry 1.
