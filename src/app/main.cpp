@@ -33,6 +33,7 @@ constexpr const char* Usage = "usage: gridward [MAPFILE]\n"
                               "  D            next display scheme (CGA, EGA, HGA)\n"
                               "  O, H         object list, help page\n"
                               "  P, C         print the list, shell to the command interpreter\n"
+                              "  Ctrl+L       draw the whole screen again (everywhere)\n"
                               "See gridward(1).\n";
 
 // Ends --help and --version: output that does not arrive is a failure in the system's

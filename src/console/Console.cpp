@@ -169,6 +169,11 @@ PcKey pasteAsKey() {
     return extendedKey(UnknownKeyScanCode);
 }
 
+// Ctrl+L, on every screen, prompt and question: the whole screen drawn again.
+bool isRedrawKey(const InputEvent& event) {
+    return event.isKey() && event.key == characterKey('\x0c');
+}
+
 // What an event is to a question, a page or the key loop: a key as it is; a paste, a click or
 // a wheel notch one key that no command and no answer takes; anything else (a release, a
 // motion, a focus change, the terminal's strings and reports) nothing at all.
@@ -273,6 +278,10 @@ PcKey Console::pollKey() {
         if (event.kind == InputKind::None) {
             return {};
         }
+        if (isRedrawKey(event)) {
+            backend_.redrawWhole();
+            continue;
+        }
         if (const PcKey key = keyOfEvent(event); !key.isNone()) {
             return key;
         }
@@ -285,6 +294,8 @@ InputEvent Console::waitInput() {
         InputEvent event = backend_.waitKey(screen_);
         if (event.closed) {
             closed_ = true;
+        } else if (isRedrawKey(event)) {
+            backend_.redrawWhole();
         } else if (event.kind != InputKind::None) {
             return event;
         }
@@ -310,6 +321,8 @@ PcKey Console::waitKeyOrResize() {
         } else if (event.kind == InputKind::None) {
             prepareShow(); // a resize: the model takes the new size now
             return {};
+        } else if (isRedrawKey(event)) {
+            backend_.redrawWhole();
         } else if (const PcKey key = keyOfEvent(event); !key.isNone()) {
             return key;
         }

@@ -108,6 +108,8 @@ class HeadlessBackend : public ConsoleBackend {
     void bell() override;
     ErrorCode printerWrite(std::string_view bytes) override;
     ErrorCode runInterpreter(const TextScreen& screen) override;
+    void redrawWhole() override { ++wholeRedraws_; }
+    int wholeRedraws() const { return wholeRedraws_; }
 
   private:
     // The next event; none for a resize, nullopt once the script is used up.
@@ -130,6 +132,7 @@ class HeadlessBackend : public ConsoleBackend {
     std::optional<PrinterFailure> printerFailure_;
     std::function<ErrorCode(std::string_view)> printerSink_;
     int interpreterRuns_ = 0;
+    int wholeRedraws_ = 0; // Ctrl+L asked for the whole screen again
     std::function<ErrorCode(const TextScreen&)> interpreter_;
 };
 

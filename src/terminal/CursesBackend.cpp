@@ -91,6 +91,13 @@ ErrorCode CursesBackend::printerWrite(std::string_view bytes) {
     return code;
 }
 
+void CursesBackend::redrawWhole() {
+    if (state_->screen != nullptr) {
+        clearok(curscr, TRUE);
+        state_->shownValid = false;
+    }
+}
+
 ErrorCode CursesBackend::runInterpreter(const TextScreen& screen) {
     return state_->runInterpreter(screen);
 }

@@ -82,6 +82,31 @@ TEST_F(Screens, WideHelpPageShowsTheNewKeysBesideIt) {
                     "\nSee gridward --help and gridward(1).\n");
 }
 
+// Ctrl+L on the list, a page, a question and a prompt: the whole screen is drawn again at the
+// next show, and nothing else happens (no command, no answer, nothing typed, no alert).
+TEST_F(Screens, CtrlLDrawsTheWholeScreenAgainEverywhere) {
+    open(5);
+    const PcKey ctrlL = characterKey('\x0c');
+    HeadlessBackend& backend = editor.platform.backend;
+    editor.press(ctrlL, keys(Down));
+    EXPECT_EQ(editor.app.list.cursor, 2);
+    EXPECT_EQ(backend.wholeRedraws(), 1);
+    keepPausedScreen();
+    editor.press("H", keys(ctrlL, " "));
+    EXPECT_EQ(backend.wholeRedraws(), 2);
+    EXPECT_EQ(editor.row(1).substr(0, 4), " IDX");
+    editor.press(extendedKey(Scan::Del));
+    editor.press(characterKey(Key::Esc), keys(ctrlL, "n"));
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+    const MapObject second = editor.app.list.entry(2);
+    editor.press("E", keys(ctrlL, "\r", ctrlL, "\r", "\r"));
+    EXPECT_EQ(editor.app.list.entry(2), second);
+    EXPECT_EQ(backend.wholeRedraws(), 5);
+    EXPECT_TRUE(backend.tones().empty());
+    EXPECT_EQ(backend.bellCount(), 0);
+    expectScriptUsedUp(editor.platform);
+}
+
 TEST_F(Screens, ObjectListInSchemeOne) {
     open(3);
     editor.press(Down);
