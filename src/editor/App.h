@@ -31,6 +31,10 @@ struct FileLoopState {
 
 // Everything the program owns for the whole run. Commands are free functions on it.
 struct App {
+    // Built, not brace-listed: GCC's Release optimiser warned falsely that the catalogue's
+    // strings might be read uninitialised when the aggregate was.
+    App(Console& appConsole, FileCalls& fileCalls) : console(appConsole), files(fileCalls) {}
+
     Console& console;
     FileCalls& files; // map-file system calls; tests replace them to inject failures
     ObjectList list{};

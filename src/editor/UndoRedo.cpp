@@ -19,7 +19,8 @@ Redraw showStep(Console& console, ObjectList& list, const std::optional<ListStep
     }
     goToEntry(list, step->index);
     Redraw redraw{ListChange::List};
-    redraw.message = " " + std::string(done) + ": " + describeStep(*step);
+    // Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.
+    redraw.message.append(" ").append(done).append(": ").append(describeStep(*step));
     return redraw;
 }
 
