@@ -14,10 +14,12 @@ namespace gridward {
 
 namespace {
 
-// The next name as typed: the command-line text, or the answer to the prompt.
+// The next name as typed: the next name of the command line, or the answer to the prompt.
 std::string nextTypedName(App& app) {
-    if (!app.loop.commandLineName.empty()) {
-        return app.console.rawCommandLine();
+    if (!app.loop.commandLineNames.empty()) {
+        std::string name = std::move(app.loop.commandLineNames.front());
+        app.loop.commandLineNames.pop_front();
+        return name;
     }
     drawTitleBar(app.console);
     return app.console.readLine(FileNamePrompt);
@@ -37,12 +39,18 @@ void startUp(App& app) {
     console.clearScreen();
     clearCodeTable(app.catalogue);
     loadCatalogue(app.catalogue, 1);
-    app.loop.commandLineName = console.commandLineArgument();
+    // Each name of the command line is opened in turn; blank ones name nothing.
+    app.loop.commandLineNames.clear();
+    for (const std::string& word : console.commandLineWords()) {
+        if (word.find_first_not_of(' ') != std::string::npos) {
+            app.loop.commandLineNames.push_back(word.substr(word.find_first_not_of(' ')));
+        }
+    }
 }
 
 void runFileLoop(App& app) {
     Console& console = app.console;
-    const bool startedWithName = !console.commandLineArgument().empty();
+    const bool startedWithNames = !app.loop.commandLineNames.empty();
     for (;;) {
         const std::string typed = nextTypedName(app);
         if (typed.empty() || console.inputClosed()) {
@@ -51,14 +59,16 @@ void runFileLoop(App& app) {
         app.loop.fileName = upperCased(typed);
         app.loop.diskName = resolveDiskName(app, app.loop.fileName, typed);
         if (!openMapFile(app, app.loop.diskName)) {
-            app.loop.commandLineName.clear();
+            // The next name of the command line, or the prompt after the last.
             if (console.inputClosed()) {
                 return;
             }
             continue;
         }
         editCurrentFile(app);
-        if (startedWithName || console.inputClosed()) {
+        // Started with names, the run ends after the last of them (or the one chosen at the
+        // prompt when a name would not open).
+        if ((startedWithNames && app.loop.commandLineNames.empty()) || console.inputClosed()) {
             return;
         }
     }

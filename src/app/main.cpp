@@ -8,16 +8,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* Usage = "usage: gridward [MAPFILE]\n"
+constexpr const char* Usage = "Usage: gridward [--] [MAPFILE...]\n"
                               "       gridward --help | --version\n"
                               "\n"
                               "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
-                              "Without MAPFILE it asks for file names until the answer is empty.\n"
+                              "Each MAPFILE is opened in turn; without one it asks for file names\n"
+                              "until the answer is empty. -h is --help; -- ends the options, so a\n"
+                              "name after it may begin with -.\n"
                               "\n"
                               "Keys on the list:\n"
                               "  Home End PgUp PgDn Up Down  move the bar and the window\n"
@@ -50,15 +53,44 @@ int finishOutput() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--help") {
+// The command line: the options taken, the map file names left in names. None to go on, else
+// the exit status (after --help, --version or a usage error).
+std::optional<int> readOptions(const std::vector<std::string>& args,
+                               std::vector<std::string>& names) {
+    bool optionsEnded = false;
+    bool help = false;
+    bool version = false;
+    for (const std::string& word : args) {
+        if (optionsEnded || word == "-" || !word.starts_with('-')) {
+            names.push_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (word == "--help" || word == "-h") {
+            help = true;
+        } else if (word == "--version") {
+            version = true;
+        } else {
+            std::fprintf(stderr, "gridward: unknown option '%s'\nTry 'gridward --help'.\n",
+                         word.c_str());
+            return 2;
+        }
+    }
+    if (help) {
         std::fputs(Usage, stdout);
         return finishOutput();
     }
-    if (args.size() == 1 && args[0] == "--version") {
+    if (version) {
         std::printf("gridward %s\n", GRIDWARD_VERSION);
         return finishOutput();
+    }
+    return std::nullopt;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    if (const std::optional<int> status =
+            readOptions(std::vector<std::string>(argv + 1, argv + argc), args)) {
+        return *status;
     }
 
     std::string error;

@@ -209,7 +209,8 @@ std::size_t visibleStart(const EditLine& line, std::size_t start, std::size_t wi
 } // namespace
 
 Console::Console(ConsoleBackend& backend, std::vector<std::string> args)
-    : backend_(backend), rawCommandLine_(joinedWithoutLeadingBlanks(args)) {
+    : backend_(backend), args_(std::move(args)),
+      rawCommandLine_(joinedWithoutLeadingBlanks(args_)) {
     commandLine_ = upperCased(rawCommandLine_);
 }
 

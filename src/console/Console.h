@@ -57,6 +57,8 @@ class Console {
     const std::string& commandLineArgument() const { return commandLine_; }
     // The same text with its case as typed, for opening on a case-sensitive file system.
     const std::string& rawCommandLine() const { return rawCommandLine_; }
+    // The words after the program name, each as typed.
+    const std::vector<std::string>& commandLineWords() const { return args_; }
 
     // The terminal's size at the last show, as far as it is modelled (at most 500 x 1000);
     // the model is at least 80 x 25 (the text screen), larger terminals add a side area
@@ -84,6 +86,7 @@ class Console {
     ConsoleBackend& backend_;
     TextScreen screen_;
     TerminalSize terminalSize_{};
+    std::vector<std::string> args_;
     std::string commandLine_;
     std::string rawCommandLine_;
     std::optional<char> pendingScan_; // scan code still owed to readKeyChar

@@ -5,6 +5,7 @@
 #include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
 
+#include <deque>
 #include <string>
 
 namespace gridward {
@@ -21,12 +22,12 @@ struct ListWindowState {
 
 // State of the loop over map file names.
 struct FileLoopState {
-    std::string commandLineName; // name from the command line; emptied when it fails to open
-    std::string fileName;        // upper-cased name: shown, saved to, printed
-    std::string diskName;        // the file used: fileName when it exists, else the name as typed
-    bool leaveFile = false;      // ends the key loop of the current file
-    FileSnapshot seen;           // the map file as last read or saved, so a save can tell
-                                 // whether another program has changed it since
+    std::deque<std::string> commandLineNames; // names from the command line still to open
+    std::string fileName;                     // upper-cased name: shown, saved to, printed
+    std::string diskName;   // the file used: fileName when it exists, else the name as typed
+    bool leaveFile = false; // ends the key loop of the current file
+    FileSnapshot seen;      // the map file as last read or saved, so a save can tell
+                            // whether another program has changed it since
 };
 
 // Everything the program owns for the whole run. Commands are free functions on it.

@@ -88,6 +88,27 @@ TEST_F(FileLoop, FailedCommandLineNameLeadsToThePromptAndTheRunEndsAfterTheNextF
     EXPECT_EQ(editor.platform.backend.tones().size(), 6u);
 }
 
+// Several names: each opened in turn, without a prompt; one that will not open is passed by
+// (its error shown); the run ends after the last.
+TEST_F(FileLoop, EachNameOfTheCommandLineIsOpenedInTurn) {
+    writeMapEntries("A.DAT", sampleEntries(3), 256);
+    writeMapEntries("B.DAT", sampleEntries(5), 256);
+    EditorRun editor{keys(Key::Esc, " ", Key::Esc), {"a.dat", "nodir/x.dat", "-B.DAT"}};
+    std::filesystem::rename("B.DAT", "-B.DAT");
+    ScreenLog log(editor);
+    editor.run();
+    EXPECT_EQ(log.find(3, Prompt), -1);
+    const int first = log.find(23, " GRIDWARD");
+    const int error = log.find(23, " Error accessing file!  Path not found.");
+    const int last = log.findLast(23, " GRIDWARD");
+    ASSERT_GE(first, 0);
+    EXPECT_GT(error, first);
+    EXPECT_GT(last, error);
+    EXPECT_EQ(log.screens[std::size_t(first)].rowText(4).substr(0, 4), "   3");
+    EXPECT_EQ(log.screens[std::size_t(last)].rowText(6).substr(0, 4), "   5");
+    EXPECT_TRUE(matchesGoldenScreen(editor.screen(), "title-bar"));
+}
+
 TEST_F(FileLoop, OpeningFailuresShowTheirWords) {
     struct Case {
         std::string name;

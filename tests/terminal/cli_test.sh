@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # The editor's command line without a terminal: --help and --version print to standard
-# output and exit 0 (1, with a message, when it cannot be written); any other text is a
-# map file name, which needs a terminal.
+# output and exit 0 (1, with a message, when it cannot be written); -h is --help; an unknown
+# option is a usage error; any other word, and every word after --, is a map file name, which
+# needs a terminal.
 set -euo pipefail
 
 out=$("$GRIDWARD_BIN" --help </dev/null)
-grep -q "^usage: gridward \[MAPFILE\]" <<<"$out" || { echo "FAIL: --help printed: $out"; exit 1; }
+grep -q "^Usage: gridward \[--\] \[MAPFILE...\]" <<<"$out" || { echo "FAIL: --help printed: $out"; exit 1; }
+[ "$("$GRIDWARD_BIN" -h </dev/null)" = "$out" ] || { echo "FAIL: -h is not --help"; exit 1; }
+
+# An unknown option: what is wrong and where to look, exit status 2, no file made.
+status=0
+err=$("$GRIDWARD_BIN" -x MAP.DAT </dev/null 2>&1 >/dev/null) || status=$?
+[ "$status" = 2 ] || { echo "FAIL: an unknown option exited $status"; exit 1; }
+[ "$err" = "gridward: unknown option '-x'
+Try 'gridward --help'." ] || { echo "FAIL: an unknown option said: $err"; exit 1; }
 
 out=$("$GRIDWARD_BIN" --version </dev/null)
 [[ $out =~ ^gridward\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL: --version printed: $out"; exit 1; }
@@ -19,9 +28,9 @@ for option in --help --version; do
         { echo "FAIL: $option to a full device said: $err"; exit 1; }
 done
 
-# "--help" with another word is a file name: without a terminal the editor refuses to start.
+# After --, "--help" is a file name: without a terminal the editor refuses to start.
 status=0
-err=$("$GRIDWARD_BIN" --help extra </dev/null 2>&1 >/dev/null) || status=$?
+err=$("$GRIDWARD_BIN" -- --help extra </dev/null 2>&1 >/dev/null) || status=$?
 [ "$status" = 1 ] || { echo "FAIL: exit status $status for a name without a terminal"; exit 1; }
 [[ $err == gridward:* ]] || { echo "FAIL: no message on standard error: $err"; exit 1; }
 [ ! -e extra ] || { echo "FAIL: a file was created"; exit 1; }
