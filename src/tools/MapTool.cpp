@@ -164,11 +164,14 @@ int runShow(const ToolCommand& command, const ToolStreams& streams) {
     }
     const bool toTerminal = ::isatty(streams.out) != 0;
     winsize size{};
-    const int columns =
-        toTerminal && ::ioctl(streams.out, TIOCGWINSZ, &size) == 0 ? int(size.ws_col) : 0;
+    const bool sized = toTerminal && ::ioctl(streams.out, TIOCGWINSZ, &size) == 0;
     const char* noColour = std::getenv("NO_COLOR");
-    const bool colour = toTerminal && (noColour == nullptr || *noColour == '\0');
-    const int width = showWidth(command.width, toTerminal, columns);
+    const char* term = std::getenv("TERM");
+    // No colour where it is not wanted, nor on a terminal that has none.
+    const bool colour = toTerminal && (noColour == nullptr || *noColour == '\0') &&
+                        !(term != nullptr && std::string_view{term} == "dumb");
+    const int width = showWidth(command.width, toTerminal, sized ? int(size.ws_col) : 0,
+                                sized ? int(size.ws_row) : 0);
     return print(streams, planText(drawPlan(list, catalogueOf(command.scheme), width, 0), colour),
                  inputs);
 }

@@ -44,14 +44,19 @@ std::string escapeFor(const Cell& cell) {
 
 } // namespace
 
-int showWidth(int asked, bool toTerminal, int terminalColumns) {
+int showWidth(int asked, bool toTerminal, int terminalColumns, int terminalRows) {
     if (asked > 0) {
         return asked;
     }
     if (!toTerminal || terminalColumns <= 0) {
         return PipeShowWidth;
     }
-    return std::clamp(terminalColumns - TerminalMargin, ShowMinWidth, TerminalShowMaxWidth);
+    int widest = std::min(terminalColumns - TerminalMargin, TerminalShowMaxWidth);
+    if (terminalRows > 0) {
+        // The field is half as many rows as columns, with the frame's two lines around it.
+        widest = std::min(widest, 2 * (terminalRows - 3));
+    }
+    return std::clamp(widest, ShowMinWidth, TerminalShowMaxWidth);
 }
 
 std::string planText(const PlanPicture& plan, bool colour) {

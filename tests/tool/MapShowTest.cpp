@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -58,11 +60,11 @@ ShowRun intoFile(const std::vector<std::string>& args, const std::string& input 
 }
 
 // The tool with standard output a pseudo-terminal of some width, passing bytes unchanged.
-ShowRun ontoTerminal(const std::vector<std::string>& args, int columns) {
+ShowRun ontoTerminal(const std::vector<std::string>& args, int columns, int rows = 50) {
     int master = -1;
     int slave = -1;
     winsize size{};
-    size.ws_row = 50;
+    size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
         return {-1, "", "no pseudo-terminal"};
@@ -107,7 +109,23 @@ TEST(MapShow, PlainIntoAFileAndColouredOnATerminalUnlessNoColourIsSet) {
     EXPECT_EQ(noColour.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(noColour.out.size(), std::size_t(26 * 51));
     // At most 128 columns by the terminal.
-    EXPECT_EQ(ontoTerminal({"show", Example}, 500).out.find('\n'), std::size_t(130));
+    EXPECT_EQ(ontoTerminal({"show", Example}, 500, 200).out.find('\n'), std::size_t(130));
+
+    // On 80 x 24 the whole plan fits with a line for the prompt: 23 lines.
+    const ShowRun small = ontoTerminal({"show", Example}, 80, 24);
+    EXPECT_EQ(std::count(small.out.begin(), small.out.end(), '\n'), 23);
+
+    // A terminal without colour gets none.
+    const char* term = std::getenv("TERM");
+    const std::string before = term != nullptr ? term : "";
+    ::setenv("TERM", "dumb", 1);
+    const ShowRun dumb = ontoTerminal({"show", Example}, 52);
+    EXPECT_EQ(dumb.out.find('\x1b'), std::string::npos);
+    if (term != nullptr) {
+        ::setenv("TERM", before.c_str(), 1);
+    } else {
+        ::unsetenv("TERM");
+    }
 }
 
 TEST(MapShow, WidthStandardInputAndTheirErrors) {
