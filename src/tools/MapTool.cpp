@@ -18,7 +18,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 
@@ -47,11 +49,20 @@ int fail(const ToolStreams& streams, std::string_view name, std::string_view wor
     return ExitFailure;
 }
 
+// What a write to the output called name gave: nothing, or a failure shown. A reader that
+// has gone (| head) ends the tool quietly, by the signal, as the usual filters end.
+int outputResult(const ToolStreams& streams, const std::string& name, const std::string& words) {
+    if (words == systemWords(EPIPE)) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+    return words.empty() ? ExitSuccess : fail(streams, outputName(name), words);
+}
+
 // Writes text to the standard output; a write that fails is a failure too.
 int print(const ToolStreams& streams, std::string_view text,
           const std::vector<FileIdentity>& inputs = {}) {
-    std::string words = writeOutput("-", text, streams, inputs);
-    return words.empty() ? ExitSuccess : fail(streams, outputName("-"), words);
+    return outputResult(streams, "-", writeOutput("-", text, streams, inputs));
 }
 
 // The name a picture's title shows: the file's base name.
@@ -136,7 +147,7 @@ int runImport(const ToolCommand& command, const ToolStreams& streams) {
     std::string words = writeOutput(
         mapName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
         streams, inputs, true);
-    return words.empty() ? ExitSuccess : fail(streams, outputName(mapName), words);
+    return outputResult(streams, mapName, words);
 }
 
 int runRender(const ToolCommand& command, const ToolStreams& streams) {
@@ -150,7 +161,7 @@ int runRender(const ToolCommand& command, const ToolStreams& streams) {
                                     displayScheme(command.scheme).tag);
     const std::string outName = command.outGiven ? command.outName : "-";
     std::string words = writeOutput(outName, svg, streams, inputs);
-    return words.empty() ? ExitSuccess : fail(streams, outputName(outName), words);
+    return outputResult(streams, outName, words);
 }
 
 // The plan as text, sized and coloured by where it goes: a terminal's width and colours
@@ -337,9 +348,10 @@ std::string checkOperands(const ToolCommand& command, const Subcommand* subcomma
     return "";
 }
 
+// Two lines, as the usual tools give them: what is wrong, and where to look.
 int usageError(const ToolStreams& streams, std::string_view problem) {
     std::string text = std::string(ToolName) + ": " + terminalSafe(problem) + "\n";
-    text += MapToolUsage;
+    text += "Try '" + std::string(ToolName) + " --help'.\n";
     (void)writeAll(streams.err, text);
     return ExitUsage;
 }

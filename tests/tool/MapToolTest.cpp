@@ -186,10 +186,11 @@ TEST_F(MapToolTest, CommandLineProblemsAreUsageErrors) {
         EXPECT_EQ(bad.status, 2);
         EXPECT_EQ(bad.out, "");
         EXPECT_TRUE(bad.err.starts_with("gridward-map: ")) << bad.err;
-        EXPECT_NE(bad.err.find(MapToolUsage), std::string::npos);
+        EXPECT_TRUE(bad.err.ends_with("\nTry 'gridward-map --help'.\n")) << bad.err;
+        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 2) << bad.err;
     }
-    EXPECT_EQ(run({"list", "--scheme", "vga", "A"}).err.substr(0, 58),
-              "gridward-map: unknown scheme 'vga' (cga, ega or hga)\nUsage");
+    EXPECT_EQ(run({"list", "--scheme", "vga", "A"}).err,
+              "gridward-map: unknown scheme 'vga' (cga, ega or hga)\nTry 'gridward-map --help'.\n");
 }
 
 TEST_F(MapToolTest, HelpAndVersion) {

@@ -46,8 +46,9 @@ for args in "" "draw $example" "list" "list --scheme vga $example" "export -o x.
   status=$?
   [ "$status" -eq 2 ] || fail "'$args': exit status $status, wanted 2"
   [ -s "$work/out" ] && fail "'$args': writes to standard output"
-  grep -q '^Usage: gridward-map list' "$work/err" || fail "'$args': no usage on standard error"
+  [ "$(wc -l <"$work/err")" -eq 2 ] || fail "'$args': not two lines on standard error"
   head -n 1 "$work/err" | grep -q '^gridward-map: ' || fail "'$args': no problem named first"
+  tail -n 1 "$work/err" | grep -qx "Try 'gridward-map --help'." || fail "'$args': no pointer to --help"
 done
 
 # A missing map file is reported and never created.

@@ -79,12 +79,13 @@ for args in "list $map" "export $map" "text $map" "render $map" "render -o - $ma
 done
 check 1 "gridward-map: /dev/full: No space left on device" -- "$tool" render -o /dev/full "$map"
 check 1 "gridward-map: /dev/full: No space left on device" -- "$tool" import "$work/map.csv" /dev/full
+# A reader that has gone (| head) ends the tool quietly, by SIGPIPE, as the usual filters end.
 mkfifo "$work/fifo"
 exec 7<>"$work/fifo" 8>"$work/fifo" # a pipe whose one reader then goes
 exec 7<&-
-for args in "list $map" "render $map"; do
+for args in "list $map" "render $map" "render -o $work/fifo $map"; do
   # shellcheck disable=SC2086
-  check 1 "gridward-map: standard output: Broken pipe" -- sh -c '"$0" "$@" >&8' "$tool" $args
+  check 141 "" -- sh -c '"$0" "$@" >&8' "$tool" $args
 done
 exec 8>&-
 
