@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cerrno>
 #include <charconv>
+#include <functional>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -78,16 +79,40 @@ std::string titleName(const std::string& name) {
     return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
 }
 
-// list, export and text: the map read, then one text form of it printed.
+// One text form of each map named, in turn: with more than one, each headed by its name as
+// head(1) heads files ("==> NAME <==", a blank line between). A map that cannot be read is
+// reported and the others still printed; then the status is 1.
+int printEachMap(const ToolCommand& command, const ToolStreams& streams,
+                 const std::function<std::string(const ObjectList&)>& form) {
+    int status = ExitSuccess;
+    const bool headed = command.operands.size() > 1;
+    std::string out;
+    std::vector<FileIdentity> inputs;
+    for (std::size_t i = 0; i < command.operands.size(); ++i) {
+        const std::string& mapName = command.operands[i];
+        ObjectList list;
+        if (std::string words = readMapInput(mapName, streams.in, list, inputs); !words.empty()) {
+            status = fail(streams, inputName(mapName), words);
+            continue;
+        }
+        if (headed) {
+            out.append(out.empty() ? "" : "\n")
+                .append("==> ")
+                .append(terminalSafe(inputName(mapName)))
+                .append(" <==\n");
+        }
+        out += form(list);
+    }
+    const int printed = out.empty() ? ExitSuccess : print(streams, out, inputs);
+    return printed != ExitSuccess ? printed : status;
+}
+
+// list, export and text: one text form of each map.
 int printMapAs(const ToolCommand& command, const ToolStreams& streams,
                std::string (*form)(const ObjectList&, const ObjectCatalogue&)) {
-    const std::string& mapName = command.operands[0];
-    ObjectList list;
-    std::vector<FileIdentity> inputs;
-    if (std::string words = readMapInput(mapName, streams.in, list, inputs); !words.empty()) {
-        return fail(streams, inputName(mapName), words);
-    }
-    return print(streams, form(list, catalogueOf(command.scheme)), inputs);
+    const ObjectCatalogue& catalogue = catalogueOf(command.scheme);
+    return printEachMap(command, streams,
+                        [&](const ObjectList& list) { return form(list, catalogue); });
 }
 
 int runList(const ToolCommand& command, const ToolStreams& streams) {
@@ -167,12 +192,6 @@ int runRender(const ToolCommand& command, const ToolStreams& streams) {
 // The plan as text, sized and coloured by where it goes: a terminal's width and colours
 // unless NO_COLOR is set, else 64 columns of plain text.
 int runShow(const ToolCommand& command, const ToolStreams& streams) {
-    const std::string& mapName = command.operands[0];
-    ObjectList list;
-    std::vector<FileIdentity> inputs;
-    if (std::string words = readMapInput(mapName, streams.in, list, inputs); !words.empty()) {
-        return fail(streams, inputName(mapName), words);
-    }
     const bool toTerminal = ::isatty(streams.out) != 0;
     winsize size{};
     const bool sized = toTerminal && ::ioctl(streams.out, TIOCGWINSZ, &size) == 0;
@@ -183,8 +202,10 @@ int runShow(const ToolCommand& command, const ToolStreams& streams) {
                         !(term != nullptr && std::string_view{term} == "dumb");
     const int width = showWidth(command.width, toTerminal, sized ? int(size.ws_col) : 0,
                                 sized ? int(size.ws_row) : 0);
-    return print(streams, planText(drawPlan(list, catalogueOf(command.scheme), width, 0), colour),
-                 inputs);
+    const ObjectCatalogue& catalogue = catalogueOf(command.scheme);
+    return printEachMap(command, streams, [&](const ObjectList& list) {
+        return planText(drawPlan(list, catalogue, width, 0), colour);
+    });
 }
 
 // check: every problem of each map, one line each as FILE:ENTRY: message (FILE: message for
@@ -233,12 +254,12 @@ struct Subcommand {
 };
 
 constexpr std::array<Subcommand, 7> Subcommands = {{
-    {"list", 1, "one MAPFILE", false, runList},
+    {"list", 0, "one MAPFILE or more", false, runList},
     {"export", 1, "one MAPFILE", false, runExport},
-    {"text", 1, "one MAPFILE", false, runText},
+    {"text", 0, "one MAPFILE or more", false, runText},
     {"import", 2, "CSVFILE and MAPFILE", false, runImport},
     {"render", 1, "one MAPFILE", true, runRender},
-    {"show", 1, "one MAPFILE", false, runShow},
+    {"show", 0, "one MAPFILE or more", false, runShow},
     {"check", 0, "one MAPFILE or more", false, runCheck},
 }};
 

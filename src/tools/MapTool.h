@@ -17,12 +17,12 @@ inline constexpr std::string_view ToolName = "gridward-map";
 
 // The usage text that --help prints and a usage error shows.
 inline constexpr std::string_view MapToolUsage =
-    "Usage: gridward-map list [--scheme cga|ega|hga] MAPFILE\n"
+    "Usage: gridward-map list [--scheme cga|ega|hga] MAPFILE...\n"
     "       gridward-map export [--scheme cga|ega|hga] MAPFILE\n"
-    "       gridward-map text [--scheme cga|ega|hga] MAPFILE\n"
+    "       gridward-map text [--scheme cga|ega|hga] MAPFILE...\n"
     "       gridward-map import [--scheme cga|ega|hga] CSVFILE MAPFILE\n"
     "       gridward-map render [--scheme cga|ega|hga] [-o OUT.svg] MAPFILE\n"
-    "       gridward-map show [--scheme cga|ega|hga] [--width N] MAPFILE\n"
+    "       gridward-map show [--scheme cga|ega|hga] [--width N] MAPFILE...\n"
     "       gridward-map check [--scheme cga|ega|hga] [--quiet] MAPFILE...\n"
     "       gridward-map --help | --version\n"
     "\n"
@@ -47,6 +47,7 @@ inline constexpr std::string_view MapToolUsage =
     "A file name - is standard input, or standard output for MAPFILE of import and\n"
     "for OUT.svg; pipes, /dev/stdin and process substitutions are read as files.\n"
     "--scheme names the display scheme whose descriptions are used (default cga).\n"
+    "With several maps, list, text and show head each with its name: ==> NAME <==\n"
     "Use -- before a file name that begins with -.\n";
 
 // A whole command line (the words after the program name); returns the exit status.

@@ -169,12 +169,26 @@ TEST_F(MapToolTest, RenderWritesThePictureToTheNamedFile) {
     EXPECT_NE(picture.find("AIRFIELD.DAT [EGA]</title>"), std::string::npos);
 }
 
+// list, text and show take several maps, each headed by its name as head(1) heads files; one
+// that cannot be read is reported, the others still printed, and the status is 1.
+TEST_F(MapToolTest, SeveralMapsAreHeadedByTheirNames) {
+    const std::string one = run({"text", Example}).out;
+    const ToolRun two = run({"text", Example, Example});
+    EXPECT_EQ(two.status, 0);
+    EXPECT_EQ(two.out, "==> " + Example + " <==\n" + one + "\n==> " + Example + " <==\n" + one);
+    const ToolRun missing = run({"list", "NONE.DAT", Example});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "gridward-map: NONE.DAT: No such file or directory\n");
+    EXPECT_NE(missing.out.find("==> " + Example + " <==\n"), std::string::npos);
+    EXPECT_EQ(run({"show", Example, Example}).out.find("==> "), 0u);
+}
+
 TEST_F(MapToolTest, CommandLineProblemsAreUsageErrors) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {},
              {"draw", "X"},
              {"list"},
-             {"list", "A", "B"},
+             {"export", "A", "B"},
              {"import", "A.csv"},
              {"list", "--scheme", "vga", "A"},
              {"list", "--scheme"},
