@@ -44,6 +44,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
 add_custom_target(gridward_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README (compressed, as documentation this long is) and the example map beside it.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/README.md.gz
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/README.md > ${CMAKE_BINARY_DIR}/doc/README.md.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/README.md
+  VERBATIM)
+add_custom_target(gridward_readme ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/README.md.gz)
+install(FILES ${CMAKE_BINARY_DIR}/doc/README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/examples/AIRFIELD.DAT DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The editor is linked statically on purpose where the static libraries exist (its first
 # screen comes sooner; bench/ measures it), which lintian reports unless told so.

@@ -30,10 +30,11 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' >"$work/contents"
 for path in ./usr/bin/gridward ./usr/bin/gridward-map \
   ./usr/share/man/man1/gridward.1.gz ./usr/share/man/man1/gridward-map.1.gz \
   ./usr/share/bash-completion/completions/gridward-map \
-  ./usr/share/doc/gridward/copyright ./usr/share/doc/gridward/changelog.gz; do
+  ./usr/share/doc/gridward/copyright ./usr/share/doc/gridward/changelog.gz \
+  ./usr/share/doc/gridward/README.md.gz ./usr/share/doc/gridward/examples/AIRFIELD.DAT; do
   grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
-grep -v '/$' "$work/contents" | grep -vE '^\./usr/(bin|share/(man/man1|bash-completion/completions|doc/gridward|lintian/overrides))/[^/]+$' |
+grep -v '/$' "$work/contents" | grep -vE '^\./usr/(bin|share/(man/man1|bash-completion/completions|doc/gridward(/examples)?|lintian/overrides))/[^/]+$' |
   while read -r extra; do echo "FAIL: the package holds $extra"; done | grep . && failures=$((failures + 1))
 
 dpkg-deb -x "$deb" "$work/root"

@@ -227,14 +227,19 @@ cp "$map" "$repo/MAP01.DAT"
   git config user.email test@example.invalid
   git config user.name test
   git config diff.gridward.textconv "$tool text --"
-  echo '*.DAT diff=gridward' >.gitattributes
+  # The README's line, which takes the name in any letter case.
+  grep -o "echo '[^']*' >> .gitattributes" "$src/README.md" | sed "s/^echo '\(.*\)' >>.*/\1/" >.gitattributes
   cp MAP01.DAT ./-MAP02.DAT
+  cp MAP01.DAT ./map03.dat
   git add . && git commit -qm map
   # A name that begins with - reaches the tool as it is, and is still a file name.
   printf '\003\144\144' | dd of=-MAP02.DAT conv=notrunc status=none
   git diff --no-color -U0 -- -MAP02.DAT >"$work/dashed" || echo "FAIL: git diff of -MAP02.DAT"
   grep -qx '+1 Building, Red House w/Roof: X 100, Y 100' "$work/dashed" ||
     echo "FAIL: git diff of -MAP02.DAT: $(cat "$work/dashed")"
+  printf '\003\144\144' | dd of=map03.dat conv=notrunc status=none
+  git diff --no-color -U0 -- map03.dat | grep -qx '+1 Building, Red House w/Roof: X 100, Y 100' ||
+    echo "FAIL: git diff of a lower-case map03.dat is not the text form"
   # One object inserted at entry 3: every later entry moves down one place in the file.
   { head -c 6 MAP01.DAT; printf '\003\144\144'; tail -c +7 MAP01.DAT | head -c 249; } >NEW.DAT
   mv NEW.DAT MAP01.DAT
