@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "editor/StatusLine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -20,12 +21,18 @@ ListChange showHelp(Console& console) {
     const TerminalSize size = console.terminalSize();
     if (size.columns >= HelpSideMinColumns && size.rows >= TextRows) {
         const PcColours colours = coloursOf(ColourRole::HelpText);
+        // A block as the page is, each line one column in and padded to the longest.
+        std::size_t width = 0;
+        for (const std::string_view line : HelpSideText) {
+            width = std::max(width, line.size() + 2);
+        }
         int row = 3;
         for (const std::string_view line : HelpSideText) {
+            const std::string text = fittedText(" " + std::string(line), static_cast<int>(width));
             int column = HelpSideColumn;
-            for (std::size_t at = 0; at < line.size(); ++at, ++column) {
-                console.putCell(row, column,
-                                Cell{static_cast<char32_t>(line[at]),
+            for (const char ch : text) {
+                console.putCell(row, column++,
+                                Cell{static_cast<char32_t>(ch),
                                      static_cast<std::uint8_t>(colours.fg),
                                      static_cast<std::uint8_t>(colours.bg)});
             }

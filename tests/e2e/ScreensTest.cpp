@@ -76,10 +76,12 @@ TEST_F(Screens, WideHelpPageShowsTheNewKeysBesideIt) {
         }
         side += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
     }
-    EXPECT_EQ(side, "More single-key commands:\n\n   U: Undo the last change to the list\n"
-                    "   R: Redo the last change undone\n   G: Go to an entry by its number\n"
-                    "   F: Find the next entry of an object\n   V: Check the map for problems\n"
-                    "\nSee gridward --help and gridward(1).\n");
+    EXPECT_EQ(side, " More single-key commands:\n\n    U: Undo the last change to the list\n"
+                    "    R: Redo the last change undone\n    G: Go to an entry by its number\n"
+                    "    F: Find the next entry of an object\n    V: Check the map for problems\n"
+                    "\n See gridward --help and gridward(1).\n");
+    // One block in the help page's colours, as wide as its longest line and a blank each side.
+    EXPECT_EQ(paused->cell(4, HelpSideColumn).bg, paused->cell(3, HelpSideColumn + 38).bg);
 }
 
 // Ctrl+L on the list, a page, a question and a prompt: the whole screen is drawn again at the
