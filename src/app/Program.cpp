@@ -5,6 +5,7 @@
 #include "console/Console.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"
+#include "editor/MouseCommands.h"
 #include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
 
@@ -109,14 +110,22 @@ void runKeyCommand(App& app, int keyCode) {
     drawAfterCommand(app, dispatchKey(app, keyCode));
 }
 
+void runCommand(App& app, const InputEvent& event) {
+    if (event.isMouse()) {
+        drawAfterCommand(app, mouseCommand(app, event.mouse));
+        return;
+    }
+    runKeyCommand(app, keyCodeOf(event.key));
+}
+
 void editCurrentFile(App& app) {
     showLoadedList(app);
     while (!app.loop.leaveFile) {
-        const int keyCode = readKeyCode(app.console);
+        const InputEvent event = app.console.waitCommand();
         if (app.console.inputClosed()) {
             return;
         }
-        runKeyCommand(app, keyCode);
+        runCommand(app, event);
     }
 }
 

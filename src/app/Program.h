@@ -5,6 +5,7 @@
 namespace gridward {
 
 struct App;
+struct InputEvent;
 
 inline constexpr std::string_view FileNamePrompt =
     "Map file to create/edit (Press <Enter> to Quit) > ";
@@ -15,8 +16,10 @@ void editCurrentFile(App& app);
 
 // The list of a file just loaded: window at entry 1, bar on entry 1, the status title.
 void showLoadedList(App& app);
-// One key of the key loop: the status title back, then the key's command.
+// One key of the key loop: its command, then what it changed drawn.
 void runKeyCommand(App& app, int keyCode);
+// One event of the key loop: a key, a mouse press or wheel notch, or a resize (none).
+void runCommand(App& app, const InputEvent& event);
 void finish(App& app);
 
 // The whole run: start-up, the file loop, the end.

@@ -14,30 +14,35 @@
 
 namespace {
 
-constexpr const char* Usage = "Usage: gridward [--] [MAPFILE...]\n"
-                              "       gridward --help | --version\n"
-                              "\n"
-                              "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
-                              "Each MAPFILE is opened in turn; without one it asks for file names\n"
-                              "until the answer is empty. -h is --help; -- ends the options, so a\n"
-                              "name after it may begin with -.\n"
-                              "\n"
-                              "Keys on the list:\n"
-                              "  Home End PgUp PgDn Up Down  move the bar and the window\n"
-                              "  E            edit the current entry: object, X and Y\n"
-                              "  Del, Alt+C   cut the current entry into the clipboard\n"
-                              "  Ins, Alt+B   paste the clipboard in front of it\n"
-                              "  U, R         undo, redo the last change to the list\n"
-                              "  G            go to an entry by its number\n"
-                              "  F            find the next entry holding an object\n"
-                              "  V            check the map: go to the next entry with a problem\n"
-                              "  S, Q         save; save and leave the file\n"
-                              "  Esc          leave the file (asks when the list has changed)\n"
-                              "  D            next display scheme (CGA, EGA, HGA)\n"
-                              "  O, H         object list, help page\n"
-                              "  P, C         print the list, shell to the command interpreter\n"
-                              "  Ctrl+L       draw the whole screen again (everywhere)\n"
-                              "See gridward(1).\n";
+constexpr const char* Usage =
+    "Usage: gridward [--no-mouse] [--] [MAPFILE...]\n"
+    "       gridward --help | --version\n"
+    "\n"
+    "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
+    "Each MAPFILE is opened in turn; without one it asks for file names\n"
+    "until the answer is empty. -h is --help; -- ends the options, so a\n"
+    "name after it may begin with -. --no-mouse leaves the mouse to the\n"
+    "terminal (its own selection then works without Shift).\n"
+    "\n"
+    "Keys on the list:\n"
+    "  Home End PgUp PgDn Up Down  move the bar and the window\n"
+    "  E            edit the current entry: object, X and Y\n"
+    "  Del, Alt+C   cut the current entry into the clipboard\n"
+    "  Ins, Alt+B   paste the clipboard in front of it\n"
+    "  U, R         undo, redo the last change to the list\n"
+    "  G            go to an entry by its number\n"
+    "  F            find the next entry holding an object\n"
+    "  V            check the map: go to the next entry with a problem\n"
+    "  S, Q         save; save and leave the file\n"
+    "  Esc          leave the file (asks when the list has changed)\n"
+    "  D            next display scheme (CGA, EGA, HGA)\n"
+    "  O, H         object list, help page\n"
+    "  P, C         print the list, shell to the command interpreter\n"
+    "  Ctrl+L       draw the whole screen again (everywhere)\n"
+    "Mouse: a click puts the bar on a row, a double click edits it, the\n"
+    "wheel moves three entries, a click in the plan goes to the entry drawn\n"
+    "there (again: the next one sharing the cell).\n"
+    "See gridward(1).\n";
 
 // Ends --help and --version: output that does not arrive is a failure in the system's
 // words, as in gridward-map.
@@ -56,7 +61,7 @@ int finishOutput() {
 // The command line: the options taken, the map file names left in names. None to go on, else
 // the exit status (after --help, --version or a usage error).
 std::optional<int> readOptions(const std::vector<std::string>& args,
-                               std::vector<std::string>& names) {
+                               std::vector<std::string>& names, bool& mouse) {
     bool optionsEnded = false;
     bool help = false;
     bool version = false;
@@ -69,6 +74,8 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
             help = true;
         } else if (word == "--version") {
             version = true;
+        } else if (word == "--no-mouse") {
+            mouse = false;
         } else {
             std::fprintf(stderr, "gridward: unknown option '%s'\nTry 'gridward --help'.\n",
                          word.c_str());
@@ -88,13 +95,14 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
+    bool mouse = true;
     if (const std::optional<int> status =
-            readOptions(std::vector<std::string>(argv + 1, argv + argc), args)) {
+            readOptions(std::vector<std::string>(argv + 1, argv + argc), args, mouse)) {
         return *status;
     }
 
     std::string error;
-    auto backend = gridward::CursesBackend::open(error);
+    auto backend = gridward::CursesBackend::open(error, {mouse});
     if (!backend) {
         std::fprintf(stderr, "gridward: %s\n", error.c_str());
         return 1;

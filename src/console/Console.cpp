@@ -314,6 +314,11 @@ PcKey Console::waitKey() {
 }
 
 PcKey Console::waitKeyOrResize() {
+    const InputEvent event = waitCommand();
+    return event.isMouse() ? pasteAsKey() : event.key;
+}
+
+InputEvent Console::waitCommand() {
     while (!closed_) {
         prepareShow(); // the wait shows the model first
         const InputEvent event = backend_.waitKey(screen_);
@@ -325,7 +330,7 @@ PcKey Console::waitKeyOrResize() {
         } else if (isRedrawKey(event)) {
             backend_.redrawWhole();
         } else if (const PcKey key = keyOfEvent(event); !key.isNone()) {
-            return key;
+            return event.isMouse() ? event : InputEvent::ofKey(key);
         }
     }
     return {};

@@ -22,6 +22,7 @@ struct MouseEvent {
     int row = 1;       // from 1 at the top
     int column = 1;    // from 1 at the left
     int modifiers = 0; // Modifier bits (console/KeyDecoder.h)
+    long timeMs = 0;   // when it came, on a clock of milliseconds (for double clicks)
 
     bool operator==(const MouseEvent&) const = default;
 };

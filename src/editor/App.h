@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "editor/MouseCommands.h"
 #include "editor/UndoHistory.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
@@ -43,6 +44,7 @@ struct App {
     ObjectCatalogue catalogue{};
     ListWindowState bar{};
     UndoHistory history{}; // the changes to the current file's list, for U and R
+    MouseState mouse{};    // the last press, for double clicks
     FileLoopState loop{};
 };
 

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "console/Console.h"
 #include "mapfile/ObjectList.h"
+#include "plan/ObjectLook.h"
 #include "plan/PlanPicture.h"
 
 #include <algorithm>
@@ -30,6 +31,25 @@ void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogu
             console.putCell(PlanPaneTop + row - 1, PlanPaneLeft + col - 1, plan.at(row, col));
         }
     }
+}
+
+std::vector<int> planEntriesAt(TerminalSize size, const ObjectList& list,
+                               const ObjectCatalogue& catalogue, int row, int column) {
+    std::vector<int> entries;
+    const int fieldRows = planPaneFieldRows(size);
+    if (fieldRows == 0) {
+        return entries;
+    }
+    // The picture's field starts one cell in from its frame, at the pane's corner.
+    const FieldCell wanted{row - PlanPaneTop - 1, column - PlanPaneLeft - 1};
+    for (int i = 1; i <= list.count; ++i) {
+        const FieldCell cell = fieldCellOf(list.entry(i), fieldRows, 2 * fieldRows);
+        if (cell.row == wanted.row && cell.column == wanted.column &&
+            objectLook(catalogue, list.entry(i).code)) {
+            entries.push_back(i);
+        }
+    }
+    return entries;
 }
 
 } // namespace gridward

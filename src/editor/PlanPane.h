@@ -2,6 +2,8 @@
 
 #include "console/ConsoleBackend.h"
 
+#include <vector>
+
 namespace gridward {
 
 class Console;
@@ -21,5 +23,10 @@ int planPaneFieldRows(TerminalSize size);
 // Draws the plan of the list, its cursor entry marked, into the side area at the
 // terminal's size; draws nothing on a terminal too small for it.
 void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue);
+
+// The entries drawn in the plan's cell at a screen row and column, lowest number first; none
+// outside the field or on a terminal without the plan.
+std::vector<int> planEntriesAt(TerminalSize size, const ObjectList& list,
+                               const ObjectCatalogue& catalogue, int row, int column);
 
 } // namespace gridward

@@ -13,9 +13,13 @@ namespace gridward {
 // the terminal to the command interpreter.
 class CursesBackend : public ConsoleBackend {
   public:
+    struct OpenOptions {
+        bool mouse = true; // mouse reporting while the editor runs (off: --no-mouse)
+    };
     // Takes over the terminal on standard input and output. On failure: nullptr, and
     // error holds a one-line reason (not a terminal, unknown or dumb terminal type).
-    static std::unique_ptr<CursesBackend> open(std::string& error);
+    static std::unique_ptr<CursesBackend> open(std::string& error, OpenOptions options);
+    static std::unique_ptr<CursesBackend> open(std::string& error) { return open(error, {}); }
 
     ~CursesBackend() override; // close()
     CursesBackend(const CursesBackend&) = delete;

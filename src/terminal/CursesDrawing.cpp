@@ -280,6 +280,17 @@ std::string CursesBackend::State::normalScreenBytes(const TextScreen& model) con
 
 void CursesBackend::State::updateSize() {
     tooSmall = COLS < NeededColumns || LINES < NeededRows;
+    if (modesOn) {
+        followMouseMode(!tooSmall);
+    }
+}
+
+void CursesBackend::State::followMouseMode(bool wanted) {
+    if (mouseOn.empty() || wanted == mouseActive) {
+        return;
+    }
+    writeAll(outFd, wanted ? mouseOn : mouseOff); // between updates: curses has sent all it had
+    mouseActive = wanted;
 }
 
 bool CursesBackend::State::announceSize() {

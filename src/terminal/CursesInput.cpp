@@ -1,6 +1,7 @@
 #include "terminal/CursesState.h"
 
 #include <cerrno>
+#include <chrono>
 #include <poll.h>
 #include <termios.h>
 #include <utility>
@@ -115,6 +116,12 @@ InputEvent CursesBackend::State::nextKey(bool block) {
         if (std::optional<InputEvent> event = reader.next()) {
             if (tooSmall) {
                 continue; // nothing is done blind
+            }
+            if (event->isMouse()) {
+                event->mouse.timeMs =
+                    static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
             }
             return std::move(*event);
         }

@@ -100,6 +100,10 @@ void SizeEnvironment::restore() const {
 void CursesBackend::State::leaveTerminal(std::string_view extra) {
     endwin();
     std::string out = modesOn ? keyModes(false) + pasteOff : std::string();
+    if (mouseActive) {
+        out += mouseOff;
+        mouseActive = false;
+    }
     out += extra;
     if (haveModel) {
         out += normalScreenBytes(shown);
@@ -111,6 +115,7 @@ void CursesBackend::State::takeTerminalBack() {
     reset_prog_mode();
     writeAll(outFd, keyModes(true) + pasteOn);
     modesOn = true;
+    followMouseMode(!tooSmall);
     cursorVisibility = -1;
     applyResize();
 }
@@ -191,7 +196,7 @@ void CursesBackend::State::end() {
     userSize.restore();
 }
 
-std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
+std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptions options) {
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         error = "standard input and output must be a terminal";
         return nullptr;
@@ -244,6 +249,10 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     state->pasteOff = pasteMode(false);
     writeAll(STDOUT_FILENO, keyModes(true) + state->pasteOn);
     state->modesOn = true;
+    if (options.mouse) {
+        state->mouseOn = mouseMode(true);
+        state->mouseOff = mouseMode(false);
+    }
     intrflush(stdscr, FALSE);
     typeahead(-1); // every update is finished, even with keys waiting
     state->escDelayMs = escDelayFromEnvironment();
@@ -269,6 +278,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error) {
     state->printer.setInterruption(state->interruption());
     state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);
     state->takeNewSize();
+    state->followMouseMode(!state->tooSmall);
     if (state->tooSmall) {
         state->redrawAll();
     } else {

@@ -91,6 +91,9 @@ struct CursesBackend::State {
     bool burstRung = false; // a refusal of the keys waiting now has sounded
     std::string pasteOn;    // bracketed-paste mode strings, empty when not used
     std::string pasteOff;
+    std::string mouseOn; // mouse reporting mode strings, empty when not used
+    std::string mouseOff;
+    bool mouseActive = false; // mouse reporting is on (not while the terminal is too small)
     bool closed = false;
     int stopSignal = 0;
 
@@ -126,6 +129,8 @@ struct CursesBackend::State {
 
     // Size and drawing (CursesDrawing.cpp).
     void updateSize();
+    // Mouse reporting on while the editor has a terminal large enough, else off.
+    void followMouseMode(bool wanted);
     bool announceSize(); // LINES and COLUMNS say the reported size, bounded; false: unknown
     void takeNewSize();
     void applyResize();

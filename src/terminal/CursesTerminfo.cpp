@@ -117,6 +117,16 @@ void addTerminfoKeys(KeyDecoder& decoder) {
 
 // What a crash writes to give the terminal back: normal attributes, cursor, screen, and the
 // keypad, Alt and paste modes.
+std::string mouseMode(bool on) {
+    const char* keypad = capability("smkx");
+    const bool privateModes = capability("kmous") != nullptr ||
+                              (keypad != nullptr && std::string_view{keypad}.starts_with("\x1b[?"));
+    if (!privateModes) {
+        return {};
+    }
+    return on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l";
+}
+
 std::string crashResetBytes() {
     std::string bytes;
     for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
@@ -124,6 +134,7 @@ std::string crashResetBytes() {
     }
     bytes += keyModes(false);
     bytes += pasteMode(false);
+    bytes += mouseMode(false);
     bytes += "\r\n";
     return bytes;
 }

@@ -83,7 +83,7 @@ TEST_F(StringRun, TerminalStringsRunNothingAndAnswerNothing) {
 }
 
 // A click whose bytes spell commands (X10: column 35 is C, 51 S, 49 Q, 89 y) is one event,
-// never its bytes as keys, and no answer.
+// never its bytes as keys, and no answer; on the list it moves the bar to the row clicked.
 TEST_F(StringRun, MouseReportsAreNeverTheirBytesAsKeys) {
     for (const char column : {'C', 'S', 'Q', 'y', 'D', 'H', 'O', 'P', 'E', 'Y'}) {
         SCOPED_TRACE(column);
@@ -94,9 +94,10 @@ TEST_F(StringRun, MouseReportsAreNeverTheirBytesAsKeys) {
         EXPECT_FALSE(editor.app.loop.leaveFile);
         EXPECT_EQ(backend().keysLeft(), 0u);
         editor.press(Key::Ins);
-        editor.press(sent(click)); // one key that no command takes
+        editor.press(sent(click)); // row 21: the bar on its entry (column 89 is off the list)
         EXPECT_EQ(backend().keysLeft(), 0u);
-        EXPECT_EQ(editor.app.list.cursor, 1);
+        EXPECT_EQ(editor.app.list.cursor, column - 32 <= 80 ? 20 : 1);
+        editor.press(Key::Home);
     }
     EXPECT_EQ(backend().interpreterRuns(), 0);
     EXPECT_EQ(editor.app.catalogue.currentScheme, 1);

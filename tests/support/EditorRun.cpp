@@ -33,9 +33,12 @@ void EditorRun::press(const KeyboardInput& key, const KeyScript& answers) {
     platform.backend.addKeys(answers);
     // A resize during the wait is drawn by the key loop, which then waits for the key again.
     for (;;) {
-        const int keyCode = readKeyCode(platform.console);
-        runKeyCommand(app, keyCode);
-        if (keyCode != NoKeyCode || platform.console.inputClosed()) {
+        const InputEvent event = platform.console.waitCommand();
+        if (platform.console.inputClosed()) {
+            return;
+        }
+        runCommand(app, event);
+        if (event.kind != InputKind::None) {
             return;
         }
     }
