@@ -70,14 +70,20 @@ bool InputReader::continueOverlong() {
     return false;
 }
 
-// The paste's bytes up to its end mark. Bytes that came in the same read right behind the
-// mark are the paste's too: the mark was part of the pasted text.
+// The paste's bytes up to its end mark. An end mark that another one follows in the bytes
+// already read was the pasted text's own (a terminal sends a paste in one piece); the bytes
+// behind the last end mark are keys typed after it.
 std::optional<InputEvent> InputReader::continuePaste() {
-    input_.erase(0, paste_.take(input_));
-    if (paste_.finished() && !input_.empty()) {
-        paste_.resumeAfterEndMark();
-        input_.erase(0, paste_.take(input_));
+    std::size_t used = paste_.take(input_);
+    if (paste_.finished()) {
+        // Each byte is looked at once more at most: the last end mark is found once.
+        const std::size_t last = input_.rfind(PasteEnd);
+        while (paste_.finished() && last != std::string::npos && used <= last) {
+            paste_.resumeAfterEndMark();
+            used += paste_.take(std::string_view{input_}.substr(used));
+        }
     }
+    input_.erase(0, used);
     if (!paste_.finished() && !brokenOff_) {
         return std::nullopt;
     }

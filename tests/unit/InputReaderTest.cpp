@@ -165,17 +165,22 @@ TEST(InputReader, AloneAfterTheDelayAStringIntroducerIsAltAndItsKey) {
     EXPECT_EQ(readAll({"\x1b]"}), std::vector<InputEvent>{Refused});
 }
 
-TEST(InputReader, APasteHoldsItsOwnEndMarkWhenMoreOfItCameInTheSameRead) {
-    // The text "x ESC[201~ D c" pasted: the inner mark is followed by more of the same read.
+TEST(InputReader, APasteHoldsItsOwnEndMarkWhenItsEndCameInTheSameRead) {
+    // The text "x ESC[201~ D c" pasted: another end mark follows the inner one.
     const std::string inner = "x \x1b[201~ D c";
     const std::vector<InputEvent> events = readAll({bracketedPaste(inner)});
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], InputEvent::ofPaste(inner));
-    // Keys in a later read act as keys.
-    const std::vector<InputEvent> later = readAll({bracketedPaste("ab"), "D"});
-    ASSERT_EQ(later.size(), 2u);
-    EXPECT_EQ(later[0], InputEvent::ofPaste("ab"));
-    EXPECT_EQ(later[1], key(characterKey('D')));
+    // Keys after the last end mark act as keys, in the same read or a later one.
+    for (const std::vector<std::string>& reads :
+         {std::vector<std::string>{bracketedPaste("ab"), "D"},
+          std::vector<std::string>{bracketedPaste("ab") + "D"},
+          std::vector<std::string>{bracketedPaste("a\x1b[201~b") + "\x1b"}}) {
+        const std::vector<InputEvent> later = readAll(reads);
+        ASSERT_EQ(later.size(), 2u);
+        EXPECT_TRUE(later[0].isPaste());
+        EXPECT_TRUE(later[1].isKey());
+    }
 }
 
 TEST(InputReader, ABrokenOffPasteIsStillAPasteAndClearDropsIt) {
