@@ -93,6 +93,11 @@ void drawAfterCommand(App& app, const Redraw& redraw) {
     if (!redraw.errorMessage.empty()) {
         showError(app.console, redraw.errorMessage, redraw.errorCode);
     }
+    // The hidden cursor rests at the start of the bar's row, where a screen reader or a
+    // braille display that follows the cursor reads the current entry.
+    if (app.bar.barShown) {
+        app.console.setCursor(app.bar.barRow, 1);
+    }
 }
 
 void showLoadedList(App& app) {

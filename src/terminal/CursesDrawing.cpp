@@ -107,11 +107,9 @@ void CursesBackend::State::placeCursor(const TextScreen& model) {
         curs_set(visibility);
         cursorVisibility = visibility;
     }
-    // A hidden cursor is left wherever the last update put it: no bytes to move it.
-    leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
-    if (visibility != 0) {
-        move(std::min(model.cursorRow(), LINES) - 1, std::min(model.cursorColumn(), COLS) - 1);
-    }
+    // A hidden cursor too stands where the model has it, for screen readers that follow it.
+    leaveok(stdscr, FALSE);
+    move(std::min(model.cursorRow(), LINES) - 1, std::min(model.cursorColumn(), COLS) - 1);
 }
 
 void CursesBackend::State::render(const TextScreen& model) {
