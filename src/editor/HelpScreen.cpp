@@ -28,7 +28,11 @@ ListChange showHelp(Console& console) {
         }
         int row = 3;
         for (const std::string_view line : HelpSideText) {
-            const std::string text = fittedText(" " + std::string(line), static_cast<int>(width));
+            // Built by appending, where GCC's Release optimiser warned falsely of overlapping
+            // copies.
+            std::string padded(1, ' ');
+            padded.append(line);
+            const std::string text = fittedText(padded, static_cast<int>(width));
             int column = HelpSideColumn;
             for (const char ch : text) {
                 console.putCell(row, column++,
