@@ -121,11 +121,11 @@ tmux_start 60 40
 tmux_run "clear; '$GRIDWARD_MAP_BIN' show '$TEST_TMPDIR/AIRFIELD.DAT'; echo SHOWN=\$?"
 wait_for "SHOWN=0"
 expect_row 1 "+$(printf -- '-%.0s' $(seq 56))+"
-expect_row 30 "+0---------------------------128----------------------255+"
+wait_for_row 30 "+0---------------------------128----------------------255+"
 expect_char 25 30 "|" # entry 1, a runway at 128, 40
 expect_style 25 30 "fg=9 bg=4"
 tmux_run "clear; NO_COLOR=1 '$GRIDWARD_MAP_BIN' show '$TEST_TMPDIR/AIRFIELD.DAT'; echo SHOWN=\$?"
 wait_for "SHOWN=0"
-expect_row 30 "+0---------------------------128----------------------255+"
+wait_for_row 30 "+0---------------------------128----------------------255+"
 expect_style 25 30 "fg=d bg=d"
 echo "PASS"
