@@ -12,7 +12,6 @@ x_start
 work="$X_TMPDIR/work"
 mkdir -p "$work"
 make_map "$work/MAP01.DAT" # 03 0A 14, 11 1E 28, 15 32 3C
-picture="$X_TMPDIR/screen.png"
 
 # Moves the pointer to the middle of the cell at ROW, COLUMN of the terminal's window.
 point_at() {
@@ -20,26 +19,11 @@ point_at() {
     read -r w h < <(cell_size)
     xdotool mousemove --window "$TERM_WINDOW" $((($2 - 1) * w + w / 2)) $((($1 - 1) * h + h / 2))
 }
-# Polls screenshots until row ROW is the bar (a field), or fails.
-wait_bar() {
-    local tries=60
-    while [ "$tries" -gt 0 ]; do
-        shot "$picture"
-        local bg screen
-        bg=$(field_colours "$picture" "$1" 1 60 | cut -d' ' -f1)
-        screen=$(field_colours "$picture" 25 1 80 | cut -d' ' -f1)
-        [ "$bg" != "$screen" ] && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    fail "row $1 never became the bar"
-}
-
 term_start gw-mouse xterm -- sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN' MAP01.DAT"
-wait_bar 2
+wait_field 2
 point_at 4 20
 xdotool click 1
-wait_bar 4
+wait_field 4
 point_at 3 20
 xdotool click --repeat 2 --delay 80 1
 sleep 0.5
@@ -54,12 +38,12 @@ term_wait_gone
 
 # --no-mouse: xterm keeps the pointer to itself, and a click moves no bar.
 term_start gw-nomouse xterm -- sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN' --no-mouse MAP01.DAT"
-wait_bar 2
+wait_field 2
 point_at 4 20
 xdotool click 1
 sleep 0.5
 x_keys Down
-wait_bar 3
+wait_field 3
 x_keys Escape
 term_wait_gone
 echo "PASS"
