@@ -126,9 +126,10 @@ int InputReader::waitMs() const {
     case State::Paste:
         return PasteIdleMs;
     case State::String:
-        return StringIdleMs;
     case State::Overlong:
-        return escDelayMs_;
+        // A sequence already cut as too long was sent by a machine, never typed: a gap in it
+        // is the link's, and its rest must not turn into keys.
+        return StringIdleMs;
     case State::Keys:
         break;
     }

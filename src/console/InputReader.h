@@ -11,8 +11,8 @@
 
 namespace gridward {
 
-// How long the rest of a cut-short paste or terminal string is waited for before it is taken
-// as it stands (a paste) or dropped (a string).
+// How long the rest of a cut-short paste, terminal string or too-long sequence is waited for
+// before it is taken as it stands (a paste) or dropped (a string, a sequence).
 inline constexpr int PasteIdleMs = 2000;
 inline constexpr int StringIdleMs = 500;
 

@@ -159,6 +159,18 @@ TEST(InputReader, AStringThatNeverEndsIsDroppedWhenTheInputPauses) {
     EXPECT_EQ(reader.next(), key(characterKey('n')));
 }
 
+TEST(InputReader, ATooLongSequenceIsSkippedAcrossAGapLongerThanTheEscapeDelay) {
+    InputReader reader;
+    reader.feed("\x1b[" + std::string(1 << 16, '7'));
+    ASSERT_TRUE(reader.next());
+    EXPECT_FALSE(reader.next());
+    // Its rest comes after a gap a loaded link can make: still none of it is a key.
+    EXPECT_EQ(reader.waitMs(), StringIdleMs);
+    reader.feed(std::string(1 << 16, '7') + "~q");
+    EXPECT_EQ(reader.next(), key(characterKey('q')));
+    EXPECT_FALSE(reader.pending());
+}
+
 TEST(InputReader, AloneAfterTheDelayAStringIntroducerIsAltAndItsKey) {
     EXPECT_EQ(readAll({"\x1bP"}),
               std::vector<InputEvent>{key(extendedKey(altLetterScanCode('P')))});
