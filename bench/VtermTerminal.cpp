@@ -110,11 +110,11 @@ std::int64_t lookOf(const TermCell& cell, bool backgroundOnly) {
     return ((fg + 1) << 26 | (bg + 1)) << 2 | (cell.bold ? 2 : 0) | (cell.blink ? 1 : 0);
 }
 
-// Pairs model values 0-255 with terminal values; false when one of either side meets two.
+// Pairs model values 0-511 with terminal values; false when one of either side meets two.
 class OneToOne {
   public:
     bool pair(int model, std::int64_t terminal) {
-        std::optional<std::int64_t>& paired = toTerminal_[std::size_t(model) & 255];
+        std::optional<std::int64_t>& paired = toTerminal_[std::size_t(model) & 511];
         if (paired) {
             return *paired == terminal;
         }
@@ -123,7 +123,7 @@ class OneToOne {
     }
 
   private:
-    std::array<std::optional<std::int64_t>, 256> toTerminal_{};
+    std::array<std::optional<std::int64_t>, 512> toTerminal_{};
     std::map<std::int64_t, int> toModel_; // only looked at when a model value is new
 };
 
@@ -136,12 +136,13 @@ int firstColourDifference(const VtermTerminal& terminal, const TextScreen& scree
             const Cell& cell = screen.cell(r, c);
             const TermCell& shown = terminal.cell(r, c);
             // The normal colours swapped (the cursor bar) are the terminal's own reversed,
-            // which need not be any colour that the program sets: a background of their own.
+            // which need not be any colour that the program sets: a background of their own
+            // (backgrounds are 0-15, the exact colours included).
             const bool swapped = cell.fg == 0 && cell.bg == 7;
-            if (!backgrounds.pair(swapped ? 8 : cell.bg, lookOf(shown, true))) {
+            if (!backgrounds.pair(swapped ? 16 : cell.bg, lookOf(shown, true))) {
                 return r * 1000 + c;
             }
-            if (cell.ch != U' ' && !looks.pair(cell.fg * 8 + cell.bg, lookOf(shown, false))) {
+            if (cell.ch != U' ' && !looks.pair(cell.fg * 16 + cell.bg, lookOf(shown, false))) {
                 return r * 1000 + c;
             }
         }

@@ -19,11 +19,16 @@ enum class ColourRole {
     PrintingMessage, // shown while the printer takes the pages; blinks
 };
 
-// PC text colours: foreground 0-15, 16 + n for n blinking; background 0-7.
+// PC text colours: foreground 0-15, 16 + n for n blinking; background 0-7, or ExactColour + n.
 struct PcColours {
     int fg;
     int bg;
 };
+
+// Added to a background, it asks for that colour as itself, with its foreground: never the
+// terminal's own colours, which stand for 7 on 0 elsewhere. For a field that must look the
+// same on every theme, such as the plan's black ground.
+inline constexpr int ExactColour = 8;
 
 // The colours of each role, in the order of ColourRole.
 inline constexpr std::array<PcColours, 10> RoleColours{{

@@ -9,11 +9,12 @@
 namespace gridward {
 
 // How an object stands on the plan: one glyph for its kind (a runway or wall shows its
-// direction) in the colours that its description names, foreground on background.
+// direction) in the first colour that its description names, on the plan's black ground. A
+// second colour is not drawn: no coloured glyph reads on a coloured cell on every theme, and a
+// light cell is the current entry's.
 struct ObjectLook {
     char glyph = '?';
-    std::uint8_t fg = 7;
-    std::uint8_t bg = 0;
+    std::uint8_t fg = 7; // PC colour, bright where there is a bright form
 
     bool operator==(const ObjectLook&) const = default;
 };

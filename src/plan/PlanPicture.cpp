@@ -15,6 +15,9 @@ namespace {
 constexpr int MapValues = 256; // a coordinate is a byte
 constexpr std::uint8_t Blinking = 16;
 constexpr Cell FrameCell{U' ', 7, 0};
+// The field is black on every theme, as the game's screen is: the objects' colours are the
+// ones seen on black, and on a light theme the terminal's own background would hide them.
+constexpr std::uint8_t Ground = ExactColour + 0;
 
 struct Canvas {
     PlanPicture& picture;
@@ -82,6 +85,11 @@ PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, i
     picture.cells.assign(std::size_t(picture.rows()) * std::size_t(picture.columns()), FrameCell);
     Canvas canvas{picture};
     drawFrame(canvas, picture.fieldRows, picture.fieldColumns);
+    for (int row = 2; row <= picture.fieldRows + 1; ++row) {
+        for (int col = 2; col <= picture.fieldColumns + 1; ++col) {
+            canvas.put(row, col, U' ', FrameCell.fg, Ground);
+        }
+    }
 
     const auto drawEntry = [&](int i, bool current) {
         const MapObject& object = list.entry(i);
@@ -90,9 +98,11 @@ PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, i
             return;
         }
         const FieldCell cell = fieldCellOf(object, picture.fieldRows, picture.fieldColumns);
+        // The current entry is the one light cell, in the cursor bar's colours as themselves
+        // (on a light theme the bar's reverse video would be black, the field's colour).
         constexpr PcColours Bar = coloursOf(ColourRole::CursorBar);
         auto fg = static_cast<std::uint8_t>(current ? Bar.fg : look->fg);
-        const auto bg = static_cast<std::uint8_t>(current ? Bar.bg : look->bg);
+        const auto bg = static_cast<std::uint8_t>(current ? Ground + Bar.bg : Ground);
         if (i > FileEntryLimit) {
             fg = static_cast<std::uint8_t>(fg | Blinking);
         }

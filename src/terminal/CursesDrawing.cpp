@@ -24,11 +24,26 @@ constexpr std::array<short, 8> CursesColourOfPc{COLOR_BLACK,  COLOR_BLUE, COLOR_
 // A background that is the terminal's own (curses' default colour).
 constexpr short TerminalBackground = -1;
 
+// On a terminal of 256 colours, the bright PC colours whose palette entry many terminals
+// make too dark to read on black (rxvt-unicode's blue 0000ff, its dark grey 404040) come
+// from the fixed colour cube instead: 5f5fff and 808080. 0 for the others.
+short brightFromCube(int pc) {
+    switch (pc) {
+    case 8:
+        return 244;
+    case 9:
+        return 63;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 Look CursesBackend::State::lookOf(const Cell& cell) const {
     const int fg = cell.fg & 15;
     const int bg = cell.bg & 7;
+    const bool exact = cell.bg >= ExactColour;
     Look look;
     look.blink = (cell.fg & 16) != 0;
     constexpr PcColours Normal = coloursOf(ColourRole::Normal);
@@ -41,27 +56,30 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
         look.bold = fg >= 8;
         return look;
     }
-    if (terminalDefaults && fg == Normal.bg && bg == Normal.fg) {
+    if (terminalDefaults && !exact && fg == Normal.bg && bg == Normal.fg) {
         // The normal colours swapped. Normal text has the terminal's own colours, so this
         // is their reverse: on a light theme light grey would all but vanish into white.
         look.reverse = true;
         return look;
     }
-    if (terminalDefaults && fg == Normal.fg + 8 && bg == Normal.bg) {
+    if (terminalDefaults && !exact && fg == Normal.fg + 8 && bg == Normal.bg) {
         // Bright white on black is bright normal text: the terminal's own colours in bold,
         // where white would vanish into a light theme's background.
         look.bold = true;
         return look;
     }
+    look.exact = exact;
     look.fg = CursesColourOfPc[static_cast<std::size_t>(fg & 7)];
     look.bg = CursesColourOfPc[static_cast<std::size_t>(bg)];
-    if (terminalDefaults && bg == Normal.bg && fg != Normal.fg) {
+    if (terminalDefaults && !exact && bg == Normal.bg && fg != Normal.fg) {
         // Coloured text on black stands on the terminal's own background, as normal text
         // does: every blank of that background looks the same.
         look.bg = TerminalBackground;
     }
     if (fg >= 8) {
-        if (sixteen) {
+        if (manyColours && brightFromCube(fg)) {
+            look.fg = brightFromCube(fg);
+        } else if (sixteen) {
             look.fg = static_cast<short>(look.fg + 8);
         } else {
             look.bold = true;
@@ -70,8 +88,8 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
     return look;
 }
 
-short CursesBackend::State::pairFor(short fg, short bg) {
-    if (fg == COLOR_WHITE && bg == COLOR_BLACK && terminalDefaults) {
+short CursesBackend::State::pairFor(short fg, short bg, bool exact) {
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK && terminalDefaults && !exact) {
         return 0;
     }
     const std::size_t slot = bg == TerminalBackground ? 8 : static_cast<std::size_t>(bg);
@@ -90,7 +108,7 @@ cchar_t CursesBackend::State::shapeOf(const Cell& cell) {
     attrs |= look.bold ? A_BOLD : A_NORMAL;
     attrs |= look.blink ? A_BLINK : A_NORMAL;
     attrs |= look.reverse ? A_REVERSE : A_NORMAL;
-    const short pair = colour ? pairFor(look.fg, look.bg) : 0;
+    const short pair = colour ? pairFor(look.fg, look.bg, look.exact) : 0;
     const auto ch = static_cast<wchar_t>(cell.ch);
     // One cell, one column: anything else would push the rest of the row out of place.
     // Printable ASCII always is; only other characters need the locale's word.

@@ -263,6 +263,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
         state->colour = false;
     }
     state->sixteen = state->colour && COLORS >= 16;
+    state->manyColours = state->colour && COLORS >= 256;
     if (state->colour) {
         // Normal text (7 on 0) takes the terminal's own colours, as the screen left behind
         // after the run does: every blank and normal cell looks the same, and an update

@@ -37,9 +37,10 @@ struct Look {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool exact = false; // white on black as itself, not the terminal's own colours
 
     bool operator==(const Look&) const = default;
-    bool defaultColours() const { return fg == COLOR_WHITE && bg == COLOR_BLACK; }
+    bool defaultColours() const { return !exact && fg == COLOR_WHITE && bg == COLOR_BLACK; }
 };
 
 enum class Wait { Input, Woken, Timeout, Closed };
@@ -79,6 +80,7 @@ struct CursesBackend::State {
     bool modesOn = false;          // the keypad, Alt and paste modes were asked for
     bool colour = false;           // colour pairs, else reverse video and bold
     bool sixteen = false;          // bright colours are colours 8-15, else bold
+    bool manyColours = false;      // the 256-colour cube is there
     bool terminalDefaults = false; // 7 on 0 is the terminal's default colours (pair 0)
     bool linuxConsole = false;     // the console's tone pitch can be set
     bool pitchChanged = false;
@@ -106,7 +108,7 @@ struct CursesBackend::State {
     SizeEnvironment userSize;  // LINES and COLUMNS as the user had them
     int cursorVisibility = -1; // as last set with curs_set, -1 unknown
     // Colour pair of (fg, bg), bg 8 for the terminal's own background; 0 not made yet.
-    std::array<std::array<short, 9>, 16> pairs{};
+    std::array<std::array<short, 9>, 256> pairs{};
     short nextPair = 1;
 
     State() = default;
@@ -135,7 +137,7 @@ struct CursesBackend::State {
     void takeNewSize();
     void applyResize();
     Look lookOf(const Cell& cell) const;
-    short pairFor(short fg, short bg);
+    short pairFor(short fg, short bg, bool exact = false);
     cchar_t shapeOf(const Cell& cell);
     void placeCursor(const TextScreen& model);
     void render(const TextScreen& model);

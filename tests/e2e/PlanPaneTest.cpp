@@ -1,3 +1,4 @@
+#include "console/ColourRole.h"
 #include "console/Keys.h"
 #include "support/EditorRun.h"
 #include "support/ErrorCodePrinting.h"
@@ -12,12 +13,12 @@
 namespace gridward {
 namespace {
 
-using Key::Down;
-using Key::Up;
-using Key::Home;
-using Key::End;
-using Key::Ins;
 using Key::Del;
+using Key::Down;
+using Key::End;
+using Key::Home;
+using Key::Ins;
+using Key::Up;
 
 constexpr TerminalSize Classic{25, 80};
 constexpr TerminalSize Wide{25, 128};
@@ -125,7 +126,7 @@ TEST_F(PlanPane, TheBarWinsTheCellItSharesInTheSchemeColours) {
     // Off the bar, the lower entry, the runway, wins the shared cell.
     editor.press(Down);
     const auto [row, col] = wideCell(128, 136);
-    EXPECT_EQ(show().cell(row, col), (Cell{U'|', 12, 1}));
+    EXPECT_EQ(show().cell(row, col), (Cell{U'|', 12, ExactColour}));
 }
 
 TEST_F(PlanPane, EntriesBeyondTheFileBlinkAtEveryLargeSize) {
@@ -152,7 +153,7 @@ TEST_F(PlanPane, ABarMoveChangesTwoListRowsAndTwoPlanCells) {
     }
     EXPECT_EQ(changedCells(before, show()), expected);
     const auto [row, col] = wideCell(128, 72);
-    EXPECT_EQ(show().cell(row, col), (Cell{U'|', 0, 7}));
+    EXPECT_EQ(show().cell(row, col), (Cell{U'|', 0, ExactColour + 7}));
 }
 
 TEST_F(PlanPane, FollowsACutAndAPaste) {
@@ -160,11 +161,11 @@ TEST_F(PlanPane, FollowsACutAndAPaste) {
     const auto [firstRow, firstCol] = wideCell(128, 40);
     const auto [secondRow, secondCol] = wideCell(128, 72);
     editor.press(Del);
-    EXPECT_EQ(show().cell(firstRow, firstCol), Cell{});
-    EXPECT_EQ(show().cell(secondRow, secondCol), (Cell{U'|', 0, 7}));
+    EXPECT_EQ(show().cell(firstRow, firstCol), (Cell{U' ', 7, ExactColour}));
+    EXPECT_EQ(show().cell(secondRow, secondCol), (Cell{U'|', 0, ExactColour + 7}));
     editor.press(Ins);
-    EXPECT_EQ(show().cell(firstRow, firstCol), (Cell{U'|', 0, 7}));
-    EXPECT_EQ(show().cell(secondRow, secondCol), (Cell{U'|', 12, 1}));
+    EXPECT_EQ(show().cell(firstRow, firstCol), (Cell{U'|', 0, ExactColour + 7}));
+    EXPECT_EQ(show().cell(secondRow, secondCol), (Cell{U'|', 12, ExactColour}));
 }
 
 TEST_F(PlanPane, OtherScreensUseTheTerminalAsTheyDoAndTheListBringsThePlanBack) {

@@ -1,6 +1,7 @@
 #include "support/PaneCapture.h"
 
 #include "base/Utf8.h"
+#include "console/ColourRole.h"
 
 #include <algorithm>
 #include <array>
@@ -76,10 +77,45 @@ void applySgr(PaneStyle& style, const std::vector<int>& params) {
 // The PC colour of an ANSI colour 0-15; nothing for another.
 std::optional<int> pcColour(int ansi) {
     constexpr std::array<int, 8> PcOfAnsi{0, 4, 2, 6, 1, 5, 3, 7};
+    // The cube's stand-ins for bright blue and dark grey on a 256-colour terminal.
+    if (ansi == 63) {
+        return 9;
+    }
+    if (ansi == 244) {
+        return 8;
+    }
     if (ansi < 0 || ansi > 15) {
         return std::nullopt;
     }
     return PcOfAnsi[std::size_t(ansi & 7)] + (ansi & 8);
+}
+
+// A pane cell in PC colours; 5 on 5 (magenta on magenta) for a look no screen uses.
+Cell pcCellOf(const PaneCell& cell) {
+    const PaneStyle& style = cell.style;
+    const std::optional<int> fgColour = style.fg == DefaultColour ? 7 : pcColour(style.fg);
+    const std::optional<int> bgColour = style.bg == DefaultColour ? 0 : pcColour(style.bg);
+    if (!fgColour || !bgColour) {
+        return Cell{cell.ch, 5, 5};
+    }
+    int fg = *fgColour;
+    int bg = *bgColour;
+    if (style.bold && fg < 8) {
+        fg += 8;
+    }
+    if (style.reverse) {
+        std::swap(fg, bg);
+    }
+    if (bg > 7) {
+        return Cell{cell.ch, 5, 5};
+    }
+    // Black and light grey backgrounds are drawn only as themselves (the plan's): on the
+    // terminal's own colours, normal text uses its background and the bar reverse video.
+    if (style.bg != DefaultColour && !style.reverse && (bg == 0 || bg == 7)) {
+        bg += ExactColour;
+    }
+    return Cell{cell.ch, static_cast<std::uint8_t>(fg + (style.blink ? 16 : 0)),
+                static_cast<std::uint8_t>(bg)};
 }
 
 } // namespace
@@ -146,22 +182,7 @@ TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, b
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= screen.columns(); ++col) {
             const PaneCell cell = pane.cell(row, col);
-            const PaneStyle& style = cell.style;
-            std::optional<int> fg = style.fg == DefaultColour ? 7 : pcColour(style.fg);
-            std::optional<int> bg = style.bg == DefaultColour ? 0 : pcColour(style.bg);
-            if (fg && style.bold && *fg < 8) {
-                *fg += 8;
-            }
-            if (style.reverse) {
-                std::swap(fg, bg);
-            }
-            if (!fg || !bg || *bg > 7) {
-                fg = 5;
-                bg = 5;
-            }
-            screen.putCell(row, col,
-                           Cell{cell.ch, static_cast<std::uint8_t>(*fg + (style.blink ? 16 : 0)),
-                                static_cast<std::uint8_t>(*bg)});
+            screen.putCell(row, col, pcCellOf(cell));
         }
     }
     screen.setColour(7, 0);

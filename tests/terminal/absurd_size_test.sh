@@ -18,6 +18,17 @@ report_size() { # ROWS COLUMNS
     stty -F "$tty" rows "$1" cols "$2"
     kill -WINCH "$(cat "$pidfile")" 2>/dev/null || true
 }
+# Waits until the first screen is drawn: its status line, or, where the plan is taller than
+# the pane, the plan's bottom side with its last mark. That side is drawn last; the rows that
+# the pane does not have wrap and scroll the status line away.
+wait_for_first_screen() {
+    local tries=100
+    until screen_text | grep -qE -- 'Type H for Help\.|255-*\+$'; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "timed out waiting for the first screen"
+        sleep 0.05
+    done
+}
 editor_rss_kb() {
     awk '/^VmRSS/ { print $2 }' "/proc/$(cat "$pidfile")/status"
 }
@@ -25,7 +36,7 @@ editor_rss_kb() {
 for size in "32768 80" "25 40000" "32768 40000"; do
     set -- $size
     tmux_run "clear; cd '$work'; stty rows $1 cols $2; sh -c 'echo \$\$ >$pidfile; exec \"$GRIDWARD_BIN\" MAP01.DAT'; echo EXIT=\$?; stty rows 25 cols 80"
-    wait_for "Type H for Help." # the status line is on row 23 whatever the height
+    wait_for_first_screen
     tmux_keys Escape
     wait_for "EXIT=0"
 done

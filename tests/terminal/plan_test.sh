@@ -26,19 +26,23 @@ wait_for "Type H for Help."
 expect_row 1 "$header"
 
 # 128 columns: a field of 22 rows and 44 columns, its frame from column 82 to 127, rows 1-24.
-# Entry 1, a runway at 128, 40, is under the bar at row 1 + 22 - 3, column 83 + 22.
+# Entry 1, a runway at 128, 40, is under the bar at row 1 + 22 - 3, column 83 + 22, in the
+# bar's colours as themselves.
 tmux_resize 128 25
 wait_for_row 24 "+0---------------------128----------------255+"
 expect_row 1 "$(printf '%-81s' "$header")+$(printf -- '-%.0s' $(seq 44))+"
 expect_char 20 105 "|"
-expect_style 20 105 "fg=d bg=d reverse"
-# A glyph on black stands on the terminal's own background: the wedge at 200, 230, red.
+expect_style 20 105 "fg=0 bg=7"
+# The field is black as itself, not the terminal's own background, so that the objects'
+# colours show on a light theme too; the frame keeps the terminal's colours. The wedge at
+# 200, 230 is bright red; the small white pyramid at 210, 200 white; the current entry light
+# grey, the one light cell.
+expect_style 2 83 "fg=7 bg=0"
+expect_style 1 83 "fg=d bg=d"
 expect_char 4 117 "A"
-expect_style 4 117 "fg=9 bg=d"
-# White on black is bright normal text, so that it shows on a light theme too: the small
-# white pyramid at 210, 200.
+expect_style 4 117 "fg=9 bg=0"
 expect_char 6 119 "^"
-expect_style 6 119 "fg=d bg=d bold"
+expect_style 6 119 "fg=15 bg=0"
 expect_row 23 "$(printf '%-81s' " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]")0$(printf '%44s' '')|"
 
 # The golden screen of the headless tests, on the real terminal: entry 26, a balloon, moved
@@ -54,12 +58,12 @@ tmux_literal 136
 tmux_keys Enter
 wait_for_screen plan-128x25-cga
 tmux_keys Home
-wait_until_style 20 105 "fg=d bg=d reverse"
+wait_until_style 20 105 "fg=0 bg=7"
 
-# A bar move: entry 2 (128, 72, row 17) takes the bar's colours, entry 1 its own, red on blue.
+# A bar move: entry 2 (128, 72, row 17) takes the bar's colours, entry 1 its own, red.
 tmux_keys Down
-wait_until_style 17 105 "fg=d bg=d reverse"
-expect_style 20 105 "fg=9 bg=4"
+wait_until_style 17 105 "fg=0 bg=7"
+expect_style 20 105 "fg=9 bg=0"
 
 # An edit of X: entry 2 moves to X 40, column 83 + 6, on the same row.
 tmux_keys e
@@ -71,19 +75,19 @@ tmux_keys Enter
 wait_for_row 23 "Y Coordinate >"
 tmux_keys Enter
 wait_for_row 3 "   2    9  Runway,   N/S,   Red/Blue          40    72    03: 15 28 48"
-wait_until_style 17 89 "fg=d bg=d reverse"
+wait_until_style 17 89 "fg=0 bg=7"
 expect_char 17 89 "|"
 expect_char 17 105 " "
 
 # A cut of entry 2: its glyph goes, and entry 3 (128, 104, row 15) is the current one.
 tmux_keys DC
-wait_until_style 15 105 "fg=d bg=d reverse"
+wait_until_style 15 105 "fg=0 bg=7"
 expect_char 17 89 " "
 
 # A paste puts it back in front of the bar, under it.
 tmux_keys IC
-wait_until_style 17 89 "fg=d bg=d reverse"
-expect_style 15 105 "fg=9 bg=4"
+wait_until_style 17 89 "fg=0 bg=7"
+expect_style 15 105 "fg=9 bg=0"
 expect_char 17 89 "|"
 
 # Narrower than 128 columns: the plan goes, the list stays as it is.
@@ -96,15 +100,14 @@ sleep 0.2 # a key made of the resizes would show by now
 expect_row 23 " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]"
 tmux_resize 128 25
 wait_for_row 24 "+0---------------------128"
-expect_style 17 89 "fg=d bg=d reverse"
+expect_style 17 89 "fg=0 bg=7"
 
 tmux_keys Escape
 wait_for_row 23 "Exit without saving changes? (Y/N) >"
 tmux_keys y
 wait_for "EXIT=0"
 
-# Without colour the current entry alone is in reverse video: the other glyphs are bold, on
-# a coloured ground (the runway of entry 2, red on blue) or not (the wedge).
+# Without colour the current entry alone is in reverse video: the other glyphs are bold.
 tmux_run "clear; NO_COLOR=1 '$GRIDWARD_BIN' AIRFIELD.DAT; echo EXIT=\$?"
 wait_for_row 24 "+0---------------------128----------------255+"
 expect_style 20 105 "fg=d bg=d reverse"
@@ -123,7 +126,7 @@ wait_for "SHOWN=0"
 expect_row 1 "+$(printf -- '-%.0s' $(seq 56))+"
 wait_for_row 30 "+0---------------------------128----------------------255+"
 expect_char 25 30 "|" # entry 1, a runway at 128, 40
-expect_style 25 30 "fg=9 bg=4"
+expect_style 25 30 "fg=9 bg=0"
 tmux_run "clear; NO_COLOR=1 '$GRIDWARD_MAP_BIN' show '$TEST_TMPDIR/AIRFIELD.DAT'; echo SHOWN=\$?"
 wait_for "SHOWN=0"
 wait_for_row 30 "+0---------------------------128----------------------255+"

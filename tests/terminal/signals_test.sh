@@ -108,6 +108,8 @@ for pid in $(cat "$injectors"); do
 done
 process_gone "$(cat "$pidfile")" && fail "a key typed around the interpreter ended the probe"
 tmux_keys C-x
-wait_for "EXIT=0"
+# The probe works through the keys still queued before it reads the C-x: slow under the
+# sanitizers on a loaded machine.
+wait_for "EXIT=0" 30
 expect_usable_terminal "interpreter-keys"
 echo "PASS"

@@ -41,17 +41,19 @@ TEST(PaneCapture, GivesTheModelItsPcColoursBack) {
         int bg;
     };
     for (const Case& c : {
-             Case{"0", 7, 0},        // the terminal's own colours are normal text
-             Case{"30;42", 0, 2},    // header
-             Case{"30;46", 0, 3},    // title bar: cyan is ANSI 6, PC 3
-             Case{"30;47", 0, 7},    // cursor bar
-             Case{"97;41", 15, 4},   // error line: red is ANSI 1, PC 4
-             Case{"93;44", 14, 1},   // yellow on blue
-             Case{"5;30;42", 16, 2}, // blinking
-             Case{"1;37;41", 15, 4}, // bright as bold on eight colours
-             Case{"7", 0, 7},        // reverse video of the defaults
-             Case{"38;5;200", 5, 5}, // no PC form
-             Case{"30;101", 5, 5},   // nor has a bright background
+             Case{"0", 7, 0},          // the terminal's own colours are normal text
+             Case{"30;42", 0, 2},      // header
+             Case{"30;46", 0, 3},      // title bar: cyan is ANSI 6, PC 3
+             Case{"30;47", 0, 15},     // light grey as itself: only the plan's current entry
+             Case{"91;40", 12, 8},     // black as itself: the plan's ground
+             Case{"38;5;63;40", 9, 8}, // the cube's bright blue and dark grey
+             Case{"38;5;244;40", 8, 8}, Case{"97;41", 15, 4}, // error line: red is ANSI 1, PC 4
+             Case{"93;44", 14, 1},                            // yellow on blue
+             Case{"5;30;42", 16, 2},                          // blinking
+             Case{"1;37;41", 15, 4},                          // bright as bold on eight colours
+             Case{"7", 0, 7},                                 // reverse video of the defaults
+             Case{"38;5;200", 5, 5},                          // no PC form
+             Case{"30;101", 5, 5},                            // nor has a bright background
          }) {
         SCOPED_TRACE(c.sgr);
         const PaneCapture pane{std::string("\x1b[") + c.sgr + "mX\n"};

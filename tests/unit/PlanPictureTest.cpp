@@ -1,5 +1,6 @@
 #include "plan/PlanPicture.h"
 #include "catalogue/Catalogue.h"
+#include "console/ColourRole.h"
 #include "editor/PlanPane.h"
 #include "plan/ObjectLook.h"
 
@@ -39,25 +40,26 @@ TEST(ObjectLook, GlyphAndColoursComeFromTheDescription) {
         std::string_view description;
         ObjectLook look;
     };
+    // The first colour named, in its bright form: the ground a description names is not drawn.
     const Case cases[] = {
-        {"Building, Red House w/Roof", {'#', 12, 0}},
-        {"Hangar,   N/S,   Blue/White", {'H', 9, 7}},
-        {"Gate,     N/S,   Grey", {'n', 7, 0}},
-        {"Wall,     N/S,   Black/White", {'|', 15, 0}}, // not the bar: the other way round
-        {"Runway,   N/S,   Red/Blue", {'|', 12, 1}},
-        {"Runway,   SW/NE, Blue/Green", {'/', 9, 2}},
-        {"Runway,   E/W,   Black", {'-', 8, 0}},
-        {"Runway,   NW/SE, Black/White", {'\\', 15, 0}},
-        {"River,    N/S,   Edges Only", {'~', 7, 0}},
-        {"Lake,     Blue/Black Hexagon", {'O', 9, 0}},
-        {"Mountain, Large White Pyramid", {'^', 15, 0}},
-        {"Mountain, E/W Green Wedge", {'A', 10, 0}},
-        {"Field,    Red/Black on Blue", {'%', 12, 1}},   // the ground is the colour after "on"
-        {"Field,    Blu/Grn/Blk, Raised", {'%', 9, 2}},  // short forms
-        {"Field,    B/G Stripes, Raised", {'%', 15, 0}}, // black and grey
-        {"Field,    Grey/White Stripes", {'%', 15, 7}},  // grey on white brightened to be seen
-        {"Balloon,  Red, on Ground", {'*', 12, 0}},
-        {"", {'?', 7, 0}},
+        {"Building, Red House w/Roof", {'#', 12}},
+        {"Hangar,   N/S,   Blue/White", {'H', 9}},
+        {"Gate,     N/S,   Grey", {'n', 7}},
+        {"Wall,     N/S,   Black/White", {'|', 8}}, // black is dark grey, to show on black
+        {"Runway,   N/S,   Red/Blue", {'|', 12}},
+        {"Runway,   SW/NE, Blue/Green", {'/', 9}},
+        {"Runway,   E/W,   Black", {'-', 8}},
+        {"Runway,   NW/SE, Black/White", {'\\', 8}},
+        {"River,    N/S,   Edges Only", {'~', 7}},
+        {"Lake,     Blue/Black Hexagon", {'O', 9}},
+        {"Mountain, Large White Pyramid", {'^', 15}},
+        {"Mountain, E/W Green Wedge", {'A', 10}},
+        {"Field,    Red/Black on Blue", {'%', 12}},
+        {"Field,    Blu/Grn/Blk, Raised", {'%', 9}}, // short forms
+        {"Field,    B/G Stripes, Raised", {'%', 8}}, // black and grey
+        {"Field,    Grey/White Stripes", {'%', 7}},
+        {"Balloon,  Red, on Ground", {'*', 12}},
+        {"", {'?', 7}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lookOfDescription(c.description), c.look) << c.description;
@@ -72,9 +74,7 @@ TEST(ObjectLook, EveryCatalogueObjectHasAGlyphThatShowsAndIsNotTheBar) {
             ASSERT_TRUE(look);
             const std::string_view description = catalogue.descriptionOfNumber[std::size_t(n)];
             EXPECT_NE(look->glyph, '?') << description;
-            EXPECT_NE(look->fg & 15, look->bg) << description;
-            // Nor black or dark grey on grey, which looks like the cursor bar.
-            EXPECT_FALSE((look->fg & 7) == 0 && look->bg == 7) << description;
+            EXPECT_NE(look->fg, 0) << description; // black would not show on the field
         }
     }
 }
@@ -84,7 +84,7 @@ TEST(ObjectLook, EmptyEntriesHaveNoneAndUnknownCodesAQuestionMark) {
     EXPECT_FALSE(objectLook(catalogue, 255));
     EXPECT_FALSE(objectLook(catalogue, 0));
     for (const float code : {2.0f, 7.0f, 68.0f, 254.0f}) {
-        EXPECT_EQ(objectLook(catalogue, code), (ObjectLook{'?', 7, 0})) << code;
+        EXPECT_EQ(objectLook(catalogue, code), (ObjectLook{'?', 7})) << code;
     }
 }
 
@@ -101,6 +101,10 @@ TEST(PlanPicture, FrameCarriesTheMarksAndCornersTakeTheExtremes) {
     EXPECT_EQ(plan.at(2, 45).ch, U'#');  // X 255, Y 255: top right
     EXPECT_EQ(plan.at(12, 24).ch, U'H'); // X 128, Y 128: the middle marks' cell
     EXPECT_EQ(plan.at(23, 45).ch, U'n');
+    // The field is black as itself on every theme; the frame has the terminal's colours.
+    EXPECT_EQ(plan.at(3, 3), (Cell{U' ', 7, ExactColour}));
+    EXPECT_EQ(plan.at(23, 2), (Cell{U'#', 12, ExactColour}));
+    EXPECT_EQ(plan.at(24, 2).bg, 0);
 }
 
 TEST(PlanPicture, LowerEntryWinsASharedCellAndTheCurrentEntryWinsAll) {
@@ -109,10 +113,12 @@ TEST(PlanPicture, LowerEntryWinsASharedCellAndTheCurrentEntryWinsAll) {
     const ObjectList list = listOf({{61, 11, 11}, {3, 10, 10}, {17, 10, 10}, {255, 10, 10}});
     const ObjectCatalogue catalogue = catalogueOf(1);
     const auto at = [&](int current) { return drawPlan(list, catalogue, 44, current).at(23, 3); };
-    EXPECT_EQ(at(0), (Cell{U'n', 12, 0}));
-    EXPECT_EQ(at(3), (Cell{U'H', 0, 7}));
-    EXPECT_EQ(at(2), (Cell{U'#', 0, 7}));
-    EXPECT_EQ(at(4), (Cell{U'n', 12, 0})); // an empty entry has no glyph to win with
+    constexpr std::uint8_t Ground = ExactColour;
+    constexpr std::uint8_t Light = ExactColour + 7; // the current entry's, the one light cell
+    EXPECT_EQ(at(0), (Cell{U'n', 12, Ground}));
+    EXPECT_EQ(at(3), (Cell{U'H', 0, Light}));
+    EXPECT_EQ(at(2), (Cell{U'#', 0, Light}));
+    EXPECT_EQ(at(4), (Cell{U'n', 12, Ground})); // an empty entry has no glyph to win with
 }
 
 TEST(PlanPicture, EntriesBeyondTheFileBlinkAndPositionsAreTheSavedBytes) {
@@ -125,12 +131,12 @@ TEST(PlanPicture, EntriesBeyondTheFileBlinkAndPositionsAreTheSavedBytes) {
     list.entry(86) = MapObject{3, 200, 200.5f}; // dropped by a save
     const ObjectCatalogue catalogue = catalogueOf(1);
     const PlanPicture plan = drawPlan(list, catalogue, 44, 0);
-    EXPECT_EQ(plan.at(23, 2 + 12 * 44 / 256), (Cell{U'#', 12, 0}));
+    EXPECT_EQ(plan.at(23, 2 + 12 * 44 / 256), (Cell{U'#', 12, ExactColour}));
     const FieldCell beyond = fieldCellOf(list.entry(86), 22, 44);
     EXPECT_EQ(beyond.row, 21 - 200 * 22 / 256);
-    EXPECT_EQ(plan.at(beyond.row + 2, beyond.column + 2), (Cell{U'#', 12 + 16, 0}));
+    EXPECT_EQ(plan.at(beyond.row + 2, beyond.column + 2), (Cell{U'#', 12 + 16, ExactColour}));
     EXPECT_EQ(drawPlan(list, catalogue, 44, 86).at(beyond.row + 2, beyond.column + 2),
-              (Cell{U'#', 16, 7}));
+              (Cell{U'#', 16, ExactColour + 7}));
 }
 
 TEST(PlanPaneSize, FillsTheRoomRightOfTheListAndAlwaysFits) {
