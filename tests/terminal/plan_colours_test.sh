@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Every object of every scheme shows on the plan in real terminals under Xvfb (xterm black on
+# white, xterm -rv white on black, rxvt-unicode's own colours), measured in screenshots at
+# 128 x 25: a map holds each catalogue object once, in a cell of its own. Each object's glyph
+# reaches 3:1 against the plan's ground, and stands on that ground (no cell of its own
+# colour), so that none looks like the current entry, the one cell that differs from the
+# ground by 3:1, its glyph reading on it. GRIDWARD_KEEP_SHOTS=DIR keeps the screenshots.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+
+x_require Xvfb xdotool import convert
+x_start
+TERM_COLS=128
+
+work="$X_TMPDIR/work"
+mkdir -p "$work"
+picture="$X_TMPDIR/plan.png"
+
+# The 31 object codes of the catalogue, in its order; object n stands at X = 8 + 32 * (n - 1
+# mod 8), Y = 20 + 60 * ((n - 1) div 8): columns 84 to 122, rows 22, 17, 11 and 6.
+codes=(3 5 55 63 17 61 11 57 21 23 25 27 43 45 47 49 35 37 39 41 29 65 31 33 9 13 53 59 15 1 67)
+bytes=""
+cells=()
+for i in "${!codes[@]}"; do
+    x=$((8 + 32 * (i % 8))) y=$((20 + 60 * (i / 8)))
+    bytes+=$(printf '\\x%02x\\x%02x\\x%02x' "${codes[$i]}" "$x" "$y")
+    cells+=("$((1 + 22 - y * 22 / 256)):$((83 + x * 44 / 256))")
+done
+printf "$bytes" >"$work/ALL.DAT"
+truncate -s 256 "$work/ALL.DAT"
+ground_cell="2:126" # X 255, Y 250: no object there
+
+cell_colours() { # ROW:COL
+    field_colours "$picture" "${1%:*}" "${1#*:}" "${1#*:}"
+}
+
+# at_least WHAT RATIO MINIMUM
+at_least() {
+    awk -v c="$2" -v m="$3" 'BEGIN { exit !(c >= m) }' || fail "$theme, $scheme: $1 is only $2:1"
+}
+
+checked=0
+report=""
+previous="" # object 2's colour in the scheme before: red, green, grey in the three
+check_scheme() {
+    local ground bg fg current_bg current_fg i tries=100 second
+    # The plan is drawn once the current entry stands out, in this scheme once object 2 (a
+    # blockhouse) has changed its colour; the whole plan comes in one frame.
+    while :; do
+        shot "$picture"
+        read -r ground _ < <(cell_colours "$ground_cell")
+        read -r current_bg current_fg < <(cell_colours "${cells[0]}")
+        read -r _ second < <(cell_colours "${cells[1]}")
+        [ "$current_bg" != "$ground" ] && [ "$current_fg" != "-" ] && [ "$second" != "-" ] &&
+            [ "$second" != "$previous" ] && break
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "$theme, $scheme: the plan did not appear"
+        sleep 0.05
+    done
+    previous=$second
+    cp "$picture" "$X_TMPDIR/$theme_name-$scheme.png"
+    read -r ground _ < <(cell_colours "$ground_cell")
+    read -r current_bg current_fg < <(cell_colours "${cells[0]}")
+    at_least "the current entry ($current_bg) on the ground ($ground)" \
+        "$(contrast "$current_bg" "$ground")" 3
+    at_least "the current entry's glyph ($current_fg on $current_bg)" \
+        "$(contrast "$current_fg" "$current_bg")" 3
+    local lowest=99
+    for i in $(seq 1 $((${#cells[@]} - 1))); do
+        read -r bg fg < <(cell_colours "${cells[$i]}")
+        [ "$bg" = "$ground" ] ||
+            fail "$theme, $scheme: object $((i + 1)) (code ${codes[$i]}) has a cell of its own ($bg), as the current entry has"
+        [ "$fg" != "-" ] || fail "$theme, $scheme: object $((i + 1)) (code ${codes[$i]}) is not drawn"
+        local ratio
+        ratio=$(contrast "$fg" "$ground")
+        at_least "object $((i + 1)) (code ${codes[$i]}, $fg) on the ground ($ground)" "$ratio" 3
+        lowest=$(awk -v a="$lowest" -v b="$ratio" 'BEGIN { print (b < a ? b : a) }')
+        checked=$((checked + 1))
+    done
+    report+="  $theme, $scheme: ground $ground, lowest object $lowest:1, current entry $(contrast "$current_bg" "$ground"):1"$'\n'
+}
+
+themes=("xterm:xterm light, black on white:" "xterm:xterm dark (-rv), white on black:-rv"
+    "urxvt:rxvt-unicode, its own colours:")
+ran=0
+for entry in "${themes[@]}"; do
+    IFS=: read -r kind theme option <<<"$entry"
+    command -v "$kind" >/dev/null 2>&1 || {
+        echo "($theme skipped: $kind is not installed)"
+        continue
+    }
+    theme_name="$kind${option:+$option}"
+    # shellcheck disable=SC2086 # no option is no argument
+    term_start "gw-plan-$ran" "$kind" $option -- sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN' ALL.DAT"
+    previous=""
+    for scheme in CGA EGA HGA; do
+        check_scheme
+        [ "$scheme" = HGA ] || x_keys d
+    done
+    x_keys Escape
+    term_wait_gone
+    ran=$((ran + 1))
+done
+[ "$ran" -gt 0 ] || skip "neither xterm nor rxvt-unicode is installed"
+if [ -n "${GRIDWARD_KEEP_SHOTS:-}" ]; then
+    cp "$X_TMPDIR"/*.png "$GRIDWARD_KEEP_SHOTS"/
+fi
+printf '%s' "$report"
+echo "PASS ($checked objects on $ran themes)"
