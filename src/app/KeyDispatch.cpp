@@ -6,6 +6,7 @@
 #include "editor/Editing.h"
 #include "editor/GoToEntry.h"
 #include "editor/HelpScreen.h"
+#include "editor/MoveEntry.h"
 #include "editor/Navigation.h"
 #include "editor/NextDisplayScheme.h"
 #include "editor/ObjectListScreen.h"
@@ -35,13 +36,32 @@ constexpr int chr(char c) {
     return characterKeyCode(c);
 }
 
+constexpr int shift(int scanCode) {
+    return shiftedKeyCode(scanCode);
+}
+
+// Shift+arrows and Ctrl+arrows move the cursor entry on the plan.
+template <int Dx, int Dy> Redraw nudge(App& app) {
+    return Redraw{nudgeEntry(app.console, app.list, app.history, Dx, Dy)};
+}
+
+constexpr bool isNudgeKey(int keyCode) {
+    for (const int scan : {Scan::Left, Scan::Right, Scan::Up, Scan::Down}) {
+        if (keyCode == shift(scan)) {
+            return true;
+        }
+    }
+    return keyCode == ext(Scan::CtrlLeft) || keyCode == ext(Scan::CtrlRight) ||
+           keyCode == ext(Scan::CtrlUp) || keyCode == ext(Scan::CtrlDown);
+}
+
 // A command that changes the list screen and leaves the status line to the key loop.
 Redraw changed(ListChange change) {
     return Redraw{change};
 }
 
 // The key table, tested in this order; the first matching row runs.
-constexpr std::array<KeyBinding, 22> KeyTable{{
+constexpr std::array<KeyBinding, 30> KeyTable{{
     {{ext(Scan::PgDn), NoKeyCode}, [](App& app) { return changed(pageDown(app.list)); }},
     {{ext(Scan::PgUp), NoKeyCode}, [](App& app) { return changed(pageUp(app.list)); }},
     {{ext(Scan::Home), NoKeyCode}, [](App& app) { return changed(goFirst(app.list)); }},
@@ -54,6 +74,14 @@ constexpr std::array<KeyBinding, 22> KeyTable{{
      [](App& app) {
          return changed(pasteEntry(app.console, app.list, app.clipboard, app.history));
      }},
+    {{shift(Scan::Left), NoKeyCode}, nudge<-NudgeStep, 0>},
+    {{shift(Scan::Right), NoKeyCode}, nudge<NudgeStep, 0>},
+    {{shift(Scan::Up), NoKeyCode}, nudge<0, NudgeStep>},
+    {{shift(Scan::Down), NoKeyCode}, nudge<0, -NudgeStep>},
+    {{ext(Scan::CtrlLeft), NoKeyCode}, nudge<-LongNudgeStep, 0>},
+    {{ext(Scan::CtrlRight), NoKeyCode}, nudge<LongNudgeStep, 0>},
+    {{ext(Scan::CtrlUp), NoKeyCode}, nudge<0, LongNudgeStep>},
+    {{ext(Scan::CtrlDown), NoKeyCode}, nudge<0, -LongNudgeStep>},
     {{chr('E'), NoKeyCode},
      [](App& app) {
          return changed(editEntry(app.console, app.catalogue, app.list, app.history));
@@ -96,6 +124,9 @@ int readKeyCode(Console& console) {
 Redraw dispatchKey(App& app, int keyCode) {
     if (keyCode == NoKeyCode) {
         return {};
+    }
+    if (!isNudgeKey(keyCode)) {
+        app.history.endRun();
     }
     for (const KeyBinding& binding : KeyTable) {
         if (binding.codes[0] == keyCode || binding.codes[1] == keyCode) {

@@ -528,7 +528,9 @@ PcKey namedKeyValue(NamedKey key, int modifiers) {
         return extendedKey(codes.ctrl);
     }
     if ((modifiers & Modifier::Shift) != 0) {
-        return extendedKey(codes.shift);
+        const bool arrow = key == NamedKey::Up || key == NamedKey::Down || key == NamedKey::Left ||
+                           key == NamedKey::Right;
+        return arrow ? shiftedKey(codes.shift) : extendedKey(codes.shift);
     }
     return extendedKey(codes.plain);
 }

@@ -23,6 +23,10 @@ inline constexpr int Down = 80;
 inline constexpr int PgDn = 81;
 inline constexpr int Ins = 82;
 inline constexpr int Del = 83;
+inline constexpr int CtrlLeft = 115;
+inline constexpr int CtrlRight = 116;
+inline constexpr int CtrlUp = 141;
+inline constexpr int CtrlDown = 145;
 inline constexpr int F11 = 133;
 inline constexpr int F12 = 134;
 } // namespace Scan

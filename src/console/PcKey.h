@@ -20,6 +20,9 @@ struct PcKey {
     unsigned char scanCode = 0;  // an extended key's scan code
     unsigned char length = 0;    // the bytes of a character
     std::array<char, 4> bytes{}; // a character's bytes, the unused ones 0
+    // Shift held with an arrow key. The PC gives the arrow's own scan code and tells Shift
+    // in its keyboard flags; here the flag travels with the key.
+    bool shifted = false;
 
     constexpr bool isNone() const { return kind == Kind::None; }
     constexpr bool isExtended() const { return kind == Kind::Extended; }
@@ -36,6 +39,13 @@ constexpr PcKey extendedKey(int scanCode) {
     PcKey key;
     key.kind = PcKey::Kind::Extended;
     key.scanCode = static_cast<unsigned char>(scanCode);
+    return key;
+}
+
+// An arrow key with Shift held.
+constexpr PcKey shiftedKey(int scanCode) {
+    PcKey key = extendedKey(scanCode);
+    key.shifted = true;
     return key;
 }
 

@@ -24,6 +24,7 @@ void removeAt(ObjectList& list, int index) {
 void applyStep(ObjectList& list, const ListStep& step) {
     switch (step.kind) {
     case ListStep::Kind::Edit:
+    case ListStep::Kind::Move:
         list.entry(step.index) = step.after;
         break;
     case ListStep::Kind::Cut:
@@ -41,6 +42,7 @@ void applyStep(ObjectList& list, const ListStep& step) {
 void revertStep(ObjectList& list, const ListStep& step) {
     switch (step.kind) {
     case ListStep::Kind::Edit:
+    case ListStep::Kind::Move:
     case ListStep::Kind::Clear:
         list.entry(step.index) = step.before;
         break;
@@ -63,6 +65,8 @@ std::string describeStep(const ListStep& step) {
         return "cut" + entry;
     case ListStep::Kind::Paste:
         return "paste" + entry;
+    case ListStep::Kind::Move:
+        return "move" + entry;
     }
     return "change" + entry;
 }
@@ -71,9 +75,21 @@ void UndoHistory::clear() {
     steps_.clear();
     applied_ = 0;
     saved_ = 0;
+    runOpen_ = false;
+}
+
+void UndoHistory::recordMove(const ListStep& step) {
+    if (runOpen_ && !atSaved() && applied_ == steps_.size() && !steps_.empty() &&
+        steps_.back().kind == ListStep::Kind::Move && steps_.back().index == step.index) {
+        steps_.back().after = step.after;
+        return;
+    }
+    record(step);
+    runOpen_ = true;
 }
 
 void UndoHistory::record(const ListStep& step) {
+    runOpen_ = false;
     steps_.resize(applied_); // what was undone can no longer be redone
     if (saved_ && *saved_ > applied_) {
         saved_.reset();
@@ -91,12 +107,14 @@ void UndoHistory::record(const ListStep& step) {
 
 void UndoHistory::markSaved() {
     saved_ = applied_;
+    runOpen_ = false;
 }
 
 std::optional<ListStep> UndoHistory::undo(ObjectList& list) {
     if (!canUndo()) {
         return std::nullopt;
     }
+    runOpen_ = false;
     const ListStep& step = steps_[--applied_];
     revertStep(list, step);
     list.modified = !atSaved();
@@ -107,6 +125,7 @@ std::optional<ListStep> UndoHistory::redo(ObjectList& list) {
     if (!canRedo()) {
         return std::nullopt;
     }
+    runOpen_ = false;
     const ListStep& step = steps_[applied_++];
     applyStep(list, step);
     list.modified = !atSaved();

@@ -16,6 +16,7 @@ struct ListStep {
         Cut,   // entry index (before) was taken out; the entries behind it moved up
         Clear, // the only entry (before) became the empty entry
         Paste, // after was put in at index; the entries from there moved down
+        Move,  // entry index went from before to after by X and Y alone (a nudge, a drag)
     };
     Kind kind = Kind::Edit;
     int index = 1;
@@ -34,6 +35,11 @@ class UndoHistory {
     // A change just made to the list: it can be undone; the changes undone before it can no
     // longer be redone.
     void record(const ListStep& step);
+    // A move of an entry: joins the move just recorded when it is of the same entry and
+    // nothing else came between (endRun), so that a run of nudges is undone at once.
+    void recordMove(const ListStep& step);
+    // Anything but a move came: the next move is a step of its own.
+    void endRun() { runOpen_ = false; }
     // The list as it stands is the saved one.
     void markSaved();
 
@@ -51,6 +57,7 @@ class UndoHistory {
 
     std::deque<ListStep> steps_;
     std::size_t applied_ = 0;             // steps_[0..applied_) are in the list
+    bool runOpen_ = false;                // the last step is a move that the next may join
     std::optional<std::size_t> saved_{0}; // applied_ when the list was the saved one; none when
                                           // that list cannot be reached any more
 };

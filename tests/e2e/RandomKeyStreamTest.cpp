@@ -218,8 +218,11 @@ class KeyStream {
 
     PcKey otherKey() {
         switch (below(5)) {
-        case 0:
-            return extendedKey(below(256));
+        case 0: {
+            // Sometimes a Shift+arrow, which moves the entry; Ctrl+arrows come among the rest.
+            static constexpr int Arrows[] = {Scan::Left, Scan::Right, Scan::Up, Scan::Down};
+            return below(3) == 0 ? shiftedKey(Arrows[below(4)]) : extendedKey(below(256));
+        }
         case 1:
             return characterKey(static_cast<char>(1 + below(31))); // control characters
         case 2:

@@ -1,10 +1,12 @@
 #include "support/SessionChecks.h"
 
+#include "base/Rounding.h"
 #include "base/Utf8.h"
 
 #include "app/KeyDispatch.h"
 #include "app/Program.h"
 #include "console/Keys.h"
+#include "editor/KeyCode.h"
 #include "editor/ListWindow.h"
 #include "editor/OpenMapFile.h"
 #include "editor/SaveMapList.h"
@@ -55,6 +57,30 @@ bool isCutKey(int keyCode) {
 
 bool isPasteKey(int keyCode) {
     return keyCode == Scan::Ins || keyCode == Scan::AltB;
+}
+
+// The move of a Shift+arrow or Ctrl+arrow: X and Y steps; none for another key.
+std::optional<std::pair<int, int>> nudgeOf(int keyCode) {
+    const std::pair<int, std::pair<int, int>> nudges[] = {
+        {shiftedKeyCode(Scan::Left), {-1, 0}},      {shiftedKeyCode(Scan::Right), {1, 0}},
+        {shiftedKeyCode(Scan::Up), {0, 1}},         {shiftedKeyCode(Scan::Down), {0, -1}},
+        {extendedKeyCode(Scan::CtrlLeft), {-8, 0}}, {extendedKeyCode(Scan::CtrlRight), {8, 0}},
+        {extendedKeyCode(Scan::CtrlUp), {0, 8}},    {extendedKeyCode(Scan::CtrlDown), {0, -8}},
+    };
+    for (const auto& [code, move] : nudges) {
+        if (code == keyCode) {
+            return move;
+        }
+    }
+    return std::nullopt;
+}
+
+// A value moved from the byte a save writes, held to 0..255; left alone when it does not
+// move.
+float nudged(float value, int delta) {
+    const int from = toByte(value);
+    const int to = std::clamp(from + delta, 0, 255);
+    return delta == 0 || to == from ? value : float(to);
 }
 
 constexpr int EditKeyCode = 569;
@@ -367,6 +393,12 @@ std::string CheckedSession::checkKey(const Before& before, int keyCode) {
         if (failure.empty() && !from.empty() && after.cursor > after.count) {
             failure = "the bar is past the list after an undo or redo";
         }
+    } else if (const auto nudge = nudgeOf(keyCode)) {
+        MapObject& moved = expected.entry(expected.cursor);
+        moved.x = nudged(moved.x, nudge->first);
+        moved.y = nudged(moved.y, nudge->second);
+        expected.modified = before.list.modified || !(moved == before.list.entry(expected.cursor));
+        failure = compareLists(expected, after);
     } else if (keyCode == GoToKeyCode || keyCode == FindKeyCode || keyCode == CheckKeyCode) {
         expected.top = after.top; // only the bar and the window move
         expected.cursor = after.cursor;
@@ -419,8 +451,18 @@ std::string CheckedSession::checkKey(const Before& before, int keyCode) {
     if (!failure.empty()) {
         return "after key code " + std::to_string(keyCode) + ": " + failure;
     }
-    if (changesEntries(before.list, after, keyCode)) {
+    const bool moved =
+        nudgeOf(keyCode) && !(before.list.entry(before.list.cursor) == after.entry(after.cursor));
+    if (moved && runEntry_ == after.cursor && undoModel_.savedOffset != 0) {
+        // A move joins the run of moves of its entry: the step before it stays the one.
+    } else if (moved || changesEntries(before.list, after, keyCode)) {
         undoModel_.changed(before.list);
+    }
+    // A run goes on while only moves come (one that cannot move too); anything else ends it.
+    if (!nudgeOf(keyCode)) {
+        runEntry_ = 0;
+    } else if (moved) {
+        runEntry_ = after.cursor;
     }
     if ((keyCode == SaveKeyCode || keyCode == QuitKeyCode) && !after.modified) {
         undoModel_.savedOffset = 0;

@@ -104,6 +104,7 @@ class CheckedSession {
 
     std::string mapPath_;
     UndoModel undoModel_;
+    int runEntry_ = 0; // the entry of the run of moves that the next move joins; 0 none
     long keysRun_ = 0;
     std::string showFailure_; // the first broken invariant seen at a show
 };

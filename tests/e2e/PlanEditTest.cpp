@@ -1,0 +1,127 @@
+// Moving objects on the plan: Shift+arrows and Ctrl+arrows.
+#include "console/Keys.h"
+#include "support/EditorRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gridward {
+namespace {
+
+using Key::Down;
+using Key::Left;
+using Key::Right;
+
+constexpr PcKey ShiftLeft = shiftedKey(Scan::Left);
+constexpr PcKey ShiftRight = shiftedKey(Scan::Right);
+constexpr PcKey ShiftUp = shiftedKey(Scan::Up);
+constexpr PcKey ShiftDown = shiftedKey(Scan::Down);
+constexpr PcKey CtrlLeft = extendedKey(Scan::CtrlLeft);
+constexpr PcKey CtrlRight = extendedKey(Scan::CtrlRight);
+constexpr PcKey CtrlUp = extendedKey(Scan::CtrlUp);
+constexpr PcKey CtrlDown = extendedKey(Scan::CtrlDown);
+
+class PlanEdit : public ::testing::Test {
+  protected:
+    void open(const std::vector<MapObject>& entries) {
+        writeMapEntries(dir.file("MAP.DAT"), entries, 256);
+        editor.openList(dir.file("MAP.DAT"));
+        editor.app.loop.fileName = "MAP.DAT";
+    }
+    const MapObject& current() const { return editor.app.list.entry(editor.app.list.cursor); }
+    int alerts() const { return static_cast<int>(editor.platform.backend.tones().size()) / 2; }
+
+    TempDir dir;
+    EditorRun editor;
+};
+
+TEST_F(PlanEdit, EachKeyMovesByItsStepAndStopsAtTheBoundsWithTheAlert) {
+    struct Case {
+        const char* name;
+        PcKey key;
+        MapObject from;
+        float x; // after the key
+        float y;
+        bool alert;
+    };
+    const std::vector<Case> cases = {
+        {"shift right", ShiftRight, {3, 100, 50}, 101, 50, false},
+        {"shift left", ShiftLeft, {3, 100, 50}, 99, 50, false},
+        {"shift up: Y grows upwards", ShiftUp, {3, 100, 50}, 100, 51, false},
+        {"shift down", ShiftDown, {3, 100, 50}, 100, 49, false},
+        {"ctrl right", CtrlRight, {3, 100, 50}, 108, 50, false},
+        {"ctrl left", CtrlLeft, {3, 100, 50}, 92, 50, false},
+        {"ctrl up", CtrlUp, {3, 100, 50}, 100, 58, false},
+        {"ctrl down", CtrlDown, {3, 100, 50}, 100, 42, false},
+        {"at 255 already", ShiftRight, {3, 255, 50}, 255, 50, true},
+        {"at 0 already", ShiftDown, {3, 100, 0}, 100, 0, true},
+        {"cut short at 255", CtrlUp, {3, 100, 250}, 100, 255, true},
+        {"cut short at 0", CtrlLeft, {3, 3, 50}, 0, 50, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open({{5, 1, 1}, c.from});
+        editor.press(Down);
+        const int before = alerts();
+        editor.press(c.key);
+        EXPECT_EQ(current().x, c.x);
+        EXPECT_EQ(current().y, c.y);
+        EXPECT_EQ(current().code, 3);
+        EXPECT_EQ(alerts() - before, c.alert ? 1 : 0);
+        const bool moved = c.x != c.from.x || c.y != c.from.y;
+        EXPECT_EQ(editor.app.list.modified, moved);
+        EXPECT_EQ(editor.app.history.canUndo(), moved);
+    }
+}
+
+TEST_F(PlanEdit, TheRowFollowsAndPlainLeftAndRightStayRefused) {
+    open({{3, 100, 50}});
+    editor.press(ShiftRight);
+    editor.press(ShiftUp);
+    EXPECT_EQ(editor.row(2).substr(0, 70),
+              "   1    1  Building, Red House w/Roof        101    51    00: 03 65 33");
+    const int before = alerts();
+    editor.press(Left);
+    editor.press(Right);
+    EXPECT_EQ(alerts() - before, 2);
+    EXPECT_EQ(current().x, 101);
+}
+
+TEST_F(PlanEdit, ARunOfMovesOfOneEntryIsOneUndoStep) {
+    open({{3, 100, 50}, {5, 20, 20}});
+    for (int i = 0; i < 5; ++i) {
+        editor.press(ShiftRight);
+    }
+    editor.press(CtrlUp);
+    EXPECT_EQ(current().x, 105);
+    EXPECT_EQ(current().y, 58);
+    editor.press("U");
+    EXPECT_EQ(editor.row(23), " Undone: move of entry 1");
+    EXPECT_EQ(current().x, 100);
+    EXPECT_EQ(current().y, 50);
+    EXPECT_FALSE(editor.app.list.modified);
+    EXPECT_FALSE(editor.app.history.canUndo());
+    editor.press("R");
+    EXPECT_EQ(current().x, 105);
+
+    // Another key between two runs, a save, or another entry: separate steps.
+    editor.press(ShiftRight); // joins nothing: the redo ended the run
+    editor.press(Down);       // the second entry
+    editor.press(ShiftRight); // its own step
+    editor.press(Key::Up);    // back to the first: another key came between
+    editor.press(ShiftRight); // a step of its own again
+    editor.press("S");
+    editor.press(ShiftRight);
+    int steps = 0;
+    while (editor.app.history.canUndo()) {
+        editor.press("U");
+        ++steps;
+    }
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(current().x, 100);
+}
+
+} // namespace
+} // namespace gridward
