@@ -3,6 +3,7 @@
 #include "app/KeyDispatch.h"
 #include "base/LetterCase.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"
 #include "editor/MouseCommands.h"
@@ -119,6 +120,14 @@ void runCommand(App& app, const InputEvent& event) {
     if (event.isMouse()) {
         drawAfterCommand(app, mouseCommand(app, event.mouse));
         return;
+    }
+    if (dragging(app) && event.isKey()) {
+        // Esc puts a dragged glyph back; any other key lets it go where it stands first.
+        if (event.key == characterKey(EscChar)) {
+            drawAfterCommand(app, cancelDrag(app));
+            return;
+        }
+        endDrag(app);
     }
     runKeyCommand(app, keyCodeOf(event.key));
 }

@@ -329,8 +329,10 @@ InputEvent Console::waitCommand() {
             return {};
         } else if (isRedrawKey(event)) {
             backend_.redrawWhole();
+        } else if (event.isMouse()) {
+            return event; // releases and motion too: a drag on the plan is made of them
         } else if (const PcKey key = keyOfEvent(event); !key.isNone()) {
-            return event.isMouse() ? event : InputEvent::ofKey(key);
+            return InputEvent::ofKey(key);
         }
     }
     return {};

@@ -36,7 +36,8 @@ class Console {
     // the new size, so that the caller draws what depends on it.
     PcKey waitKeyOrResize();
     // The same for the key loop, which the mouse commands too: a key (a paste as the one
-    // refused key), a mouse press or wheel notch as it is, or none after a resize.
+    // refused key), a mouse report as it is (a drag is made of presses, motion and
+    // releases), or none after a resize.
     InputEvent waitCommand();
     char readKeyChar(); // blocks; an extended key gives NUL, the next call its scan code
     // The typed line is shown on the prompt's row from behind the prompt up to column 79; a

@@ -4,8 +4,10 @@
 #include "console/InputEvent.h"
 #include "editor/App.h"
 #include "editor/Editing.h"
+#include "editor/MoveEntry.h"
 #include "editor/Navigation.h"
 #include "editor/PlanPane.h"
+#include "plan/PlanPicture.h"
 
 #include <algorithm>
 #include <vector>
@@ -31,7 +33,8 @@ Redraw pressOnList(App& app, const MouseEvent& mouse, bool again) {
     return {ListChange::Bar};
 }
 
-// A press in the plan: the entry drawn in the cell, or the next that shares it.
+// A press in the plan: the entry drawn in the cell, or the next that shares it. It takes
+// hold of the glyph drawn there, the current entry's when it is in the cell.
 Redraw pressOnPlan(App& app, const MouseEvent& mouse) {
     const std::vector<int> entries =
         planEntriesAt(app.console.terminalSize(), app.list, app.catalogue, mouse.row, mouse.column);
@@ -39,11 +42,43 @@ Redraw pressOnPlan(App& app, const MouseEvent& mouse) {
         return {};
     }
     int next = entries.front();
+    int held = entries.front();
     const auto current = std::find(entries.begin(), entries.end(), app.list.cursor);
     if (current != entries.end()) {
+        held = *current;
         next = std::next(current) != entries.end() ? *std::next(current) : entries.front();
     }
+    app.mouse.drag = PlanDrag{held, app.list.entry(held), false};
     return {goToEntry(app.list, next)};
+}
+
+// The pointer moved with the button held: the glyph held comes to its cell, as the current
+// entry.
+Redraw dragTo(App& app, const MouseEvent& mouse) {
+    PlanDrag& drag = app.mouse.drag;
+    const std::optional<PlanPoint> point =
+        planPointAt(app.console.terminalSize(), mouse.row, mouse.column);
+    if (drag.entry == 0 || drag.entry > app.list.count || !point) {
+        return {};
+    }
+    MapObject& entry = app.list.entry(drag.entry);
+    const MapObject target{entry.code, float(point->x), float(point->y)};
+    const int fieldRows = planPaneFieldRows(app.console.terminalSize());
+    const FieldCell from = fieldCellOf(entry, fieldRows, 2 * fieldRows);
+    const FieldCell to = fieldCellOf(target, fieldRows, 2 * fieldRows);
+    ListChange change = goToEntry(app.list, drag.entry);
+    if (from.row != to.row || from.column != to.column) {
+        entry = target;
+        drag.moved = true;
+        change = atLeast(change, ListChange::Bar);
+    }
+    return {change};
+}
+
+// The button let go: a glyph that moved has made one step of the history.
+Redraw releaseDrag(App& app) {
+    endDrag(app);
+    return {};
 }
 
 } // namespace
@@ -63,9 +98,14 @@ Redraw mouseCommand(App& app, const MouseEvent& mouse) {
     }
     case MouseEvent::Action::Press:
         break;
+    case MouseEvent::Action::Motion:
+        return mouse.button == 0 ? dragTo(app, mouse) : Redraw{};
+    case MouseEvent::Action::Release:
+        return releaseDrag(app);
     default:
         return {};
     }
+    endDrag(app);
     if (mouse.button != 0) {
         return {};
     }
@@ -81,6 +121,29 @@ Redraw mouseCommand(App& app, const MouseEvent& mouse) {
         return redraw;
     }
     return pressOnPlan(app, mouse);
+}
+
+bool dragging(const App& app) {
+    return app.mouse.drag.entry != 0;
+}
+
+Redraw cancelDrag(App& app) {
+    PlanDrag& drag = app.mouse.drag;
+    ListChange change = ListChange::Nothing;
+    if (drag.moved && drag.entry <= app.list.count) {
+        app.list.entry(drag.entry) = drag.before;
+        change = ListChange::Bar;
+    }
+    drag = PlanDrag{};
+    return {change};
+}
+
+void endDrag(App& app) {
+    PlanDrag& drag = app.mouse.drag;
+    if (drag.moved && drag.entry <= app.list.count) {
+        moveEntry(app.list, app.history, drag.entry, drag.before);
+    }
+    drag = PlanDrag{};
 }
 
 } // namespace gridward

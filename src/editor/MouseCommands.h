@@ -1,11 +1,19 @@
 #pragma once
 
 #include "editor/Redraw.h"
+#include "mapfile/ObjectList.h"
 
 namespace gridward {
 
 struct App;
 struct MouseEvent;
+
+// A glyph of the plan held by the left button: it follows the pointer cell by cell.
+struct PlanDrag {
+    int entry = 0;        // the entry held; 0 when none is
+    MapObject before{};   // where it was when pressed
+    bool moved = false;   // it has left its cell
+};
 
 // The last press, to know a double click and a second click on the same plan cell.
 struct MouseState {
@@ -13,6 +21,7 @@ struct MouseState {
     int column = 0;
     long timeMs = 0;
     bool pressed = false; // a press came before
+    PlanDrag drag{};
 };
 
 // Two presses on one row at most this far apart are a double click.
@@ -23,7 +32,18 @@ inline constexpr long DoubleClickMs = 400;
 // - a notch of the wheel moves the bar three entries, as three Up or Down;
 // - a press in the plan puts the bar on the entry drawn in that cell, and, when the bar is
 //   on an entry of that cell already, on the next entry that shares it.
+// - a press in the plan also takes hold of the entry drawn there (the current one when it
+//   is in that cell); moving with the button held drags it cell by cell, its X and Y the
+//   whole numbers at the centre of the cell, and the release makes the move one step of
+//   the history.
 // Anything else does nothing.
 Redraw mouseCommand(App& app, const MouseEvent& mouse);
+
+// A glyph is held.
+bool dragging(const App& app);
+// Esc while a glyph is held: it goes back where it was, and the drag ends.
+Redraw cancelDrag(App& app);
+// Another key while a glyph is held: the drag ends where the glyph stands, as a release.
+void endDrag(App& app);
 
 } // namespace gridward

@@ -33,6 +33,23 @@ void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogu
     }
 }
 
+std::optional<PlanPoint> planPointAt(TerminalSize size, int row, int column) {
+    const int fieldRows = planPaneFieldRows(size);
+    const int fieldColumns = 2 * fieldRows;
+    const int cellRow = row - PlanPaneTop - 1;
+    const int cellColumn = column - PlanPaneLeft - 1;
+    if (fieldRows == 0 || cellRow < 0 || cellRow >= fieldRows || cellColumn < 0 ||
+        cellColumn >= fieldColumns) {
+        return std::nullopt;
+    }
+    // Cell c of n holds the values from c * 256 / n up to (c + 1) * 256 / n; Y counts rows
+    // from the bottom.
+    const auto centre = [](int cell, int cells) {
+        return std::clamp((2 * cell + 1) * 256 / (2 * cells), 0, 255);
+    };
+    return PlanPoint{centre(cellColumn, fieldColumns), centre(fieldRows - 1 - cellRow, fieldRows)};
+}
+
 std::vector<int> planEntriesAt(TerminalSize size, const ObjectList& list,
                                const ObjectCatalogue& catalogue, int row, int column) {
     std::vector<int> entries;

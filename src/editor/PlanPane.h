@@ -2,6 +2,7 @@
 
 #include "console/ConsoleBackend.h"
 
+#include <optional>
 #include <vector>
 
 namespace gridward {
@@ -23,6 +24,16 @@ int planPaneFieldRows(TerminalSize size);
 // Draws the plan of the list, its cursor entry marked, into the side area at the
 // terminal's size; draws nothing on a terminal too small for it.
 void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue);
+
+// A place on the map, as a save writes it.
+struct PlanPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The whole numbers at the centre of the plan's cell at a screen row and column, which stand
+// in that cell again; none outside the field or on a terminal without the plan.
+std::optional<PlanPoint> planPointAt(TerminalSize size, int row, int column);
 
 // The entries drawn in the plan's cell at a screen row and column, lowest number first; none
 // outside the field or on a terminal without the plan.

@@ -124,7 +124,7 @@ std::string mouseMode(bool on) {
     if (!privateModes) {
         return {};
     }
-    return on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l";
+    return on ? "\x1b[?1002h\x1b[?1006h" : "\x1b[?1006l\x1b[?1002l";
 }
 
 std::string crashResetBytes() {

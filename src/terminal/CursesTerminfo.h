@@ -28,8 +28,9 @@ void appendParameterised(std::string& out, const char* name, int a, int b = 0);
 std::string keyModes(bool on);
 // Bracketed-paste mode on or off; empty where the terminal has no such mode.
 std::string pasteMode(bool on);
-// Mouse reporting on or off: presses, releases and the wheel in the SGR encoding (modes 1000
-// and 1006, never motion); empty where the terminal takes no such modes.
+// Mouse reporting on or off: presses, releases, the wheel and motion while a button is held
+// (to drag on the plan), in the SGR encoding (modes 1002 and 1006); empty where the terminal
+// takes no such modes.
 std::string mouseMode(bool on);
 // What a crash writes to give the terminal back.
 std::string crashResetBytes();

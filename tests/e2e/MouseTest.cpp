@@ -30,7 +30,7 @@ TEST_F(Mouse, AClickPutsTheBarOnTheRowAndADoubleClickEditsIt) {
     open(40);
     editor.press(mouse(Action::Press, 8, 20, 1000)); // row 8: entry 7
     EXPECT_EQ(list().cursor, 7);
-    editor.platform.backend.addKeys({mouse(Action::Release, 8, 20, 1010)}); // passes by
+    editor.press(mouse(Action::Release, 8, 20, 1010)); // does nothing
     editor.press(mouse(Action::Press, 8, 20, 1200), keys("5\r", "99\r", "\r"));
     EXPECT_EQ(list().entry(7).x, 99); // the second press within 400 ms: E on entry 7
     EXPECT_TRUE(list().modified);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gridward {
@@ -23,9 +24,21 @@ constexpr PcKey CtrlRight = extendedKey(Scan::CtrlRight);
 constexpr PcKey CtrlUp = extendedKey(Scan::CtrlUp);
 constexpr PcKey CtrlDown = extendedKey(Scan::CtrlDown);
 
+using Action = MouseEvent::Action;
+
+KeyboardInput mouse(Action action, int row, int column, long timeMs = 0, int button = 0) {
+    return InputEvent::ofMouse(MouseEvent{action, button, row, column, 0, timeMs});
+}
+
+// The screen cell of a map place on a 128 x 25 terminal (a field of 22 rows, 44 columns).
+std::pair<int, int> cellOf(int x, int y) {
+    return {1 + 1 + (22 - 1 - y * 22 / 256), 82 + 1 + x * 44 / 256};
+}
+
 class PlanEdit : public ::testing::Test {
   protected:
-    void open(const std::vector<MapObject>& entries) {
+    void open(const std::vector<MapObject>& entries, TerminalSize size = {25, 80}) {
+        editor.platform.backend.setSize(size);
         writeMapEntries(dir.file("MAP.DAT"), entries, 256);
         editor.openList(dir.file("MAP.DAT"));
         editor.app.loop.fileName = "MAP.DAT";
@@ -121,6 +134,71 @@ TEST_F(PlanEdit, ARunOfMovesOfOneEntryIsOneUndoStep) {
     }
     EXPECT_EQ(steps, 5);
     EXPECT_EQ(current().x, 100);
+}
+
+// A drag from the glyph of entry 1 to the cell at row 10, column 95: the cell's centre is
+// X 72, Y 157 (column 12 of 44: 72.7; row 13 of 22 from the bottom: 157.1).
+TEST_F(PlanEdit, ADragMovesTheGlyphCellByCellAndIsOneUndoStep) {
+    open({{17, 128, 40}, {3, 20, 20}}, {25, 128});
+    editor.press(Down);
+    const auto [row, column] = cellOf(128, 40);
+    editor.press(mouse(Action::Press, row, column, 1000));
+    EXPECT_EQ(editor.app.list.cursor, 1); // the press is a click: the bar comes to entry 1
+    editor.press(mouse(Action::Motion, row, column));         // its own cell: nothing yet
+    EXPECT_FALSE(editor.app.list.modified);
+    editor.press(mouse(Action::Motion, 12, 90));              // on the way
+    EXPECT_EQ(editor.screen().cell(12, 90).ch, U'H');
+    editor.press(mouse(Action::Motion, 10, 95));
+    EXPECT_EQ(editor.screen().cell(10, 95).ch, U'H');
+    EXPECT_EQ(editor.screen().cell(12, 90).ch, U' ');
+    EXPECT_EQ(editor.screen().cell(row, column).ch, U' ');
+    EXPECT_EQ(editor.row(2).substr(45, 9), " 72   157");
+    editor.press(mouse(Action::Release, 10, 95));
+    EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 72, 157}));
+    EXPECT_TRUE(editor.app.list.modified);
+    editor.press("U");
+    EXPECT_EQ(editor.row(23).substr(0, 24), " Undone: move of entry 1");
+    EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));
+    EXPECT_FALSE(editor.app.history.canUndo());
+    EXPECT_FALSE(editor.app.list.modified);
+}
+
+TEST_F(PlanEdit, EscDuringADragPutsItBackAndLeavesNothing) {
+    open({{17, 128, 40}}, {25, 128});
+    const auto [row, column] = cellOf(128, 40);
+    editor.press(mouse(Action::Press, row, column, 1000));
+    editor.press(mouse(Action::Motion, 10, 95));
+    editor.press(characterKey(Key::Esc));
+    EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));
+    EXPECT_EQ(editor.screen().cell(row, column).ch, U'H');
+    EXPECT_FALSE(editor.app.loop.leaveFile); // the Esc was the drag's
+    editor.press(mouse(Action::Motion, 12, 90));
+    editor.press(mouse(Action::Release, 12, 90));
+    EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));
+    EXPECT_FALSE(editor.app.history.canUndo());
+    EXPECT_FALSE(editor.app.list.modified);
+    // A key while a glyph is held lets it go where it stands, then acts.
+    editor.press(mouse(Action::Press, row, column, 5000));
+    editor.press(mouse(Action::Motion, 10, 95));
+    editor.press(shiftedKey(Scan::Right));
+    EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 73, 157}));
+    editor.press("U");
+    editor.press("U");
+    EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));
+}
+
+// On a shared cell the current entry is the one held, though the press moves the bar on.
+TEST_F(PlanEdit, ADragOnASharedCellTakesTheCurrentEntry) {
+    open({{17, 128, 40}, {21, 128, 40}, {3, 20, 20}}, {25, 128});
+    editor.press(Down);
+    const auto [row, column] = cellOf(128, 40);
+    editor.press(mouse(Action::Press, row, column, 1000));
+    EXPECT_EQ(editor.app.list.cursor, 1); // the click: the next entry sharing the cell
+    editor.press(mouse(Action::Motion, 10, 95));
+    editor.press(mouse(Action::Release, 10, 95));
+    EXPECT_EQ(editor.app.list.cursor, 2);
+    EXPECT_EQ(editor.app.list.entry(2), (MapObject{21, 72, 157}));
+    EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));
 }
 
 } // namespace
