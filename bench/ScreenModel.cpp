@@ -44,7 +44,8 @@ int utf8Bytes(char32_t ch) {
     return int(out.size());
 }
 
-// The colours a terminal has in force: PC colours, foreground 16 + n blinking.
+// The colours a terminal has in force: PC colours, foreground 16 + n blinking, 32 + n
+// underlined.
 struct Pen {
     int fg = 7;
     int bg = 0;
@@ -68,9 +69,11 @@ int penChangeBytes(Pen from, Pen to) {
         ++params;
         length += 2;
     }
-    if ((from.fg >= 16) != (to.fg >= 16)) {
-        ++params;
-        length += to.fg >= 16 ? 1 : 2;
+    for (const int attribute : {16, 32}) { // blinking (5 or 25), underlined (4 or 24)
+        if ((from.fg & attribute) != (to.fg & attribute)) {
+            ++params;
+            length += (to.fg & attribute) != 0 ? 1 : 2;
+        }
     }
     return params == 0 ? 0 : 3 + length + (params - 1);
 }

@@ -57,6 +57,7 @@ int VtermTerminal::copyDamage(VTermRect rect, void* self) {
                          colourOf(shown.bg),
                          shown.attrs.bold != 0,
                          shown.attrs.blink != 0,
+                         shown.attrs.underline != 0,
                          shown.attrs.reverse != 0};
         }
     }
@@ -98,7 +99,7 @@ namespace {
 constexpr std::int64_t DefaultFg = std::int64_t{1} << 25;
 constexpr std::int64_t DefaultBg = DefaultFg + 1;
 
-// What a terminal cell looks like: colours after reverse video, bold and blink.
+// What a terminal cell looks like: colours after reverse video, bold, blink and underline.
 std::int64_t lookOf(const TermCell& cell, bool backgroundOnly) {
     const std::int64_t cellFg = cell.fg < 0 ? DefaultFg : cell.fg;
     const std::int64_t cellBg = cell.bg < 0 ? DefaultBg : cell.bg;
@@ -107,14 +108,15 @@ std::int64_t lookOf(const TermCell& cell, bool backgroundOnly) {
     if (backgroundOnly) {
         return bg;
     }
-    return ((fg + 1) << 26 | (bg + 1)) << 2 | (cell.bold ? 2 : 0) | (cell.blink ? 1 : 0);
+    return ((fg + 1) << 26 | (bg + 1)) << 3 | (cell.underline ? 4 : 0) | (cell.bold ? 2 : 0) |
+           (cell.blink ? 1 : 0);
 }
 
-// Pairs model values 0-511 with terminal values; false when one of either side meets two.
+// Pairs model values 0-1023 with terminal values; false when one of either side meets two.
 class OneToOne {
   public:
     bool pair(int model, std::int64_t terminal) {
-        std::optional<std::int64_t>& paired = toTerminal_[std::size_t(model) & 511];
+        std::optional<std::int64_t>& paired = toTerminal_[std::size_t(model) & 1023];
         if (paired) {
             return *paired == terminal;
         }
@@ -123,7 +125,7 @@ class OneToOne {
     }
 
   private:
-    std::array<std::optional<std::int64_t>, 512> toTerminal_{};
+    std::array<std::optional<std::int64_t>, 1024> toTerminal_{};
     std::map<std::int64_t, int> toModel_; // only looked at when a model value is new
 };
 

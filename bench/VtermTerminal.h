@@ -18,6 +18,7 @@ struct TermCell {
     int bg = -1;
     bool bold = false;
     bool blink = false;
+    bool underline = false;
     bool reverse = false;
 };
 

@@ -19,7 +19,8 @@ enum class ColourRole {
     PrintingMessage, // shown while the printer takes the pages; blinks
 };
 
-// PC text colours: foreground 0-15, 16 + n for n blinking; background 0-7, or ExactColour + n.
+// PC text colours: foreground 0-15, 16 + n for n blinking, 32 + n for n underlined;
+// background 0-7, or ExactColour + n.
 struct PcColours {
     int fg;
     int bg;

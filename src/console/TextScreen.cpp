@@ -52,7 +52,7 @@ void TextScreen::setCursor(int row, int col) {
 }
 
 void TextScreen::setColour(int fg, int bg) {
-    fg_ = fg & 31;
+    fg_ = fg & 63;
     bg_ = bg & 7;
 }
 

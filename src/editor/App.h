@@ -29,6 +29,7 @@ struct FileLoopState {
     bool leaveFile = false; // ends the key loop of the current file
     FileSnapshot seen;      // the map file as last read or saved, so a save can tell
                             // whether another program has changed it since
+    ObjectList savedList{}; // the entries as last read or saved, to mark what has changed
 };
 
 // Everything the program owns for the whole run. Commands are free functions on it.

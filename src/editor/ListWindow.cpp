@@ -42,7 +42,7 @@ void moveCursorBar(App& app, int top, int cursor) {
 }
 
 void drawListPlan(App& app) {
-    drawPlanPane(app.console, app.list, app.catalogue);
+    drawPlanPane(app.console, app.list, app.catalogue, app.loop.savedList);
 }
 
 } // namespace gridward

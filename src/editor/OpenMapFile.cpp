@@ -39,6 +39,7 @@ bool openMapFile(App& app, const std::string& name) {
         app.list.count = 1;
         app.list.entry(1) = EmptyEntry;
     }
+    app.loop.savedList = app.list;
     return true;
 }
 

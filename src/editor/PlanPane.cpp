@@ -1,6 +1,7 @@
 #include "editor/PlanPane.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/MapComparison.h"
 #include "console/Console.h"
 #include "mapfile/ObjectList.h"
 #include "plan/ObjectLook.h"
@@ -20,12 +21,14 @@ int planPaneFieldRows(TerminalSize size) {
     return std::min(size.rows - 2, (size.columns - PlanPaneLeft - 2) / 2);
 }
 
-void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue) {
+void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
+                  const ObjectList& savedList) {
     const int fieldRows = planPaneFieldRows(console.terminalSize());
     if (fieldRows == 0) {
         return;
     }
-    const PlanPicture plan = drawPlan(list, catalogue, 2 * fieldRows, list.cursor);
+    const PlanPicture plan =
+        drawPlan(list, catalogue, 2 * fieldRows, list.cursor, changedEntries(savedList, list));
     for (int row = 1; row <= plan.rows(); ++row) {
         for (int col = 1; col <= plan.columns(); ++col) {
             console.putCell(PlanPaneTop + row - 1, PlanPaneLeft + col - 1, plan.at(row, col));

@@ -21,9 +21,11 @@ inline constexpr int PlanPaneTop = 1;
 // wide), as many as fit right of the list; 0 when the terminal is too small for the pane.
 int planPaneFieldRows(TerminalSize size);
 
-// Draws the plan of the list, its cursor entry marked, into the side area at the
-// terminal's size; draws nothing on a terminal too small for it.
-void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue);
+// Draws the plan of the list, its cursor entry marked and the objects that are not in the
+// saved list underlined, into the side area at the terminal's size; draws nothing on a
+// terminal too small for it.
+void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
+                  const ObjectList& savedList);
 
 // A place on the map, as a save writes it.
 struct PlanPoint {

@@ -4,6 +4,7 @@
 #include "editor/StatusLine.h"
 #include "mapfile/MapFile.h"
 
+#include <algorithm>
 #include <string>
 
 namespace gridward {
@@ -34,6 +35,8 @@ Redraw saveMapList(App& app, bool leaveAfter) {
     showStatus(app.console, message, ColourRole::StatusMessage);
     app.list.modified = false;
     app.history.markSaved();
+    app.loop.savedList = app.list;
+    app.loop.savedList.count = std::min(app.list.count, FileEntryLimit); // the rest is dropped
     if (leaveAfter) {
         waitAnyKey(app.console);
         app.loop.leaveFile = true;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int MapValues = 256; // a coordinate is a byte
 constexpr std::uint8_t Blinking = 16;
+constexpr std::uint8_t Underlined = 32;
 constexpr Cell FrameCell{U' ', 7, 0};
 // The field is black on every theme, as the game's screen is: the objects' colours are the
 // ones seen on black, and on a light theme the terminal's own background would hide them.
@@ -78,7 +79,7 @@ FieldCell fieldCellOf(const MapObject& object, int fieldRows, int fieldColumns) 
 }
 
 PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, int fieldColumns,
-                     int currentEntry) {
+                     int currentEntry, const std::vector<bool>& changed) {
     PlanPicture picture;
     picture.fieldColumns = std::max(fieldColumns, PlanMinFieldColumns);
     picture.fieldRows = picture.fieldColumns / 2;
@@ -105,6 +106,9 @@ PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, i
         const auto bg = static_cast<std::uint8_t>(current ? Ground + Bar.bg : Ground);
         if (i > FileEntryLimit) {
             fg = static_cast<std::uint8_t>(fg | Blinking);
+        }
+        if (std::size_t(i) < changed.size() && changed[std::size_t(i)]) {
+            fg = static_cast<std::uint8_t>(fg | Underlined);
         }
         canvas.put(cell.row + 2, cell.column + 2, char32_t(look->glyph), fg, bg);
     };

@@ -39,8 +39,8 @@ FieldCell fieldCellOf(const MapObject& object, int fieldRows, int fieldColumns);
 // and half as high, the field black on every theme. Each object is its glyph; where objects
 // share a cell the lower entry wins, except that the entry currentEntry (0 for none) wins
 // over all in the colours of the list window's cursor bar. Entries beyond 85, which a save
-// drops, blink.
+// drops, blink. The entries marked in changed (by number) are underlined.
 PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, int fieldColumns,
-                     int currentEntry);
+                     int currentEntry, const std::vector<bool>& changed = {});
 
 } // namespace gridward

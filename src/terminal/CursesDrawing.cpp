@@ -46,6 +46,7 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
     const bool exact = cell.bg >= ExactColour;
     Look look;
     look.blink = (cell.fg & 16) != 0;
+    look.underline = (cell.fg & 32) != 0;
     constexpr PcColours Normal = coloursOf(ColourRole::Normal);
     if (!colour) {
         // Every bar still stands out: black text on a coloured ground, and the error line,
@@ -107,6 +108,7 @@ cchar_t CursesBackend::State::shapeOf(const Cell& cell) {
     attr_t attrs = A_NORMAL;
     attrs |= look.bold ? A_BOLD : A_NORMAL;
     attrs |= look.blink ? A_BLINK : A_NORMAL;
+    attrs |= look.underline ? A_UNDERLINE : A_NORMAL;
     attrs |= look.reverse ? A_REVERSE : A_NORMAL;
     const short pair = colour ? pairFor(look.fg, look.bg, look.exact) : 0;
     const auto ch = static_cast<wchar_t>(cell.ch);
@@ -224,6 +226,9 @@ void CursesBackend::State::appendLook(std::string& out, const Look& look) const 
     }
     if (look.blink) {
         appendCapability(out, "blink");
+    }
+    if (look.underline) {
+        appendCapability(out, "smul");
     }
     if (look.reverse) {
         appendCapability(out, "rev");

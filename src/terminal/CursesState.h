@@ -36,6 +36,7 @@ struct Look {
     short bg = COLOR_BLACK;
     bool bold = false;
     bool blink = false;
+    bool underline = false;
     bool reverse = false;
     bool exact = false; // white on black as itself, not the terminal's own colours
 

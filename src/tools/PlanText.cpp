@@ -26,6 +26,9 @@ std::string escapeFor(const Cell& cell) {
     if ((cell.fg & 16) != 0) {
         out += "5;";
     }
+    if ((cell.fg & 32) != 0) {
+        out += "4;";
+    }
     if (fg == Normal.fg + 8 && cell.bg == Normal.bg) {
         // Bright white on black is bright normal text, in the terminal's own colours: white
         // would vanish into a light theme's background.

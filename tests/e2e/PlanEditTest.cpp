@@ -144,9 +144,9 @@ TEST_F(PlanEdit, ADragMovesTheGlyphCellByCellAndIsOneUndoStep) {
     const auto [row, column] = cellOf(128, 40);
     editor.press(mouse(Action::Press, row, column, 1000));
     EXPECT_EQ(editor.app.list.cursor, 1); // the press is a click: the bar comes to entry 1
-    editor.press(mouse(Action::Motion, row, column));         // its own cell: nothing yet
+    editor.press(mouse(Action::Motion, row, column)); // its own cell: nothing yet
     EXPECT_FALSE(editor.app.list.modified);
-    editor.press(mouse(Action::Motion, 12, 90));              // on the way
+    editor.press(mouse(Action::Motion, 12, 90)); // on the way
     EXPECT_EQ(editor.screen().cell(12, 90).ch, U'H');
     editor.press(mouse(Action::Motion, 10, 95));
     EXPECT_EQ(editor.screen().cell(10, 95).ch, U'H');
@@ -199,6 +199,38 @@ TEST_F(PlanEdit, ADragOnASharedCellTakesTheCurrentEntry) {
     EXPECT_EQ(editor.app.list.cursor, 2);
     EXPECT_EQ(editor.app.list.entry(2), (MapObject{21, 72, 157}));
     EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));
+}
+
+// Objects that are not in the file as last read or saved are underlined: a move, an edit, a
+// paste; a cut moves the entries behind it up, which changes none of them.
+TEST_F(PlanEdit, ChangedObjectsAreUnderlinedUntilSavedOrUndone) {
+    open({{3, 20, 20}, {17, 128, 40}, {21, 200, 200}}, {25, 128});
+    constexpr int Underlined = 32;
+    const auto underlined = [&](int x, int y) {
+        const auto [row, column] = cellOf(x, y);
+        return (editor.screen().cell(row, column).fg & Underlined) != 0;
+    };
+    EXPECT_FALSE(underlined(128, 40));
+    editor.press(Down);
+    for (int i = 0; i < 8; ++i) {
+        editor.press(shiftedKey(Scan::Right)); // a cell to the right
+    }
+    EXPECT_TRUE(underlined(136, 40));
+    EXPECT_FALSE(underlined(200, 200));
+    editor.press("U"); // back to the list as read
+    EXPECT_FALSE(underlined(128, 40));
+    editor.press(extendedKey(Scan::CtrlRight));
+    EXPECT_TRUE(underlined(136, 40));
+    editor.press("S");
+    EXPECT_FALSE(underlined(136, 40));
+    editor.press(Key::Home);
+    editor.press(Key::Del); // the entries behind move up: the same objects at the same places
+    EXPECT_FALSE(underlined(136, 40));
+    EXPECT_FALSE(underlined(200, 200));
+    editor.press(Key::Ins); // the cut object back: the list as saved again
+    EXPECT_FALSE(underlined(20, 20));
+    editor.press("E", keys("\r", "30\r", "\r"));
+    EXPECT_TRUE(underlined(30, 20));
 }
 
 } // namespace

@@ -40,12 +40,16 @@ void applySgr(PaneStyle& style, const std::vector<int>& params) {
             style = PaneStyle{};
         } else if (p == 1) {
             style.bold = true;
+        } else if (p == 4) {
+            style.underline = true;
         } else if (p == 5) {
             style.blink = true;
         } else if (p == 7) {
             style.reverse = true;
         } else if (p == 22) {
             style.bold = false;
+        } else if (p == 24) {
+            style.underline = false;
         } else if (p == 25) {
             style.blink = false;
         } else if (p == 27) {
@@ -114,7 +118,8 @@ Cell pcCellOf(const PaneCell& cell) {
     if (style.bg != DefaultColour && !style.reverse && (bg == 0 || bg == 7)) {
         bg += ExactColour;
     }
-    return Cell{cell.ch, static_cast<std::uint8_t>(fg + (style.blink ? 16 : 0)),
+    return Cell{cell.ch,
+                static_cast<std::uint8_t>(fg + (style.blink ? 16 : 0) + (style.underline ? 32 : 0)),
                 static_cast<std::uint8_t>(bg)};
 }
 
@@ -172,7 +177,8 @@ std::string describeStyle(const PaneStyle& style) {
         return c == DefaultColour ? std::string("d") : std::to_string(c);
     };
     return "fg=" + colour(style.fg) + " bg=" + colour(style.bg) + (style.bold ? " bold" : "") +
-           (style.blink ? " blink" : "") + (style.reverse ? " reverse" : "");
+           (style.blink ? " blink" : "") + (style.underline ? " underline" : "") +
+           (style.reverse ? " reverse" : "");
 }
 
 TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, bool cursorVisible,

@@ -21,6 +21,7 @@ struct PaneStyle {
     int bg = DefaultColour;
     bool bold = false;
     bool blink = false;
+    bool underline = false;
     bool reverse = false;
 
     bool operator==(const PaneStyle&) const = default;
@@ -44,15 +45,15 @@ class PaneCapture {
     std::vector<std::vector<PaneCell>> rows_;
 };
 
-// "fg=F bg=B", then " bold", " blink" and " reverse" when set; F and B are ANSI numbers, or
-// "d" for the terminal's own colour.
+// "fg=F bg=B", then " bold", " blink", " underline" and " reverse" when set; F and B are ANSI
+// numbers, or "d" for the terminal's own colour.
 std::string describeStyle(const PaneStyle& style);
 
 // The pane as the editor's screen model of a terminal of that size (at least its first 25
 // rows of 80 columns), with the cursor given: the ANSI colours as PC colours again, the terminal's
-// own colours as 7 on 0, bold on a colour 0-7 as its bright form, blink as foreground + 16, reverse
-// video as the colours swapped. A colour with no PC form (above 15, or a bright background) shows
-// as 5 on 5.
+// own colours as 7 on 0, bold on a colour 0-7 as its bright form, blink as foreground + 16,
+// underline + 32, reverse video as the colours swapped. A colour with no PC form (above 15, or a
+// bright background) shows as 5 on 5.
 TextScreen screenOfPane(const PaneCapture& pane, int cursorRow, int cursorCol, bool cursorVisible,
                         TerminalSize size = {});
 

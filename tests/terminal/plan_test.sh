@@ -65,7 +65,8 @@ tmux_keys Down
 wait_until_style 17 105 "fg=0 bg=7"
 expect_style 20 105 "fg=9 bg=0"
 
-# An edit of X: entry 2 moves to X 40, column 83 + 6, on the same row.
+# An edit of X: entry 2 moves to X 40, column 83 + 6, on the same row, underlined: the file
+# does not have it there.
 tmux_keys e
 wait_for_row 23 "Object >"
 tmux_keys Enter
@@ -75,7 +76,7 @@ tmux_keys Enter
 wait_for_row 23 "Y Coordinate >"
 tmux_keys Enter
 wait_for_row 3 "   2    9  Runway,   N/S,   Red/Blue          40    72    03: 15 28 48"
-wait_until_style 17 89 "fg=0 bg=7"
+wait_until_style 17 89 "fg=0 bg=7 underline"
 expect_char 17 89 "|"
 expect_char 17 105 " "
 
@@ -86,7 +87,7 @@ expect_char 17 89 " "
 
 # A paste puts it back in front of the bar, under it.
 tmux_keys IC
-wait_until_style 17 89 "fg=0 bg=7"
+wait_until_style 17 89 "fg=0 bg=7 underline"
 expect_style 15 105 "fg=9 bg=0"
 expect_char 17 89 "|"
 
@@ -100,7 +101,7 @@ sleep 0.2 # a key made of the resizes would show by now
 expect_row 23 " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]"
 tmux_resize 128 25
 wait_for_row 24 "+0---------------------128"
-expect_style 17 89 "fg=0 bg=7"
+expect_style 17 89 "fg=0 bg=7 underline"
 
 tmux_keys Escape
 wait_for_row 23 "Exit without saving changes? (Y/N) >"
