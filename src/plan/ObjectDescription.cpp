@@ -1,5 +1,6 @@
 #include "plan/ObjectDescription.h"
 
+#include <algorithm>
 #include <array>
 
 namespace gridward {
@@ -105,11 +106,56 @@ void readColours(std::string_view text, ObjectDescription& read) {
     }
 }
 
+// A word that only says how an object looks in a scheme: a colour, "Dk" of "Dk Blue", and the
+// Hercules scheme's "Edges Only" and stripes.
+bool isLookWord(std::string_view word) {
+    constexpr std::array<std::string_view, 5> LookWords{"Dk", "Edges", "Only", "Stripes", "Sripes"};
+    return colourOfWord(word).has_value() ||
+           std::find(LookWords.begin(), LookWords.end(), word) != LookWords.end();
+}
+
+// The words of one part of a description without its look words; "on" goes with the colour
+// after it ("on Black"), not with "Ground".
+std::string partWithoutLook(std::string_view part) {
+    const std::vector<std::string_view> words = splitWords(part, " ");
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "on" && i + 1 < words.size() && colourOfWord(words[i + 1])) {
+            ++i;
+            continue;
+        }
+        std::string kept;
+        for (const std::string_view piece : splitWords(words[i], "/")) {
+            if (!isLookWord(piece)) {
+                kept += kept.empty() ? "" : "/";
+                kept += piece;
+            }
+        }
+        if (!kept.empty()) {
+            out += out.empty() ? "" : " ";
+            out += kept;
+        }
+    }
+    return out;
+}
+
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
 } // namespace
+
+std::string briefDescription(std::string_view description) {
+    std::string brief;
+    for (const std::string_view part : splitWords(description, ",")) {
+        const std::string kept = partWithoutLook(part);
+        if (!kept.empty()) {
+            brief += brief.empty() ? "" : ", ";
+            brief += kept;
+        }
+    }
+    return brief;
+}
 
 ObjectDescription readDescription(std::string_view description) {
     ObjectDescription read;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,5 +48,11 @@ ObjectDescription readDescription(std::string_view description);
 
 // The name of a kind as a legend shows it.
 std::string_view kindName(ObjectKind kind);
+
+// A description without the words that only say how it looks in a scheme (its colours, the
+// Hercules "Edges Only" and stripes), blanks run together: "Hangar, N/S" of "Hangar,   N/S,
+// Red", "Building, House w/Roof" of "Building, Red House w/Roof". The object is the same in
+// every scheme; its look is not.
+std::string briefDescription(std::string_view description);
 
 } // namespace gridward

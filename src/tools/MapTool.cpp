@@ -3,8 +3,10 @@
 #include "base/LetterCase.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapCheck.h"
+#include "catalogue/MapComparison.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
+#include "tools/MapDiffText.h"
 #include "tools/MapImport.h"
 #include "tools/MapListing.h"
 #include "tools/PlanText.h"
@@ -18,11 +20,10 @@
 
 #include <array>
 #include <cerrno>
-#include <cerrno>
 #include <charconv>
-#include <functional>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace gridward {
@@ -40,6 +41,7 @@ struct ToolCommand {
     bool help = false;
     bool version = false;
     bool quiet = false; // check's --quiet
+    bool plan = false;  // diff's --plan
 };
 
 // Shows "gridward-map: NAME: WORDS" on standard error; returns the failure status.
@@ -189,23 +191,64 @@ int runRender(const ToolCommand& command, const ToolStreams& streams) {
     return outputResult(streams, outName, words);
 }
 
-// The plan as text, sized and coloured by where it goes: a terminal's width and colours
-// unless NO_COLOR is set, else 64 columns of plain text.
-int runShow(const ToolCommand& command, const ToolStreams& streams) {
+// How a text plan is drawn where it goes: a terminal's width and colours unless NO_COLOR
+// is set, else 64 columns of plain text.
+struct PlanLook {
+    int width = PipeShowWidth;
+    bool colour = false;
+};
+
+PlanLook planLookFor(const ToolCommand& command, const ToolStreams& streams) {
     const bool toTerminal = ::isatty(streams.out) != 0;
     winsize size{};
     const bool sized = toTerminal && ::ioctl(streams.out, TIOCGWINSZ, &size) == 0;
     const char* noColour = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     // No colour where it is not wanted, nor on a terminal that has none.
-    const bool colour = toTerminal && (noColour == nullptr || *noColour == '\0') &&
-                        !(term != nullptr && std::string_view{term} == "dumb");
-    const int width = showWidth(command.width, toTerminal, sized ? int(size.ws_col) : 0,
-                                sized ? int(size.ws_row) : 0);
+    PlanLook look;
+    look.colour = toTerminal && (noColour == nullptr || *noColour == '\0') &&
+                  !(term != nullptr && std::string_view{term} == "dumb");
+    look.width = showWidth(command.width, toTerminal, sized ? int(size.ws_col) : 0,
+                           sized ? int(size.ws_row) : 0);
+    return look;
+}
+
+int runShow(const ToolCommand& command, const ToolStreams& streams) {
+    const PlanLook look = planLookFor(command, streams);
     const ObjectCatalogue& catalogue = catalogueOf(command.scheme);
     return printEachMap(command, streams, [&](const ObjectList& list) {
-        return planText(drawPlan(list, catalogue, width, 0), colour);
+        return planText(drawPlan(list, catalogue, look.width, 0), look.colour);
     });
+}
+
+// diff: the changes from OLD to NEW, one line each, and with --plan NEW's plan with them
+// marked; 0 when the maps hold the same objects, 1 when they differ, 2 for trouble, as
+// diff(1) has it.
+int runDiff(const ToolCommand& command, const ToolStreams& streams) {
+    std::array<ObjectList, 2> lists;
+    std::vector<FileIdentity> inputs;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const std::string& name = command.operands[i];
+        if (std::string words = readMapInput(name, streams.in, lists[i], inputs); !words.empty()) {
+            (void)fail(streams, inputName(name), words);
+            return ExitUsage;
+        }
+    }
+    const ObjectCatalogue& catalogue = catalogueOf(command.scheme);
+    const MapComparison comparison = compareMaps(lists[0], lists[1]);
+    std::string out = mapChangeLines(comparison, catalogue);
+    if (command.plan) {
+        const PlanLook look = planLookFor(command, streams);
+        out += out.empty() ? "" : "\n";
+        out += planText(diffPlan(lists[1], comparison, catalogue, look.width), look.colour);
+        out += DiffPlanKey;
+    }
+    if (!out.empty()) {
+        if (const int printed = print(streams, out, inputs); printed != ExitSuccess) {
+            return ExitUsage;
+        }
+    }
+    return comparison.same() ? ExitSuccess : ExitFailure;
 }
 
 // check: every problem of each map, one line each as FILE:ENTRY: message (FILE: message for
@@ -253,7 +296,7 @@ struct Subcommand {
     int (*run)(const ToolCommand&, const ToolStreams&);
 };
 
-constexpr std::array<Subcommand, 7> Subcommands = {{
+constexpr std::array<Subcommand, 8> Subcommands = {{
     {"list", 0, "one MAPFILE or more", false, runList},
     {"export", 1, "one MAPFILE", false, runExport},
     {"text", 0, "one MAPFILE or more", false, runText},
@@ -261,6 +304,7 @@ constexpr std::array<Subcommand, 7> Subcommands = {{
     {"render", 1, "one MAPFILE", true, runRender},
     {"show", 0, "one MAPFILE or more", false, runShow},
     {"check", 0, "one MAPFILE or more", false, runCheck},
+    {"diff", 2, "OLDFILE and NEWFILE", false, runDiff},
 }};
 
 const Subcommand* findSubcommand(std::string_view name) {
@@ -310,6 +354,8 @@ std::string parseCommandLine(const std::vector<std::string>& args, ToolCommand& 
             command.version = true;
         } else if (word == "--quiet" || word == "-q") {
             command.quiet = true;
+        } else if (word == "--plan") {
+            command.plan = true;
         } else if (word == "--scheme" || word.starts_with("--scheme=")) {
             if (auto problem = valueOf("--scheme", value); !problem.empty()) {
                 return problem;
@@ -357,8 +403,11 @@ std::string checkOperands(const ToolCommand& command, const Subcommand* subcomma
     if (command.outGiven && !subcommand->takesOutput) {
         return "-o is an option of render only";
     }
-    if (command.width != 0 && sub != "show") {
-        return "--width is an option of show only";
+    if (command.width != 0 && sub != "show" && !(sub == "diff" && command.plan)) {
+        return "--width is an option of show and diff --plan only";
+    }
+    if (command.plan && sub != "diff") {
+        return "--plan is an option of diff only";
     }
     if (command.quiet && sub != "check") {
         return "--quiet is an option of check only";

@@ -2,6 +2,7 @@
 #include "catalogue/Catalogue.h"
 #include "console/ColourRole.h"
 #include "editor/PlanPane.h"
+#include "plan/ObjectDescription.h"
 #include "plan/ObjectLook.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,25 @@ TEST(ObjectLook, EveryCatalogueObjectHasAGlyphThatShowsAndIsNotTheBar) {
             EXPECT_NE(look->fg, 0) << description; // black would not show on the field
         }
     }
+}
+
+// The object without its look is the same in the three schemes: what diff names.
+TEST(ObjectDescription, TheBriefDescriptionIsTheSameInEveryScheme) {
+    const ObjectCatalogue cga = catalogueOf(1);
+    for (int scheme = 2; scheme <= 3; ++scheme) {
+        const ObjectCatalogue other = catalogueOf(scheme);
+        for (int n = 1; n <= cga.entryCount; ++n) {
+            EXPECT_EQ(briefDescription(other.descriptionOfNumber[std::size_t(n)]),
+                      briefDescription(cga.descriptionOfNumber[std::size_t(n)]))
+                << other.descriptionOfNumber[std::size_t(n)];
+        }
+    }
+    EXPECT_EQ(briefDescription("Hangar,   N/S,   Red"), "Hangar, N/S");
+    EXPECT_EQ(briefDescription("Building, Red House w/Roof"), "Building, House w/Roof");
+    EXPECT_EQ(briefDescription("Field,    Red/Black on Blue"), "Field");
+    EXPECT_EQ(briefDescription("Field,    Dk Blue/Red, Raised"), "Field, Raised");
+    EXPECT_EQ(briefDescription("Balloon,  Red, on Ground"), "Balloon, on Ground");
+    EXPECT_EQ(briefDescription("River,    NW/SE, Edges Only"), "River, NW/SE");
 }
 
 TEST(ObjectLook, EmptyEntriesHaveNoneAndUnknownCodesAQuestionMark) {

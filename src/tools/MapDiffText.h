@@ -1,0 +1,24 @@
+#pragma once
+
+#include "catalogue/MapComparison.h"
+#include "plan/PlanPicture.h"
+
+#include <string>
+
+namespace gridward {
+
+struct ObjectCatalogue;
+
+// One line a change, as gridward-map diff prints them: "- 17 River, N/S at 40,20",
+// "+ ...", "> 5 Hangar, N/S from 150,60 to 150,84"; the object number and the description
+// without colours, "? code 200" for a code the catalogue does not list.
+std::string mapChangeLines(const MapComparison& comparison, const ObjectCatalogue& catalogue);
+
+// The new map's plan with its changes marked over it: + added, x removed (at its old place),
+// @ moved here, . moved from here; a key to the marks under it.
+PlanPicture diffPlan(const ObjectList& after, const MapComparison& comparison,
+                     const ObjectCatalogue& catalogue, int fieldColumns);
+inline constexpr std::string_view DiffPlanKey =
+    "+ added   x removed   @ moved here   . moved from\n";
+
+} // namespace gridward

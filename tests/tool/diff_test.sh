@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# gridward-map diff: its lines for maps with each kind of change (a hangar moved among three,
+# a river removed, two objects added), identical maps and maps in another order, its exit
+# statuses, --plan; then the git difftool lines of the man page in a scratch repository.
+# Usage: diff_test.sh GRIDWARD_MAP SOURCE_DIR
+set -u
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
+tool=$1
+src=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-diff-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+old=$src/tests/fixtures/diff-old.dat
+new=$src/tests/fixtures/diff-new.dat
+
+out=$("$tool" diff "$old" "$new")
+status=$?
+[ "$status" -eq 1 ] || fail "diff of maps that differ: exit status $status"
+want="- 17 River, N/S at 40,20
++ 22 Mountain, Small Pyramid at 210,200
++ 19 River, E/W at 60,30
+> 5 Hangar, N/S from 150,84 to 150,90"
+[ "$out" = "$want" ] || fail "diff printed:
+$out"
+# The other way round, in another scheme: the additions are removals, the move goes back,
+# the objects named alike.
+out=$("$tool" diff --scheme hga "$new" "$old")
+want="- 22 Mountain, Small Pyramid at 210,200
+- 19 River, E/W at 60,30
++ 17 River, N/S at 40,20
+> 5 Hangar, N/S from 150,90 to 150,84"
+[ "$out" = "$want" ] || fail "diff the other way printed:
+$out"
+
+# The same objects, in another order: no line, exit 0.
+{ tail -c +4 "$old" | head -c 15; head -c 3 "$old"; head -c 238 /dev/zero; } >"$work/ORDER.DAT"
+out=$("$tool" diff "$old" "$work/ORDER.DAT")
+status=$?
+[ "$status" -eq 0 ] && [ -z "$out" ] || fail "maps in another order: status $status, $out"
+"$tool" diff "$old" "$work/MISSING.DAT" 2>/dev/null
+[ $? -eq 2 ] || fail "a file that cannot be read: not exit status 2"
+"$tool" diff "$old" 2>/dev/null
+[ $? -eq 2 ] || fail "one file named: not exit status 2"
+"$tool" show --plan "$old" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--plan taken by show"
+
+# --plan: the new map's plan, 32 columns, with the marks and their key.
+out=$("$tool" diff --plan --width 32 "$old" "$new")
+[ "$(sed -n '6p' <<<"$out")" = "+--------------------------------+" ] || fail "--plan: no plan after the lines:
+$out"
+plan=$(sed -n '7,23p' <<<"$out")
+grep -qF "|     x +                        |" <<<"$plan" || fail "--plan: the removed river (x) and added river (+) are not marked:
+$out"
+grep -qF "|                  @             |" <<<"$plan" || fail "--plan: the moved hangar (@) is not marked:
+$out"
+[ "$(tail -n 1 <<<"$out")" = "+ added   x removed   @ moved here   . moved from" ] || fail "--plan: no key"
+
+# The man page's difftool lines in a scratch repository.
+if command -v git >/dev/null 2>&1; then
+  repo=$work/repo
+  mkdir -p "$repo/bin" && cd "$repo" || exit 1
+  ln -s "$tool" bin/gridward-map
+  git init -q . && git config user.email t@example.org && git config user.name test
+  cp "$old" MAP01.DAT
+  git add MAP01.DAT && git commit -q -m old
+  cp "$new" MAP01.DAT
+  git commit -q -am new
+  lines=$(sed -n '/^git config difftool/,/^\.EE$/p' "$src/docs/gridward-map.1" | sed '$d' |
+    sed 's/\\-/-/g; s/\\(aq/'"'"'/g')
+  [ "$(wc -l <<<"$lines")" -eq 2 ] || fail "the man page's difftool lines are not two: $lines"
+  out=$(PATH=$repo/bin:$PATH bash -c "$lines" 2>&1)
+  grep -qxF "> 5 Hangar, N/S from 150,84 to 150,90" <<<"$out" || fail "git difftool printed:
+$out"
+  grep -qF "@ moved here" <<<"$out" || fail "git difftool drew no plan:
+$out"
+fi
+finish "diff"
