@@ -81,7 +81,7 @@ _gridward_map() {
         return
     fi
     if [[ -z $sub ]]; then
-        COMPREPLY=($(compgen -W "list export text import render show check" -- "$cur"))
+        COMPREPLY=($(compgen -W "list export text import render show check diff" -- "$cur"))
         return
     fi
     if [[ $cur == -* ]] && ((!ended)); then
@@ -89,6 +89,7 @@ _gridward_map() {
         [[ $sub == render ]] && options+=" -o --output"
         [[ $sub == show ]] && options+=" --width"
         [[ $sub == check ]] && options+=" --quiet"
+        [[ $sub == diff ]] && options+=" --plan --width"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi

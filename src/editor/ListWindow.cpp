@@ -3,6 +3,7 @@
 #include "base/FieldTemplate.h"
 #include "console/Console.h"
 #include "editor/App.h"
+#include "editor/PlanLegend.h"
 #include "editor/PlanPane.h"
 #include "editor/StatusLine.h"
 
@@ -43,6 +44,7 @@ void moveCursorBar(App& app, int top, int cursor) {
 
 void drawListPlan(App& app) {
     drawPlanPane(app.console, app.list, app.catalogue, app.loop.savedList);
+    drawPlanLegend(app.console, app.list, app.catalogue);
 }
 
 } // namespace gridward

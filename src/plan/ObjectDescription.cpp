@@ -198,4 +198,10 @@ std::string_view kindName(ObjectKind kind) {
     return Names[static_cast<std::size_t>(kind)];
 }
 
+std::string_view colourWord(ColourName colour) {
+    constexpr std::array<std::string_view, static_cast<std::size_t>(ColourName::Black) + 1>
+        Words = {"red", "blue", "dark blue", "green", "white", "grey", "black"};
+    return Words[static_cast<std::size_t>(colour)];
+}
+
 } // namespace gridward

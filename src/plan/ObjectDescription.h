@@ -46,8 +46,9 @@ struct ObjectDescription {
 // The description's words read; an empty or unknown one is of the Unknown kind.
 ObjectDescription readDescription(std::string_view description);
 
-// The name of a kind as a legend shows it.
+// The name of a kind, and of a colour, as a legend shows them: "hangar", "dark blue".
 std::string_view kindName(ObjectKind kind);
+std::string_view colourWord(ColourName colour);
 
 // A description without the words that only say how it looks in a scheme (its colours, the
 // Hercules "Edges Only" and stripes), blanks run together: "Hangar, N/S" of "Hangar,   N/S,

@@ -70,6 +70,20 @@ void drawFrame(Canvas canvas, int fieldRows, int fieldColumns) {
     markY("0", origin.row);
 }
 
+// The current entry's column on the bottom side and its row on the left side, in the cursor
+// bar's colours as themselves, so that it is found on a crowded plan; the marks' digits stay.
+void markOnFrame(PlanPicture& picture, FieldCell cell) {
+    constexpr PcColours Bar = coloursOf(ColourRole::CursorBar);
+    const auto mark = [&](int row, int col) {
+        Cell& frame = picture.cells[std::size_t(row - 1) * std::size_t(picture.columns()) +
+                                    std::size_t(col - 1)];
+        frame.fg = std::uint8_t(Bar.fg);
+        frame.bg = std::uint8_t(ExactColour + Bar.bg);
+    };
+    mark(picture.rows(), cell.column + 2);
+    mark(cell.row + 2, 1);
+}
+
 } // namespace
 
 FieldCell fieldCellOf(const MapObject& object, int fieldRows, int fieldColumns) {
@@ -116,8 +130,11 @@ PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, i
     for (int i = std::min(list.count, ListCapacity); i >= 1; --i) {
         drawEntry(i, false);
     }
-    if (currentEntry >= 1 && currentEntry <= list.count) {
+    if (currentEntry >= 1 && currentEntry <= list.count &&
+        objectLook(catalogue, list.entry(currentEntry).code)) {
         drawEntry(currentEntry, true);
+        markOnFrame(picture,
+                    fieldCellOf(list.entry(currentEntry), picture.fieldRows, picture.fieldColumns));
     }
     return picture;
 }

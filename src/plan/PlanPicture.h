@@ -38,8 +38,9 @@ FieldCell fieldCellOf(const MapObject& object, int fieldRows, int fieldColumns);
 // The plan of entries 1 to count of a list, fieldColumns wide (at least the narrowest field)
 // and half as high, the field black on every theme. Each object is its glyph; where objects
 // share a cell the lower entry wins, except that the entry currentEntry (0 for none) wins
-// over all in the colours of the list window's cursor bar. Entries beyond 85, which a save
-// drops, blink. The entries marked in changed (by number) are underlined.
+// over all in the colours of the list window's cursor bar, its column and row marked on the
+// frame in them too. Entries beyond 85, which a save drops, blink. The entries marked in
+// changed (by number) are underlined.
 PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, int fieldColumns,
                      int currentEntry, const std::vector<bool>& changed = {});
 

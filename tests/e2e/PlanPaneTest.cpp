@@ -144,8 +144,13 @@ TEST_F(PlanPane, ABarMoveChangesTwoListRowsAndTwoPlanCells) {
     openAirfield(Wide);
     const TextScreen before = show();
     editor.press(Down);
-    // The bar's colours leave row 2 and come to row 3 (70 cells each), and one glyph each.
-    std::set<std::pair<int, int>> expected{wideCell(128, 40), wideCell(128, 72)};
+    // The bar's colours leave row 2 and come to row 3 (70 cells each), and one glyph each;
+    // the mark of the current row on the frame's left side moves with it (both entries are
+    // in one column, whose mark on the bottom side stays).
+    const auto [oldRow, oldCol] = wideCell(128, 40);
+    const auto [newRow, newCol] = wideCell(128, 72);
+    std::set<std::pair<int, int>> expected{
+        {oldRow, oldCol}, {newRow, newCol}, {oldRow, 82}, {newRow, 82}};
     for (const int row : {2, 3}) {
         for (int col = 1; col <= 70; ++col) {
             expected.insert({row, col});
@@ -265,6 +270,24 @@ TEST_F(PlanPane, AnAbsurdSizeIsModelledWithinBounds) {
 }
 
 // Below 128 columns every show is the 80-column program's, whatever the terminal's height.
+// Rows below the 25-row screen hold the legend: the current entry, then the looks of the
+// map's objects, as many as fit (here 3 rows of 3 columns, fewer than AIRFIELD has).
+TEST_F(PlanPane, TheLegendFollowsTheBarAndKeepsToItsRoom) {
+    openAirfield({30, 128});
+    const auto rowText = [&](int row) { return show().rowText(row).substr(0, 80); };
+    EXPECT_EQ(rowText(26).substr(0, 48), " Entry 1: Runway, N/S, Red/Blue  X 128  Y 40    ");
+    EXPECT_EQ(rowText(28),
+              " # building, red           | wall, black             - runway, red              ");
+    EXPECT_EQ(rowText(29),
+              " H hangar, red             | wall, red               ~ river, blue              ");
+    EXPECT_EQ(rowText(30),
+              " n gate, red               | runway, red             O lake, blue               ");
+    editor.press(End);
+    EXPECT_EQ(rowText(26).substr(0, 50), " Entry 28: Balloon, Red, on Ground  X 150  Y 20   ");
+    // The glyph stands on the plan's black ground, in its colour.
+    EXPECT_EQ(show().cell(28, 2), (Cell{U'#', 12, ExactColour}));
+}
+
 TEST(PlanPaneNarrow, EveryShowIsTheClassicScreen) {
     const auto shows = [](TerminalSize size) {
         TempDir dir;

@@ -36,7 +36,7 @@ offers() {
   fi
 }
 
-offers "check export import list render show text" ""
+offers "check diff export import list render show text" ""
 offers "render" "re"
 offers "--help --scheme --version" "--"
 offers "cga ega hga" list --scheme ""
@@ -53,6 +53,8 @@ offers "-- --help --scheme --width" show --
 offers "MAP01.DAT map02.dat maps" show --width 32 ""
 offers "-- --help --quiet --scheme" check -
 offers "MAP01.DAT map02.dat maps" check MAP01.DAT ""
+offers "-- --help --plan --scheme --width" diff -
+offers "MAP01.DAT map02.dat maps" diff MAP01.DAT ""
 # After --, a word that begins with - is a file name.
 touch -- -B.DAT -C.CSV
 offers "-B.DAT" text -- -

@@ -1,0 +1,127 @@
+#include "editor/PlanLegend.h"
+
+#include "catalogue/Catalogue.h"
+#include "console/ColourRole.h"
+#include "console/Console.h"
+#include "editor/PlanPane.h"
+#include "mapfile/ObjectList.h"
+#include "plan/ObjectDescription.h"
+#include "plan/ObjectLook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace gridward {
+
+namespace {
+
+constexpr int ItemColumns = ScreenColumns / LegendItemWidth;
+constexpr Cell Blank{U' ', 7, 0};
+
+// One look of the plan and what it stands for.
+struct LegendItem {
+    ObjectKind kind = ObjectKind::Unknown;
+    ObjectLook look;
+    std::string words; // "hangar, red"
+
+    bool operator==(const LegendItem& other) const {
+        return look == other.look && words == other.words;
+    }
+};
+
+LegendItem itemOf(std::string_view description) {
+    const ObjectDescription read = readDescription(description);
+    LegendItem item{read.kind, lookOfDescription(description), std::string(kindName(read.kind))};
+    if (read.kind == ObjectKind::Unknown) {
+        item.words = "not in the catalogue";
+    } else if (!read.colours.empty()) {
+        item.words += ", " + std::string(colourWord(read.colours.front()));
+    }
+    return item;
+}
+
+// The looks of the map's objects, by kind and then by what they say; each once.
+std::vector<LegendItem> legendItems(const ObjectList& list, const ObjectCatalogue& catalogue) {
+    std::vector<LegendItem> items;
+    for (int i = 1; i <= list.count; ++i) {
+        if (!objectLook(catalogue, list.entry(i).code)) {
+            continue; // an empty entry is drawn as nothing
+        }
+        LegendItem item = itemOf(descriptionOf(catalogue, list.entry(i).code));
+        if (std::find(items.begin(), items.end(), item) == items.end()) {
+            items.push_back(std::move(item));
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const LegendItem& a, const LegendItem& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.words < b.words;
+    });
+    return items;
+}
+
+// A value as the list would have it: whole, or with its fraction.
+std::string valueText(float value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e6f) {
+        return std::to_string(long(value));
+    }
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    return text;
+}
+
+void putText(Console& console, int row, int column, std::string_view text, int lastColumn) {
+    for (std::size_t i = 0; i < text.size() && column + int(i) <= lastColumn; ++i) {
+        console.putCell(row, column + int(i),
+                        Cell{char32_t(static_cast<unsigned char>(text[i])), 7, 0});
+    }
+}
+
+} // namespace
+
+int legendItemRows(TerminalSize size) {
+    if (planPaneFieldRows(size) == 0) {
+        return 0;
+    }
+    return std::max(0, size.rows - LegendTop - 1);
+}
+
+void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue) {
+    const TerminalSize size = console.terminalSize();
+    if (planPaneFieldRows(size) == 0 || size.rows < LegendTop) {
+        return;
+    }
+    for (int row = LegendTop; row <= size.rows; ++row) {
+        for (int col = 1; col <= ScreenColumns; ++col) {
+            console.putCell(row, col, Blank);
+        }
+    }
+    const MapObject& current = list.entry(list.cursor);
+    std::string line = " Entry " + std::to_string(list.cursor) + ": ";
+    const std::string_view description = descriptionOf(catalogue, current.code);
+    if (description.empty()) {
+        line += "no object";
+    }
+    for (const char c : description) {
+        if (c != ' ' || (line.back() != ' ' && line.back() != ',')) {
+            line += c;
+        } else if (line.back() == ',') {
+            line += ' ';
+        }
+    }
+    line += "  X " + valueText(current.x) + "  Y " + valueText(current.y);
+    putText(console, LegendTop, 1, line, ScreenColumns - 1);
+
+    const std::vector<LegendItem> items = legendItems(list, catalogue);
+    const int rows = legendItemRows(size);
+    for (std::size_t i = 0; i < items.size() && int(i) < rows * ItemColumns; ++i) {
+        const int row = LegendTop + 2 + int(i) % std::max(rows, 1);
+        const int column = 2 + int(i) / std::max(rows, 1) * LegendItemWidth;
+        const LegendItem& item = items[i];
+        console.putCell(row, column,
+                        Cell{char32_t(item.look.glyph), item.look.fg, std::uint8_t(ExactColour)});
+        putText(console, row, column + 2, item.words, column + LegendItemWidth - 2);
+    }
+}
+
+} // namespace gridward

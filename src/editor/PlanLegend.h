@@ -1,0 +1,25 @@
+#pragma once
+
+#include "console/ConsoleBackend.h"
+
+namespace gridward {
+
+class Console;
+struct ObjectCatalogue;
+struct ObjectList;
+
+// The legend under the 80 x 25 screen, on a terminal that shows the plan and has rows below
+// that screen: the current entry (its description, X and Y) on the first row, then a blank
+// one, then one item for each look the map's objects have on the plan: the glyph in its
+// colour and what it is ("hangar, red"), in columns of LegendItemWidth. Items that find no
+// room are left out.
+inline constexpr int LegendTop = 26;
+inline constexpr int LegendItemWidth = 26;
+
+// Rows of items the legend has room for at a terminal size; 0 when it has none, or no plan.
+int legendItemRows(TerminalSize size);
+
+// Draws the legend, or nothing on a terminal without room for it.
+void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue);
+
+} // namespace gridward
