@@ -39,9 +39,12 @@ constexpr const char* Usage =
     "  O, H         object list, help page\n"
     "  P, C         print the list, shell to the command interpreter\n"
     "  Ctrl+L       draw the whole screen again (everywhere)\n"
+    "  Shift+arrows move the current entry by 1 in X or Y (Up: Y grows)\n"
+    "  Ctrl+arrows  move it by 8\n"
     "Mouse: a click puts the bar on a row, a double click edits it, the\n"
     "wheel moves three entries, a click in the plan goes to the entry drawn\n"
-    "there (again: the next one sharing the cell).\n"
+    "there (again: the next one sharing the cell), a drag of a glyph on the\n"
+    "plan moves it (Esc while it is held puts it back).\n"
     "See gridward(1).\n";
 
 // Ends --help and --version: output that does not arrive is a failure in the system's

@@ -69,7 +69,7 @@ TEST_F(Screens, WideHelpPageShowsTheNewKeysBesideIt) {
         }
     }
     std::string side;
-    for (int row = 3; row <= 11; ++row) {
+    for (int row = 3; row <= 15; ++row) {
         std::string line;
         for (int col = HelpSideColumn; col <= 127; ++col) {
             line += static_cast<char>(paused->cell(row, col).ch);
@@ -79,6 +79,8 @@ TEST_F(Screens, WideHelpPageShowsTheNewKeysBesideIt) {
     EXPECT_EQ(side, " More single-key commands:\n\n    U: Undo the last change to the list\n"
                     "    R: Redo the last change undone\n    G: Go to an entry by its number\n"
                     "    F: Find the next entry of an object\n    V: Check the map for problems\n"
+                    "    Shift+arrows: Move the entry by 1\n    Ctrl+arrows: Move the entry by 8\n"
+                    "\n Drag a glyph on the plan to move it.\n"
                     "\n See gridward --help and gridward(1).\n");
     // One block in the help page's colours, as wide as its longest line and a blank each side.
     EXPECT_EQ(paused->cell(4, HelpSideColumn).bg, paused->cell(3, HelpSideColumn + 38).bg);
