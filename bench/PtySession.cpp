@@ -113,9 +113,9 @@ BenchClock::time_point PtySession::send(std::string_view keys) {
     return at;
 }
 
-BenchClock::time_point PtySession::press(VTermKey key, char32_t ch) {
+BenchClock::time_point PtySession::press(VTermKey key, char32_t ch, VTermModifier modifiers) {
     if (key != VTERM_KEY_NONE) {
-        terminal_.pressKey(key);
+        terminal_.pressKey(key, modifiers);
     } else {
         terminal_.typeChar(ch);
     }

@@ -53,7 +53,8 @@ class PtySession {
     BenchClock::time_point send(std::string_view keys);
     // A key, or a character when key is VTERM_KEY_NONE, as the terminal sends it in the
     // modes the program chose.
-    BenchClock::time_point press(VTermKey key, char32_t ch);
+    BenchClock::time_point press(VTermKey key, char32_t ch,
+                                 VTermModifier modifiers = VTERM_MOD_NONE);
 
     // Reads until the screen satisfies done (checked after each read), then until no byte
     // has come for quietSeconds; gives up after maxSeconds. Times count from mark.

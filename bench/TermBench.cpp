@@ -55,6 +55,7 @@ struct BenchKey {
     VTermKey key = VTERM_KEY_NONE; // a function or cursor key; VTERM_KEY_NONE for ch
     char32_t ch = 0;
     PcKey pcKey;
+    VTermModifier modifiers = VTERM_MOD_NONE; // held with key
 };
 
 BenchKey functionKey(VTermKey key, int scanCode) {
@@ -86,11 +87,13 @@ const BenchKey PgDn = functionKey(VTERM_KEY_PAGEDOWN, Scan::PgDn);
 const BenchKey PgUp = functionKey(VTERM_KEY_PAGEUP, Scan::PgUp);
 const BenchKey Del = functionKey(VTERM_KEY_DEL, Scan::Del);
 const BenchKey Ins = functionKey(VTERM_KEY_INS, Scan::Ins);
+const BenchKey ShiftRight{VTERM_KEY_RIGHT, 0, shiftedKey(Scan::Right), VTERM_MOD_SHIFT};
+const BenchKey CtrlUp{VTERM_KEY_UP, 0, extendedKey(Scan::CtrlUp), VTERM_MOD_CTRL};
 
 // Over a 190-entry list with the window at entry 1: 19 bar moves, then 21 moves that
 // scroll the window one entry; the same back up; a key that changes nothing; a page
 // each way; an edit with its three answers, undone and redone; a cut and a paste, the paste
-// undone and redone.
+// undone and redone; the current entry moved on the plan by 1 and by 8.
 std::vector<Step> editorSteps() {
     std::vector<BenchKey> edit = typed("e5\r100\r200\r");
     return {
@@ -108,6 +111,8 @@ std::vector<Step> editorSteps() {
         {"Ins", {Ins}},
         {"U, undoes the paste", typed("u")},
         {"R, redoes the paste", typed("r")},
+        {"Shift+Right, moves X by 1", repeated(ShiftRight, 8)},
+        {"Ctrl+Up, moves Y by 8", repeated(CtrlUp, 4)},
     };
 }
 
@@ -256,7 +261,7 @@ RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
         std::vector<KeySample>& samples = result.steps.emplace_back();
         for (const BenchKey& key : step.keys) {
             ++wait;
-            const auto mark = session->press(key.key, key.ch);
+            const auto mark = session->press(key.key, key.ch, key.modifiers);
             const Burst burst =
                 modelled ? session->readUntil(mark, showsModel, options.quietSeconds, KeyLimit)
                          : session->readQuiet(mark, options.quietSeconds, KeyLimit);
@@ -583,6 +588,8 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
                                       floors[w], {0, 2}));
         targets.push_back(
             withinFloor("PgDn bytes within 1.25x of the floor" + at, widths[w], floors[w], {5}));
+        targets.push_back(withinFloor("move on the plan bytes within 1.25x of the floor" + at,
+                                      widths[w], floors[w], {14, 15}));
     }
     {
         // U and R send no more than the edit they take back or make again: all of its keys.

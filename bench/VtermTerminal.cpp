@@ -72,8 +72,8 @@ void VtermTerminal::feed(std::string_view bytes) {
     vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
 }
 
-void VtermTerminal::pressKey(VTermKey key) {
-    vterm_keyboard_key(vterm_.get(), key, VTERM_MOD_NONE);
+void VtermTerminal::pressKey(VTermKey key, VTermModifier modifiers) {
+    vterm_keyboard_key(vterm_.get(), key, modifiers);
 }
 
 void VtermTerminal::typeChar(char32_t ch) {

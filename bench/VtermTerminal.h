@@ -33,7 +33,7 @@ class VtermTerminal {
     VtermTerminal& operator=(const VtermTerminal&) = delete;
 
     void feed(std::string_view bytes);
-    void pressKey(VTermKey key);
+    void pressKey(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
     void typeChar(char32_t ch);
     // The bytes for the program since the last call: query replies and key presses.
     std::string takeOutput();

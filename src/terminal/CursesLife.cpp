@@ -241,13 +241,14 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
         return nullptr;
     }
     keepTerminalPalette();
+    const std::string normalCharset = plainAttributeChanges();
     settleCurses(state->cursesOut.get()); // before anything sends what newterm left unsent
     raw();
     noecho();
     nonl();
     state->pasteOn = pasteMode(true);
     state->pasteOff = pasteMode(false);
-    writeAll(STDOUT_FILENO, keyModes(true) + state->pasteOn);
+    writeAll(STDOUT_FILENO, normalCharset + keyModes(true) + state->pasteOn);
     state->modesOn = true;
     if (options.mouse) {
         state->mouseOn = mouseMode(true);

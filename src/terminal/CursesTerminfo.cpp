@@ -3,6 +3,7 @@
 #include "console/KeyDecoder.h"
 #include "console/Keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <unistd.h>
@@ -150,6 +151,48 @@ void keepTerminalPalette() {
     if (reset != nullptr && reset != reinterpret_cast<char*>(-1)) {
         reset[0] = '\0';
     }
+}
+
+namespace {
+
+// Removes every occurrence of part from a string of the description, in place.
+void eraseInPlace(char* text, std::string_view part) {
+    std::string kept = text;
+    for (std::size_t at = kept.find(part); at != std::string::npos; at = kept.find(part)) {
+        kept.erase(at, part.size());
+    }
+    std::copy(kept.begin(), kept.end(), text);
+    text[kept.size()] = '\0';
+}
+
+// The clause of sgr that picks the character set by its ninth parameter, "%?%p9%t...%;".
+void eraseCharsetClause(char* sgr) {
+    const std::string text = sgr;
+    const std::size_t start = text.find("%?%p9%t");
+    const std::size_t end = start == std::string::npos ? start : text.find("%;", start);
+    if (end != std::string::npos) {
+        eraseInPlace(sgr, text.substr(start, end + 2 - start));
+    }
+}
+
+bool present(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+} // namespace
+
+std::string plainAttributeChanges() {
+    char* reset = tigetstr("sgr0");
+    char* attributes = tigetstr("sgr");
+    std::string original = present(reset) ? reset : "";
+    if (present(reset)) {
+        eraseInPlace(reset, "\x1b(B");
+        eraseInPlace(reset, "\x0f");
+    }
+    if (present(attributes)) {
+        eraseCharsetClause(attributes);
+    }
+    return original;
 }
 
 std::string terminalTypeProblem(const std::string& term, int fd) {

@@ -18,6 +18,11 @@ bool canMoveCursor();
 // changed here, so there is nothing to put back, and curses would otherwise send it every
 // time it resumes (at the first show, after the interpreter), wiping colours the user set.
 void keepTerminalPalette();
+// The screen never uses the line-drawing characters, so an attribute change need not choose
+// the normal character set again each time, as xterm's and rxvt's sgr and sgr0 do (3 bytes
+// of every change): that part is taken out of the description in place. Returns the reset as
+// it was, to send once at the start.
+std::string plainAttributeChanges();
 
 // A string capability of the description in force, or nullptr when it has none.
 const char* capability(const char* name);
