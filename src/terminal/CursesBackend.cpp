@@ -35,10 +35,20 @@ TerminalSize CursesBackend::size() const {
 void CursesBackend::show(const TextScreen& screen) {
     if (state_->screen != nullptr) {
         state_->render(screen);
+        state_->lastFrame = std::chrono::steady_clock::now();
     }
 }
 
 InputEvent CursesBackend::waitKey(const TextScreen& screen) {
+    // While keys already wait (a burst, a held key, a slow link), the next goes ahead without
+    // a frame of its own: one is drawn when none is left, and one at least every
+    // FrameIntervalMs, so that a held key still shows movement.
+    if (state_->frameRecent()) {
+        InputEvent ready = state_->nextKey(false, true);
+        if (ready.closed || ready.kind != InputKind::None) {
+            return ready;
+        }
+    }
     show(screen);
     return state_->nextKey(true);
 }

@@ -79,7 +79,12 @@ void CursesBackend::State::dropWaitingInput() {
     ::tcflush(inFd, TCIFLUSH);
 }
 
-InputEvent CursesBackend::State::nextKey(bool block) {
+bool CursesBackend::State::frameRecent() const {
+    return std::chrono::steady_clock::now() - lastFrame <
+           std::chrono::milliseconds(FrameIntervalMs);
+}
+
+InputEvent CursesBackend::State::nextKey(bool block, bool readyOnly) {
     for (;;) {
         if (closed || screen == nullptr) {
             return InputEvent::ofClosed();
@@ -126,6 +131,9 @@ InputEvent CursesBackend::State::nextKey(bool block) {
             return std::move(*event);
         }
         const bool unfinished = reader.pending();
+        if (readyOnly && (unfinished || !inputReadable())) {
+            return {};
+        }
         if (!unfinished && block && !inputReadable()) {
             burstRung = false; // the keys have run out: the next refusal sounds again
         }

@@ -12,6 +12,7 @@
 #include "terminal/PrinterDevice.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -26,6 +27,8 @@
 
 namespace gridward {
 
+// While keys wait, a frame is drawn at least this often.
+inline constexpr int FrameIntervalMs = 100;
 inline constexpr int DefaultEscDelayMs = 25; // Esc answers at once; Alt+letter still arrives whole
 inline constexpr int NeededColumns = ScreenColumns;
 inline constexpr int NeededRows = TextRows; // row 25 is never drawn on
@@ -100,9 +103,10 @@ struct CursesBackend::State {
     bool closed = false;
     int stopSignal = 0;
 
-    TextScreen shown;          // the model as last shown
-    std::vector<cchar_t> run;  // the shapes of one run of changed cells
-    bool haveModel = false;    // shown holds a model
+    std::chrono::steady_clock::time_point lastFrame{}; // when a frame was last shown
+    TextScreen shown;                                  // the model as last shown
+    std::vector<cchar_t> run;                          // the shapes of one run of changed cells
+    bool haveModel = false;                            // shown holds a model
     bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
     TerminalSize reportedSize; // as the terminal last reported it, beyond the modelled part
@@ -156,7 +160,11 @@ struct CursesBackend::State {
     bool runMustEnd() const { return closed || signals.stopSignal() != 0; }
     bool soundLeftOut();
     void dropWaitingInput();
-    InputEvent nextKey(bool block);
+    // The next event: waiting for one (block), or only one that is there now, taking no
+    // wait for the rest of a sequence either (readyOnly).
+    InputEvent nextKey(bool block, bool readyOnly = false);
+    // A frame was shown within FrameIntervalMs: one more may wait for the keys behind it.
+    bool frameRecent() const;
 };
 
 } // namespace gridward

@@ -6,9 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
 
-strace_bin=$(command -v strace || true)
-[ -n "$strace_bin" ] || skip "strace is not installed"
-"$strace_bin" -o /dev/null true 2>/dev/null || skip "strace cannot trace processes here"
+require_strace
 
 # Thirty records, so that PgDn moves a whole page.
 map="$TEST_TMPDIR/MAP30.DAT"

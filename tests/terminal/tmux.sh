@@ -18,6 +18,7 @@
 #   expect_usable_terminal MARKER   the pane's terminal back in its normal modes, its shell working
 #   fail MESSAGE                prints the message and the pane, exits 1
 #   skip MESSAGE                exits 77 (the test counts as skipped)
+#   require_strace              sets strace_bin, or skips where strace cannot trace
 #
 # Each server has its own socket name (GRIDWARD_TMUX_PREFIX, default gridward-test, then the
 # test's pid), no configuration file and escape-time 0; all are killed when the test exits.
@@ -69,6 +70,14 @@ trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)"' ERR
 skip() {
     echo "SKIP: $*"
     exit 77
+}
+
+# Sets strace_bin for a test that watches the editor's reads and writes, or skips the test
+# where strace is missing or cannot trace.
+require_strace() {
+    strace_bin=$(command -v strace || true)
+    [ -n "$strace_bin" ] || skip "strace is not installed"
+    "$strace_bin" -o /dev/null true 2>/dev/null || skip "strace cannot trace processes here"
 }
 
 # The terminal type in the pane: one with colours that this machine describes.
