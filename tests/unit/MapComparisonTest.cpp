@@ -17,21 +17,27 @@ ObjectList listOf(std::initializer_list<MapObject> entries) {
 }
 
 // The changes as text: "-1", "+2", ">1:3 150,84>150,90" (old entry, new entry, places).
+// Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.
 std::string describe(const MapComparison& comparison) {
     std::string out;
+    const auto place = [&out](const MapObject& object) {
+        out.append(std::to_string(int(object.x))).append(",").append(std::to_string(int(object.y)));
+    };
     for (const MapChange& c : comparison.changes) {
-        out += out.empty() ? "" : " ";
+        out.append(out.empty() ? "" : " ");
         switch (c.kind) {
         case MapChange::Kind::Removed:
-            out += "-" + std::to_string(c.oldEntry);
+            out.append("-").append(std::to_string(c.oldEntry));
             break;
         case MapChange::Kind::Added:
-            out += "+" + std::to_string(c.newEntry);
+            out.append("+").append(std::to_string(c.newEntry));
             break;
         case MapChange::Kind::Moved:
-            out += ">" + std::to_string(c.oldEntry) + ":" + std::to_string(c.newEntry) + " " +
-                   std::to_string(int(c.from.x)) + "," + std::to_string(int(c.from.y)) + ">" +
-                   std::to_string(int(c.to.x)) + "," + std::to_string(int(c.to.y));
+            out.append(">").append(std::to_string(c.oldEntry)).append(":");
+            out.append(std::to_string(c.newEntry)).append(" ");
+            place(c.from);
+            out.append(">");
+            place(c.to);
             break;
         }
     }
