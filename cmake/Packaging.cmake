@@ -53,13 +53,23 @@ add_custom_target(gridward_readme ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/README.md.
 install(FILES ${CMAKE_BINARY_DIR}/doc/README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/examples/AIRFIELD.DAT DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
-# The editor is linked statically on purpose where the static libraries exist (its first
-# screen comes sooner; bench/ measures it), which lintian reports unless told so.
+# The programs are linked statically on purpose where the static libraries exist (the
+# editor's first screen comes sooner, a call of gridward-map starts sooner; bench/ measures
+# both), which lintian reports unless told so.
+set(GRIDWARD_LINTIAN_OVERRIDES "")
 if(GRIDWARD_LINKED_STATIC)
-  file(WRITE ${CMAKE_BINARY_DIR}/doc/lintian-overrides
-       "# Linked statically on purpose: the first screen comes sooner.\n"
-       "gridward: statically-linked-binary [usr/bin/gridward]\n"
-       "gridward: embedded-library ncurses [usr/bin/gridward]\n")
+  string(APPEND GRIDWARD_LINTIAN_OVERRIDES
+         "# Linked statically on purpose: the first screen comes sooner.\n"
+         "gridward: statically-linked-binary [usr/bin/gridward]\n"
+         "gridward: embedded-library ncurses [usr/bin/gridward]\n")
+endif()
+if(GRIDWARD_TOOL_LINKED_STATIC)
+  string(APPEND GRIDWARD_LINTIAN_OVERRIDES
+         "# Linked statically on purpose: each call starts sooner.\n"
+         "gridward: statically-linked-binary [usr/bin/gridward-map]\n")
+endif()
+if(NOT GRIDWARD_LINTIAN_OVERRIDES STREQUAL "")
+  file(WRITE ${CMAKE_BINARY_DIR}/doc/lintian-overrides "${GRIDWARD_LINTIAN_OVERRIDES}")
   install(FILES ${CMAKE_BINARY_DIR}/doc/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME gridward)
 endif()
