@@ -190,6 +190,20 @@ Burst PtySession::readQuiet(BenchClock::time_point mark, double quietSeconds, do
     return readUntil(mark, nullptr, quietSeconds, maxSeconds);
 }
 
+bool PtySession::drainAvailable() {
+    std::size_t bytes = 0;
+    BenchClock::time_point lastByte{};
+    for (;;) {
+        const std::size_t before = bytes;
+        if (!readOnce(0, bytes, lastByte)) {
+            return false;
+        }
+        if (bytes == before) {
+            return true;
+        }
+    }
+}
+
 long PtySession::cpuTicks() const {
     std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
     std::string line;

@@ -62,6 +62,8 @@ class PtySession {
                     double quietSeconds, double maxSeconds);
     // Reads until nothing has come for quietSeconds (or maxSeconds have passed).
     Burst readQuiet(BenchClock::time_point mark, double quietSeconds, double maxSeconds);
+    // Reads what has come, without waiting; false when the terminal closed.
+    bool drainAvailable();
 
     // Everything read from now on is also appended to sink (nullptr: stop).
     void captureInto(std::string* sink) { capture_ = sink; }

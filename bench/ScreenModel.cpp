@@ -18,16 +18,39 @@ namespace {
 // Keeps the screen of every wait for a key.
 class RecordingBackend : public HeadlessBackend {
   public:
-    RecordingBackend(const std::vector<PcKey>& keys, TerminalSize size)
-        : HeadlessBackend(std::vector<KeyboardInput>(keys.begin(), keys.end()), size) {}
+    RecordingBackend(const std::vector<PcKey>& keys, TerminalSize size, bool keepAll = true)
+        : HeadlessBackend(std::vector<KeyboardInput>(keys.begin(), keys.end()), size),
+          keepAll_(keepAll) {}
 
     InputEvent waitKey(const TextScreen& screen) override {
-        screens.push_back(screen);
+        if (keepAll_ || screens.empty()) {
+            screens.push_back(screen);
+        } else {
+            screens.back() = screen; // the last wait's screen is the one kept
+        }
         return HeadlessBackend::waitKey(screen);
     }
 
     std::vector<TextScreen> screens;
+
+  private:
+    bool keepAll_;
 };
+
+// The program run on the headless platform in directory, coming back to the current one.
+template <class Backend>
+bool runHeadless(const std::string& directory, const std::vector<std::string>& args,
+                 Backend& backend) {
+    char here[PATH_MAX];
+    const bool haveHere = getcwd(here, sizeof here) != nullptr;
+    if (chdir(directory.c_str()) != 0) {
+        return false;
+    }
+    Console console(backend, args);
+    App app{console, systemFileCalls()};
+    runProgram(app);
+    return haveHere && chdir(here) == 0;
+}
 
 int digits(int n) {
     int count = 1;
@@ -142,19 +165,20 @@ bool blankToEnd(const TextScreen& after, int row, int col, Pen pen) {
 std::vector<TextScreen> screensAtEachKey(const std::string& directory,
                                          const std::vector<std::string>& args,
                                          const std::vector<PcKey>& keys, TerminalSize size) {
-    char here[PATH_MAX];
-    const bool haveHere = getcwd(here, sizeof here) != nullptr;
-    if (chdir(directory.c_str()) != 0) {
-        return {};
-    }
     RecordingBackend backend(keys, size);
-    Console console(backend, args);
-    App app{console, systemFileCalls()};
-    runProgram(app);
-    if (haveHere && chdir(here) != 0) {
+    if (!runHeadless(directory, args, backend)) {
         return {};
     }
     return std::move(backend.screens);
+}
+
+TextScreen lastScreenAfter(const std::string& directory, const std::vector<std::string>& args,
+                           const std::vector<PcKey>& keys, TerminalSize size) {
+    RecordingBackend backend(keys, size, false);
+    if (!runHeadless(directory, args, backend) || backend.screens.empty()) {
+        return {};
+    }
+    return backend.screens.back();
 }
 
 ScreenChange screenChange(const TextScreen& before, const TextScreen& after) {

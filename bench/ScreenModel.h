@@ -16,6 +16,12 @@ std::vector<TextScreen> screensAtEachKey(const std::string& directory,
                                          const std::vector<std::string>& args,
                                          const std::vector<PcKey>& keys, TerminalSize size = {});
 
+// Only the screen of the last wait, after the script's last key (the input then ends): for
+// scripts too long to keep every screen of (a storm of keys). Empty when the run could not
+// start.
+TextScreen lastScreenAfter(const std::string& directory, const std::vector<std::string>& args,
+                           const std::vector<PcKey>& keys, TerminalSize size = {});
+
 // What a key changes on the screen, and the least a terminal must be sent for it. The two
 // screens have the same size.
 struct ScreenChange {

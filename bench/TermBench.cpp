@@ -48,6 +48,7 @@ struct Options {
     bool verbose = false;
     std::string dumpPath;              // the bytes of every key of gridward's first run go here
     std::vector<int> columns{80, 128}; // gridward's terminal widths; the others run at the first
+    int stormKeys = 100000; // keys of the storm, sent as fast as the pseudo-terminal takes them
 };
 
 // A key as the terminal sends it, and as the PC keyboard of the headless model gives it.
@@ -286,6 +287,68 @@ RunResult runOnce(const Subject& subject, const Options& options, bool& noPty) {
         session->send("y");
     }
     result.exitStatus = session->finish(3.0);
+    return result;
+}
+
+// --- The storm: keys as fast as the pseudo-terminal takes them --------------------------
+
+// Moves over the list or file: 25 Down, PgDn, 25 Up, PgUp, over and over.
+std::vector<BenchKey> stormKeys(int count) {
+    std::vector<BenchKey> cycle = repeated(Down, 25);
+    cycle.push_back(PgDn);
+    const std::vector<BenchKey> ups = repeated(Up, 25);
+    cycle.insert(cycle.end(), ups.begin(), ups.end());
+    cycle.push_back(PgUp);
+    std::vector<BenchKey> keys;
+    for (int i = 0; i < count; ++i) {
+        keys.push_back(cycle[std::size_t(i) % cycle.size()]);
+    }
+    return keys;
+}
+
+struct StormResult {
+    bool ran = false;
+    double cpuSeconds = -1;
+    std::size_t bytes = 0;    // sent by the program from the first key to the quiet after
+    bool screenRight = false; // the terminal showed the model's last screen at the end
+};
+
+// One storm on a fresh start: every key written as soon as the pseudo-terminal takes it,
+// what the program sends read as it comes (so that it never waits to write), then the
+// quiet at the end. lastScreen is the model's screen after the keys (none for the others).
+StormResult runStorm(const Subject& subject, const std::vector<BenchKey>& keys,
+                     const TextScreen* lastScreen, const Options& options) {
+    StormResult result;
+    BenchDirectory directory;
+    std::string error;
+    bool noPty = false;
+    auto session = startSubject(subject, directory, error, noPty);
+    if (!session || !firstScreenCame(subject, readFirstScreen(*session, subject, options))) {
+        return result;
+    }
+    const long ticksBefore = session->cpuTicks();
+    const std::size_t bytesBefore = session->totalBytes();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        session->press(keys[i].key, keys[i].ch, keys[i].modifiers);
+        if (i % 64 == 63 && !session->drainAvailable()) {
+            return result;
+        }
+    }
+    const auto mark = BenchClock::now();
+    if (lastScreen != nullptr) {
+        result.screenRight =
+            session
+                ->readUntil(
+                    mark, [&] { return terminalShows(session->terminal(), *lastScreen); }, 0.3, 60)
+                .predicateMet;
+    } else {
+        session->readQuiet(mark, 0.3, 60);
+        result.screenRight = true; // no model to hold it to
+    }
+    const long ticksAfter = session->cpuTicks();
+    result.ran = ticksBefore >= 0 && ticksAfter >= 0;
+    result.cpuSeconds = double(ticksAfter - ticksBefore) / double(sysconf(_SC_CLK_TCK));
+    result.bytes = session->totalBytes() - bytesBefore;
     return result;
 }
 
@@ -669,6 +732,71 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
     }
 }
 
+// The storm for gridward at 80 x 25 and 160 x 50, and for the others at their size; its
+// table and targets.
+void measureStorms(const Options& options, const Subject& gridward,
+                   const std::vector<Measured>& others, const std::string& modelDirectory) {
+    const std::vector<BenchKey> keys = stormKeys(options.stormKeys);
+    std::vector<PcKey> script;
+    for (const BenchKey& key : keys) {
+        script.push_back(key.pcKey);
+    }
+    struct Line {
+        std::string name;
+        StormResult result;
+    };
+    std::vector<Line> lines;
+    for (const TerminalSize size : {TerminalSize{25, 80}, TerminalSize{50, 160}}) {
+        Subject subject = gridward;
+        subject.size = size;
+        subject.steps.clear();
+        subject.modelScreens = {lastScreenAfter(modelDirectory, {MapName}, {}, size)};
+        const TextScreen last = lastScreenAfter(modelDirectory, {MapName}, script, size);
+        lines.push_back(
+            {"gridward " + std::to_string(size.columns) + " x " + std::to_string(size.rows),
+             runStorm(subject, keys, &last, options)});
+    }
+    const StormResult* nano = nullptr;
+    for (const Measured& m : others) {
+        lines.push_back({m.subject.name + " " + std::to_string(m.subject.size.columns) + " x " +
+                             std::to_string(m.subject.size.rows),
+                         runStorm(m.subject, keys, nullptr, options)});
+        if (m.subject.name == "nano") {
+            nano = &lines.back().result;
+        }
+    }
+    std::printf("\nStorm: %d keys (25 Down, PgDn, 25 Up, PgUp, over and over) written as fast as "
+                "the pseudo-terminal takes them\n",
+                options.stormKeys);
+    std::printf("%-22s %10s %14s  %s\n", "", "CPU, s", "bytes sent", "the screen right at the end");
+    for (const Line& line : lines) {
+        const StormResult& r = line.result;
+        std::printf("%-22s %10s %14s  %s\n", line.name.c_str(),
+                    r.ran ? figure(r.cpuSeconds, 2).c_str() : "-",
+                    r.ran ? std::to_string(r.bytes).c_str() : "-",
+                    !r.ran          ? "did not run"
+                    : r.screenRight ? "yes"
+                                    : "no");
+    }
+    std::printf("\nStorm targets\n");
+    for (std::size_t i = 0; i < 2; ++i) {
+        const StormResult& r = lines[i].result;
+        const char* sent = !r.ran ? "n/a " : r.bytes < 10000 && r.screenRight ? "met " : "MISS";
+        std::printf("  %s  %-52s %s\n", sent,
+                    ("under 10 KB sent, the screen right, " + lines[i].name).c_str(),
+                    r.ran ? (std::to_string(r.bytes) + " bytes").c_str() : "did not run");
+        if (nano != nullptr && nano->ran && r.ran) {
+            const double ratio = r.cpuSeconds / std::max(nano->cpuSeconds, 0.01);
+            std::printf("  %s  %-52s ratio %s\n", ratio <= 0.7 ? "met " : "MISS",
+                        ("CPU at most 0.7 x nano's, " + lines[i].name).c_str(),
+                        figure(ratio, 2).c_str());
+        } else {
+            std::printf("  n/a   %-52s nano not measured\n",
+                        ("CPU at most 0.7 x nano's, " + lines[i].name).c_str());
+        }
+    }
+}
+
 // --- Running ---------------------------------------------------------------------------
 
 std::string findOnPath(const std::string& name) {
@@ -704,6 +832,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.compare = false;
         } else if (arg == "--dump") {
             options.dumpPath = value();
+        } else if (arg == "--storm") {
+            options.stormKeys = std::max(0, std::atoi(value().c_str()));
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--columns") {
@@ -888,6 +1018,9 @@ int run(const Options& options) {
     std::printf("\nThe terminal showed the model's screen after every key: %s\n",
                 mismatches == 0 ? "yes" : (std::to_string(mismatches) + " keys did not").c_str());
     printTargets(widths, floors, measured, options.idleSeconds);
+    if (options.stormKeys > 0) {
+        measureStorms(options, ours.subject, measured, modelDirectory.path());
+    }
     return 0;
 }
 

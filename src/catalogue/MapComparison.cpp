@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace gridward {
@@ -63,10 +64,35 @@ Matching matchInPlace(const ObjectList& before, const ObjectList& after) {
 } // namespace
 
 std::vector<bool> changedEntries(const ObjectList& before, const ObjectList& after) {
-    const Matching m = matchInPlace(before, after);
-    std::vector<bool> changed(m.now.size(), false);
-    for (std::size_t j = 1; j < m.now.size(); ++j) {
-        changed[j] = !m.newMatched[j];
+    // The same answer as the matching in place, which only says which new entries found a
+    // match; by sorted keys, as it runs for every frame of a large list.
+    const auto key = [](const MapObject& object) {
+        return std::uint32_t(toByte(object.code)) << 16 | std::uint32_t(toByte(object.x)) << 8 |
+               std::uint32_t(toByte(object.y));
+    };
+    std::vector<std::uint32_t> old;
+    for (int i = 1; i <= before.count; ++i) {
+        if (isObject(before.entry(i))) {
+            old.push_back(key(before.entry(i)));
+        }
+    }
+    std::sort(old.begin(), old.end());
+    std::vector<bool> taken(old.size(), false);
+    std::vector<bool> changed(std::size_t(after.count) + 1, false);
+    for (int j = 1; j <= after.count; ++j) {
+        if (!isObject(after.entry(j))) {
+            continue;
+        }
+        const std::uint32_t wanted = key(after.entry(j));
+        auto at = std::size_t(std::lower_bound(old.begin(), old.end(), wanted) - old.begin());
+        while (at < old.size() && old[at] == wanted && taken[at]) {
+            ++at;
+        }
+        if (at < old.size() && old[at] == wanted) {
+            taken[at] = true;
+        } else {
+            changed[std::size_t(j)] = true;
+        }
     }
     return changed;
 }

@@ -5,6 +5,7 @@
 #include "editor/UndoHistory.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/ObjectList.h"
+#include "plan/ObjectLook.h"
 
 #include <deque>
 #include <string>
@@ -32,6 +33,12 @@ struct FileLoopState {
     ObjectList savedList{}; // the entries as last read or saved, to mark what has changed
 };
 
+// The looks of the catalogue's codes as last read, and the scheme they were read for.
+struct PlanLooks {
+    int scheme = 0; // 0: not read yet
+    LookTable table{};
+};
+
 // Everything the program owns for the whole run. Commands are free functions on it.
 struct App {
     // Built, not brace-listed: GCC's Release optimiser warned falsely that the catalogue's
@@ -46,6 +53,7 @@ struct App {
     ListWindowState bar{};
     UndoHistory history{}; // the changes to the current file's list, for U and R
     MouseState mouse{};    // the last press, for double clicks
+    PlanLooks planLooks{}; // the catalogue's looks for the plan, read once a scheme
     FileLoopState loop{};
 };
 

@@ -43,8 +43,8 @@ void moveCursorBar(App& app, int top, int cursor) {
 }
 
 void drawListPlan(App& app) {
-    drawPlanPane(app.console, app.list, app.catalogue, app.loop.savedList);
-    drawPlanLegend(app.console, app.list, app.catalogue);
+    drawPlanPane(app.console, app.list, currentLooks(app), app.loop.savedList);
+    drawPlanLegend(app.console, app.list, app.catalogue, currentLooks(app));
 }
 
 } // namespace gridward

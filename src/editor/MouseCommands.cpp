@@ -36,8 +36,8 @@ Redraw pressOnList(App& app, const MouseEvent& mouse, bool again) {
 // A press in the plan: the entry drawn in the cell, or the next that shares it. It takes
 // hold of the glyph drawn there, the current entry's when it is in the cell.
 Redraw pressOnPlan(App& app, const MouseEvent& mouse) {
-    const std::vector<int> entries =
-        planEntriesAt(app.console.terminalSize(), app.list, app.catalogue, mouse.row, mouse.column);
+    const std::vector<int> entries = planEntriesAt(app.console.terminalSize(), app.list,
+                                                   currentLooks(app), mouse.row, mouse.column);
     if (entries.empty()) {
         return {};
     }

@@ -1,5 +1,6 @@
 #include "editor/PlanLegend.h"
 
+#include "base/Rounding.h"
 #include "catalogue/Catalogue.h"
 #include "console/ColourRole.h"
 #include "console/Console.h"
@@ -9,6 +10,7 @@
 #include "plan/ObjectLook.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,25 +33,27 @@ struct LegendItem {
     }
 };
 
-LegendItem itemOf(std::string_view description) {
-    const ObjectDescription read = readDescription(description);
-    LegendItem item{read.kind, lookOfDescription(description), std::string(kindName(read.kind))};
-    if (read.kind == ObjectKind::Unknown) {
+LegendItem itemOf(const CodeLook& code) {
+    LegendItem item{code.kind, code.look, std::string(kindName(code.kind))};
+    if (code.kind == ObjectKind::Unknown) {
         item.words = "not in the catalogue";
-    } else if (!read.colours.empty()) {
-        item.words += ", " + std::string(colourWord(read.colours.front()));
+    } else if (code.colour) {
+        item.words += ", " + std::string(colourWord(*code.colour));
     }
     return item;
 }
 
 // The looks of the map's objects, by kind and then by what they say; each once.
-std::vector<LegendItem> legendItems(const ObjectList& list, const ObjectCatalogue& catalogue) {
+std::vector<LegendItem> legendItems(const ObjectList& list, const LookTable& looks) {
+    std::array<bool, 256> seen{};
     std::vector<LegendItem> items;
     for (int i = 1; i <= list.count; ++i) {
-        if (!objectLook(catalogue, list.entry(i).code)) {
-            continue; // an empty entry is drawn as nothing
+        const std::optional<CodeLook>& code = looks.of(list.entry(i).code);
+        if (!code || seen[toByte(list.entry(i).code)]) {
+            continue; // an empty entry is drawn as nothing; a code's look comes once
         }
-        LegendItem item = itemOf(descriptionOf(catalogue, list.entry(i).code));
+        seen[toByte(list.entry(i).code)] = true;
+        LegendItem item = itemOf(*code);
         if (std::find(items.begin(), items.end(), item) == items.end()) {
             items.push_back(std::move(item));
         }
@@ -86,7 +90,8 @@ int legendItemRows(TerminalSize size) {
     return std::max(0, size.rows - LegendTop - 1);
 }
 
-void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue) {
+void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
+                    const LookTable& looks) {
     const TerminalSize size = console.terminalSize();
     if (planPaneFieldRows(size) == 0 || size.rows < LegendTop) {
         return;
@@ -112,7 +117,7 @@ void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalo
     line += "  X " + valueText(current.x) + "  Y " + valueText(current.y);
     putText(console, LegendTop, 1, line, ScreenColumns - 1);
 
-    const std::vector<LegendItem> items = legendItems(list, catalogue);
+    const std::vector<LegendItem> items = legendItems(list, looks);
     const int rows = legendItemRows(size);
     for (std::size_t i = 0; i < items.size() && int(i) < rows * ItemColumns; ++i) {
         const int row = LegendTop + 2 + int(i) % std::max(rows, 1);

@@ -5,6 +5,7 @@
 namespace gridward {
 
 class Console;
+struct LookTable;
 struct ObjectCatalogue;
 struct ObjectList;
 
@@ -20,6 +21,7 @@ inline constexpr int LegendItemWidth = 26;
 int legendItemRows(TerminalSize size);
 
 // Draws the legend, or nothing on a terminal without room for it.
-void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue);
+void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
+                    const LookTable& looks);
 
 } // namespace gridward

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapComparison.h"
 #include "console/Console.h"
+#include "editor/App.h"
 #include "mapfile/ObjectList.h"
 #include "plan/ObjectLook.h"
 #include "plan/PlanPicture.h"
@@ -21,14 +22,14 @@ int planPaneFieldRows(TerminalSize size) {
     return std::min(size.rows - 2, (size.columns - PlanPaneLeft - 2) / 2);
 }
 
-void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
+void drawPlanPane(Console& console, const ObjectList& list, const LookTable& looks,
                   const ObjectList& savedList) {
     const int fieldRows = planPaneFieldRows(console.terminalSize());
     if (fieldRows == 0) {
         return;
     }
     const PlanPicture plan =
-        drawPlan(list, catalogue, 2 * fieldRows, list.cursor, changedEntries(savedList, list));
+        drawPlan(list, looks, 2 * fieldRows, list.cursor, changedEntries(savedList, list));
     for (int row = 1; row <= plan.rows(); ++row) {
         for (int col = 1; col <= plan.columns(); ++col) {
             console.putCell(PlanPaneTop + row - 1, PlanPaneLeft + col - 1, plan.at(row, col));
@@ -53,8 +54,8 @@ std::optional<PlanPoint> planPointAt(TerminalSize size, int row, int column) {
     return PlanPoint{centre(cellColumn, fieldColumns), centre(fieldRows - 1 - cellRow, fieldRows)};
 }
 
-std::vector<int> planEntriesAt(TerminalSize size, const ObjectList& list,
-                               const ObjectCatalogue& catalogue, int row, int column) {
+std::vector<int> planEntriesAt(TerminalSize size, const ObjectList& list, const LookTable& looks,
+                               int row, int column) {
     std::vector<int> entries;
     const int fieldRows = planPaneFieldRows(size);
     if (fieldRows == 0) {
@@ -65,11 +66,20 @@ std::vector<int> planEntriesAt(TerminalSize size, const ObjectList& list,
     for (int i = 1; i <= list.count; ++i) {
         const FieldCell cell = fieldCellOf(list.entry(i), fieldRows, 2 * fieldRows);
         if (cell.row == wanted.row && cell.column == wanted.column &&
-            objectLook(catalogue, list.entry(i).code)) {
+            looks.of(list.entry(i).code)) {
             entries.push_back(i);
         }
     }
     return entries;
+}
+
+const LookTable& currentLooks(App& app) {
+    PlanLooks& looks = app.planLooks;
+    if (looks.scheme != app.catalogue.currentScheme) {
+        looks.table = lookTableOf(app.catalogue);
+        looks.scheme = app.catalogue.currentScheme;
+    }
+    return looks.table;
 }
 
 } // namespace gridward

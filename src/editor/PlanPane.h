@@ -8,6 +8,8 @@
 namespace gridward {
 
 class Console;
+struct App;
+struct LookTable;
 struct ObjectCatalogue;
 struct ObjectList;
 
@@ -24,7 +26,7 @@ int planPaneFieldRows(TerminalSize size);
 // Draws the plan of the list, its cursor entry marked and the objects that are not in the
 // saved list underlined, into the side area at the terminal's size; draws nothing on a
 // terminal too small for it.
-void drawPlanPane(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
+void drawPlanPane(Console& console, const ObjectList& list, const LookTable& looks,
                   const ObjectList& savedList);
 
 // A place on the map, as a save writes it.
@@ -39,7 +41,11 @@ std::optional<PlanPoint> planPointAt(TerminalSize size, int row, int column);
 
 // The entries drawn in the plan's cell at a screen row and column, lowest number first; none
 // outside the field or on a terminal without the plan.
-std::vector<int> planEntriesAt(TerminalSize size, const ObjectList& list,
-                               const ObjectCatalogue& catalogue, int row, int column);
+std::vector<int> planEntriesAt(TerminalSize size, const ObjectList& list, const LookTable& looks,
+                               int row, int column);
+
+// The looks of the catalogue's codes for the app's scheme, read again only when the scheme
+// has changed.
+const LookTable& currentLooks(App& app);
 
 } // namespace gridward

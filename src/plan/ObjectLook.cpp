@@ -71,6 +71,25 @@ ObjectLook lookOfDescription(std::string_view description) {
     return look;
 }
 
+const std::optional<CodeLook>& LookTable::of(float code) const {
+    return codes[toByte(code)];
+}
+
+LookTable lookTableOf(const ObjectCatalogue& catalogue) {
+    LookTable table;
+    for (int code = 1; code < EmptyCode; ++code) {
+        const std::string_view description = descriptionOf(catalogue, float(code));
+        const ObjectDescription read = readDescription(description);
+        CodeLook& entry = table.codes[std::size_t(code)].emplace();
+        entry.look = lookOfDescription(description);
+        entry.kind = read.kind;
+        if (!read.colours.empty()) {
+            entry.colour = read.colours.front();
+        }
+    }
+    return table;
+}
+
 std::optional<ObjectLook> objectLook(const ObjectCatalogue& catalogue, float code) {
     const unsigned char byte = toByte(code);
     if (byte == 0 || byte == EmptyCode) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "plan/ObjectDescription.h"
+
+#include <array>
 
 #include <cstdint>
 #include <optional>
@@ -26,5 +29,22 @@ ObjectLook lookOfDescription(std::string_view description);
 // The look of a map value's code in the catalogue; none for code 0 (the end of a map) and
 // 255 (the catalogue's code for no object, an empty entry).
 std::optional<ObjectLook> objectLook(const ObjectCatalogue& catalogue, float code);
+
+// A code's look with what a legend says of it.
+struct CodeLook {
+    ObjectLook look;
+    ObjectKind kind = ObjectKind::Unknown;
+    std::optional<ColourName> colour; // the first colour its description names
+};
+
+// The looks of every code of a catalogue, its descriptions read once: they change only when
+// another scheme is loaded, while a plan is drawn on every key.
+struct LookTable {
+    std::array<std::optional<CodeLook>, 256> codes{}; // by code byte; none for 0 and 255
+
+    const std::optional<CodeLook>& of(float code) const;
+};
+
+LookTable lookTableOf(const ObjectCatalogue& catalogue);
 
 } // namespace gridward

@@ -94,6 +94,11 @@ FieldCell fieldCellOf(const MapObject& object, int fieldRows, int fieldColumns) 
 
 PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, int fieldColumns,
                      int currentEntry, const std::vector<bool>& changed) {
+    return drawPlan(list, lookTableOf(catalogue), fieldColumns, currentEntry, changed);
+}
+
+PlanPicture drawPlan(const ObjectList& list, const LookTable& looks, int fieldColumns,
+                     int currentEntry, const std::vector<bool>& changed) {
     PlanPicture picture;
     picture.fieldColumns = std::max(fieldColumns, PlanMinFieldColumns);
     picture.fieldRows = picture.fieldColumns / 2;
@@ -108,7 +113,9 @@ PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, i
 
     const auto drawEntry = [&](int i, bool current) {
         const MapObject& object = list.entry(i);
-        const auto look = objectLook(catalogue, object.code);
+        const std::optional<CodeLook>& code = looks.of(object.code);
+        const std::optional<ObjectLook> look =
+            code ? std::optional<ObjectLook>(code->look) : std::nullopt;
         if (!look) {
             return;
         }
@@ -131,7 +138,7 @@ PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, i
         drawEntry(i, false);
     }
     if (currentEntry >= 1 && currentEntry <= list.count &&
-        objectLook(catalogue, list.entry(currentEntry).code)) {
+        looks.of(list.entry(currentEntry).code)) {
         drawEntry(currentEntry, true);
         markOnFrame(picture,
                     fieldCellOf(list.entry(currentEntry), picture.fieldRows, picture.fieldColumns));

@@ -8,6 +8,7 @@
 namespace gridward {
 
 struct ObjectCatalogue;
+struct LookTable;
 
 // The narrowest field: the marks 0, 128 and 255 fit the frame from 16 columns on.
 inline constexpr int PlanMinFieldColumns = 16;
@@ -41,6 +42,9 @@ FieldCell fieldCellOf(const MapObject& object, int fieldRows, int fieldColumns);
 // over all in the colours of the list window's cursor bar, its column and row marked on the
 // frame in them too. Entries beyond 85, which a save drops, blink. The entries marked in
 // changed (by number) are underlined.
+PlanPicture drawPlan(const ObjectList& list, const LookTable& looks, int fieldColumns,
+                     int currentEntry, const std::vector<bool>& changed = {});
+// The same, the catalogue's looks read for this one plan.
 PlanPicture drawPlan(const ObjectList& list, const ObjectCatalogue& catalogue, int fieldColumns,
                      int currentEntry, const std::vector<bool>& changed = {});
 
