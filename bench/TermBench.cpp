@@ -797,6 +797,50 @@ void measureStorms(const Options& options, const Subject& gridward,
     }
 }
 
+// The first screen's bytes against the cells it fills (every cell that is not a blank in
+// the normal colours), at three sizes up to a large terminal.
+void measureFirstScreens(const Options& options, const Subject& gridward,
+                         const std::string& modelDirectory) {
+    std::printf("\nFirst screen against the cells it fills (median of 3 starts)\n");
+    std::printf("%-22s %10s %10s %8s\n", "", "bytes", "cells", "ratio");
+    bool allMet = true;
+    for (const TerminalSize size :
+         {TerminalSize{25, 80}, TerminalSize{25, 128}, TerminalSize{80, 300}}) {
+        Subject subject = gridward;
+        subject.size = size;
+        subject.steps.clear();
+        subject.modelScreens = {lastScreenAfter(modelDirectory, {MapName}, {}, size)};
+        const TextScreen& model = subject.modelScreens.front();
+        int cells = 0;
+        for (int r = 1; r <= model.rows(); ++r) {
+            for (int c = 1; c <= model.columns(); ++c) {
+                cells += model.cell(r, c) == Cell{} ? 0 : 1;
+            }
+        }
+        std::vector<double> bytes;
+        for (int i = 0; i < 3; ++i) {
+            BenchDirectory directory;
+            std::string error;
+            bool noPty = false;
+            auto session = startSubject(subject, directory, error, noPty);
+            if (session) {
+                const Burst first = readFirstScreen(*session, subject, options);
+                if (firstScreenCame(subject, first)) {
+                    bytes.push_back(double(first.bytes));
+                }
+            }
+        }
+        const double sent = median(bytes);
+        const double ratio = sent / std::max(cells, 1);
+        allMet = allMet && !std::isnan(sent) && ratio <= 1.2;
+        std::printf("%-22s %10s %10d %8s\n",
+                    (std::to_string(size.columns) + " x " + std::to_string(size.rows)).c_str(),
+                    figure(sent, 0).c_str(), cells, figure(ratio, 2).c_str());
+    }
+    std::printf("  %s  %-52s\n", allMet ? "met " : "MISS",
+                "first screen bytes at most 1.2 x its cells at each size");
+}
+
 // --- Running ---------------------------------------------------------------------------
 
 std::string findOnPath(const std::string& name) {
@@ -1018,6 +1062,7 @@ int run(const Options& options) {
     std::printf("\nThe terminal showed the model's screen after every key: %s\n",
                 mismatches == 0 ? "yes" : (std::to_string(mismatches) + " keys did not").c_str());
     printTargets(widths, floors, measured, options.idleSeconds);
+    measureFirstScreens(options, ours.subject, modelDirectory.path());
     if (options.stormKeys > 0) {
         measureStorms(options, ours.subject, measured, modelDirectory.path());
     }
