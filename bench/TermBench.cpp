@@ -49,6 +49,7 @@ struct Options {
     std::string dumpPath;              // the bytes of every key of gridward's first run go here
     std::vector<int> columns{80, 128}; // gridward's terminal widths; the others run at the first
     int stormKeys = 100000; // keys of the storm, sent as fast as the pseudo-terminal takes them
+    bool stormOnly = false; // only the storm: for a build whose screens the model no longer has
 };
 
 // A key as the terminal sends it, and as the PC keyboard of the headless model gives it.
@@ -876,6 +877,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.compare = false;
         } else if (arg == "--dump") {
             options.dumpPath = value();
+        } else if (arg == "--storm-only") {
+            options.stormOnly = true;
         } else if (arg == "--storm") {
             options.stormKeys = std::max(0, std::atoi(value().c_str()));
         } else if (arg == "--verbose") {
@@ -990,6 +993,10 @@ int run(const Options& options) {
     }
     std::fflush(stdout);
 
+    if (options.stormOnly) {
+        measureStorms(options, ours.subject, {}, modelDirectory.path());
+        return 0;
+    }
     // Runs take turns, so a change in the machine's load falls on every program alike.
     for (int r = 0; r < options.runs; ++r) {
         std::vector<Measured*> order;
