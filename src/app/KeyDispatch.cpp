@@ -26,6 +26,7 @@ namespace {
 struct KeyBinding {
     std::array<int, 2> codes; // a second code of NoKeyCode means none
     Redraw (*command)(App& app);
+    bool movesEntry = false; // a move on the plan: a run of them is one undo step
 };
 
 constexpr int ext(int scanCode) {
@@ -43,16 +44,6 @@ constexpr int shift(int scanCode) {
 // Shift+arrows and Ctrl+arrows move the cursor entry on the plan.
 template <int Dx, int Dy> Redraw nudge(App& app) {
     return Redraw{nudgeEntry(app.console, app.list, app.history, Dx, Dy)};
-}
-
-constexpr bool isNudgeKey(int keyCode) {
-    for (const int scan : {Scan::Left, Scan::Right, Scan::Up, Scan::Down}) {
-        if (keyCode == shift(scan)) {
-            return true;
-        }
-    }
-    return keyCode == ext(Scan::CtrlLeft) || keyCode == ext(Scan::CtrlRight) ||
-           keyCode == ext(Scan::CtrlUp) || keyCode == ext(Scan::CtrlDown);
 }
 
 // A command that changes the list screen and leaves the status line to the key loop.
@@ -74,14 +65,14 @@ constexpr std::array<KeyBinding, 30> KeyTable{{
      [](App& app) {
          return changed(pasteEntry(app.console, app.list, app.clipboard, app.history));
      }},
-    {{shift(Scan::Left), NoKeyCode}, nudge<-NudgeStep, 0>},
-    {{shift(Scan::Right), NoKeyCode}, nudge<NudgeStep, 0>},
-    {{shift(Scan::Up), NoKeyCode}, nudge<0, NudgeStep>},
-    {{shift(Scan::Down), NoKeyCode}, nudge<0, -NudgeStep>},
-    {{ext(Scan::CtrlLeft), NoKeyCode}, nudge<-LongNudgeStep, 0>},
-    {{ext(Scan::CtrlRight), NoKeyCode}, nudge<LongNudgeStep, 0>},
-    {{ext(Scan::CtrlUp), NoKeyCode}, nudge<0, LongNudgeStep>},
-    {{ext(Scan::CtrlDown), NoKeyCode}, nudge<0, -LongNudgeStep>},
+    {{shift(Scan::Left), NoKeyCode}, nudge<-NudgeStep, 0>, true},
+    {{shift(Scan::Right), NoKeyCode}, nudge<NudgeStep, 0>, true},
+    {{shift(Scan::Up), NoKeyCode}, nudge<0, NudgeStep>, true},
+    {{shift(Scan::Down), NoKeyCode}, nudge<0, -NudgeStep>, true},
+    {{ext(Scan::CtrlLeft), NoKeyCode}, nudge<-LongNudgeStep, 0>, true},
+    {{ext(Scan::CtrlRight), NoKeyCode}, nudge<LongNudgeStep, 0>, true},
+    {{ext(Scan::CtrlUp), NoKeyCode}, nudge<0, LongNudgeStep>, true},
+    {{ext(Scan::CtrlDown), NoKeyCode}, nudge<0, -LongNudgeStep>, true},
     {{chr('E'), NoKeyCode},
      [](App& app) {
          return changed(editEntry(app.console, app.catalogue, app.list, app.history));
@@ -125,14 +116,15 @@ Redraw dispatchKey(App& app, int keyCode) {
     if (keyCode == NoKeyCode) {
         return {};
     }
-    if (!isNudgeKey(keyCode)) {
-        app.history.endRun();
-    }
     for (const KeyBinding& binding : KeyTable) {
         if (binding.codes[0] == keyCode || binding.codes[1] == keyCode) {
+            if (!binding.movesEntry) {
+                app.history.endRun(); // anything but a move ends a run of moves
+            }
             return binding.command(app);
         }
     }
+    app.history.endRun();
     alertBeep(app.console);
     return {};
 }
