@@ -9,10 +9,6 @@ namespace {
 
 using Action = MouseEvent::Action;
 
-KeyboardInput mouse(Action action, int row, int column, long timeMs = 0, int button = 0) {
-    return InputEvent::ofMouse(MouseEvent{action, button, row, column, 0, timeMs});
-}
-
 class Mouse : public ::testing::Test {
   protected:
     void open(int count, TerminalSize size = {25, 80}) {
@@ -28,33 +24,33 @@ class Mouse : public ::testing::Test {
 
 TEST_F(Mouse, AClickPutsTheBarOnTheRowAndADoubleClickEditsIt) {
     open(40);
-    editor.press(mouse(Action::Press, 8, 20, 1000)); // row 8: entry 7
+    editor.press(mouseReport(Action::Press, 8, 20, 1000)); // row 8: entry 7
     EXPECT_EQ(list().cursor, 7);
-    editor.press(mouse(Action::Release, 8, 20, 1010)); // does nothing
-    editor.press(mouse(Action::Press, 8, 20, 1200), keys("5\r", "99\r", "\r"));
+    editor.press(mouseReport(Action::Release, 8, 20, 1010)); // does nothing
+    editor.press(mouseReport(Action::Press, 8, 20, 1200), keys("5\r", "99\r", "\r"));
     EXPECT_EQ(list().entry(7).x, 99); // the second press within 400 ms: E on entry 7
     EXPECT_TRUE(list().modified);
-    editor.press(mouse(Action::Press, 12, 5, 5000));
-    editor.press(mouse(Action::Press, 12, 5, 6000)); // too late for a double click
+    editor.press(mouseReport(Action::Press, 12, 5, 5000));
+    editor.press(mouseReport(Action::Press, 12, 5, 6000)); // too late for a double click
     EXPECT_EQ(list().cursor, 11);
-    editor.press(mouse(Action::Press, 24, 5, 7000)); // below the window: nothing
-    editor.press(mouse(Action::Press, 8, 20, 7100, 2)); // the right button: nothing
+    editor.press(mouseReport(Action::Press, 24, 5, 7000));    // below the window: nothing
+    editor.press(mouseReport(Action::Press, 8, 20, 7100, 2)); // the right button: nothing
     EXPECT_EQ(list().cursor, 11);
     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
 }
 
 TEST_F(Mouse, TheWheelMovesThreeEntriesAndMotionDoesNothing) {
     open(40);
-    editor.press(mouse(Action::WheelDown, 5, 5));
+    editor.press(mouseReport(Action::WheelDown, 5, 5));
     EXPECT_EQ(list().cursor, 4);
     for (int i = 0; i < 7; ++i) {
-        editor.press(mouse(Action::WheelDown, 5, 5));
+        editor.press(mouseReport(Action::WheelDown, 5, 5));
     }
     EXPECT_EQ(list().cursor, 25);
     EXPECT_EQ(list().top, 6); // as 24 presses of Down would leave it
-    editor.press(mouse(Action::WheelUp, 5, 5));
+    editor.press(mouseReport(Action::WheelUp, 5, 5));
     EXPECT_EQ(list().cursor, 22);
-    editor.press(mouse(Action::Motion, 9, 9));
+    editor.press(mouseReport(Action::Motion, 9, 9));
     EXPECT_EQ(list().cursor, 22);
 }
 
@@ -68,22 +64,22 @@ TEST_F(Mouse, APlanClickGoesToTheEntryDrawnThereAndAgainToTheNextSharingIt) {
     editor.press(Key::Home);
     const int row = 1 + 1 + (22 - 1 - 40 * 22 / 256);
     const int column = 82 + 1 + 128 * 44 / 256;
-    editor.press(mouse(Action::Press, row, column, 1000));
+    editor.press(mouseReport(Action::Press, row, column, 1000));
     EXPECT_EQ(list().cursor, 2); // the bar was on entry 1, drawn there: the next one
-    editor.press(mouse(Action::Press, row, column, 3000));
+    editor.press(mouseReport(Action::Press, row, column, 3000));
     EXPECT_EQ(list().cursor, 3);
-    editor.press(mouse(Action::Press, row, column, 5000));
-    EXPECT_EQ(list().cursor, 1); // round again
-    editor.press(mouse(Action::Press, row + 3, column + 10, 7000)); // an empty cell
+    editor.press(mouseReport(Action::Press, row, column, 5000));
+    EXPECT_EQ(list().cursor, 1);                                          // round again
+    editor.press(mouseReport(Action::Press, row + 3, column + 10, 7000)); // an empty cell
     EXPECT_EQ(list().cursor, 1);
 }
 
 TEST_F(Mouse, AClickEndsTheHelpPageAndAnswersNoQuestion) {
     open(5);
-    editor.press("H", keys(mouse(Action::Press, 5, 5)));
+    editor.press("H", keys(mouseReport(Action::Press, 5, 5)));
     EXPECT_EQ(editor.row(1).substr(0, 4), " IDX");
     editor.press(Key::Del);
-    editor.press(characterKey(Key::Esc), keys(mouse(Action::Press, 23, 38), "n"));
+    editor.press(characterKey(Key::Esc), keys(mouseReport(Action::Press, 23, 38), "n"));
     EXPECT_FALSE(editor.app.loop.leaveFile);
     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
 }

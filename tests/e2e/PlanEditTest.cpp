@@ -26,10 +26,6 @@ constexpr PcKey CtrlDown = extendedKey(Scan::CtrlDown);
 
 using Action = MouseEvent::Action;
 
-KeyboardInput mouse(Action action, int row, int column, long timeMs = 0, int button = 0) {
-    return InputEvent::ofMouse(MouseEvent{action, button, row, column, 0, timeMs});
-}
-
 // The screen cell of a map place on a 128 x 25 terminal (a field of 22 rows, 44 columns).
 std::pair<int, int> cellOf(int x, int y) {
     return {1 + 1 + (22 - 1 - y * 22 / 256), 82 + 1 + x * 44 / 256};
@@ -44,7 +40,6 @@ class PlanEdit : public ::testing::Test {
         editor.app.loop.fileName = "MAP.DAT";
     }
     const MapObject& current() const { return editor.app.list.entry(editor.app.list.cursor); }
-    int alerts() const { return static_cast<int>(editor.platform.backend.tones().size()) / 2; }
 
     TempDir dir;
     EditorRun editor;
@@ -77,12 +72,12 @@ TEST_F(PlanEdit, EachKeyMovesByItsStepAndStopsAtTheBoundsWithTheAlert) {
         SCOPED_TRACE(c.name);
         open({{5, 1, 1}, c.from});
         editor.press(Down);
-        const int before = alerts();
+        const int before = editor.alerts();
         editor.press(c.key);
         EXPECT_EQ(current().x, c.x);
         EXPECT_EQ(current().y, c.y);
         EXPECT_EQ(current().code, 3);
-        EXPECT_EQ(alerts() - before, c.alert ? 1 : 0);
+        EXPECT_EQ(editor.alerts() - before, c.alert ? 1 : 0);
         const bool moved = c.x != c.from.x || c.y != c.from.y;
         EXPECT_EQ(editor.app.list.modified, moved);
         EXPECT_EQ(editor.app.history.canUndo(), moved);
@@ -95,10 +90,10 @@ TEST_F(PlanEdit, TheRowFollowsAndPlainLeftAndRightStayRefused) {
     editor.press(ShiftUp);
     EXPECT_EQ(editor.row(2).substr(0, 70),
               "   1    1  Building, Red House w/Roof        101    51    00: 03 65 33");
-    const int before = alerts();
+    const int before = editor.alerts();
     editor.press(Left);
     editor.press(Right);
-    EXPECT_EQ(alerts() - before, 2);
+    EXPECT_EQ(editor.alerts() - before, 2);
     EXPECT_EQ(current().x, 101);
 }
 
@@ -142,18 +137,18 @@ TEST_F(PlanEdit, ADragMovesTheGlyphCellByCellAndIsOneUndoStep) {
     open({{17, 128, 40}, {3, 20, 20}}, {25, 128});
     editor.press(Down);
     const auto [row, column] = cellOf(128, 40);
-    editor.press(mouse(Action::Press, row, column, 1000));
+    editor.press(mouseReport(Action::Press, row, column, 1000));
     EXPECT_EQ(editor.app.list.cursor, 1); // the press is a click: the bar comes to entry 1
-    editor.press(mouse(Action::Motion, row, column)); // its own cell: nothing yet
+    editor.press(mouseReport(Action::Motion, row, column)); // its own cell: nothing yet
     EXPECT_FALSE(editor.app.list.modified);
-    editor.press(mouse(Action::Motion, 12, 90)); // on the way
+    editor.press(mouseReport(Action::Motion, 12, 90)); // on the way
     EXPECT_EQ(editor.screen().cell(12, 90).ch, U'H');
-    editor.press(mouse(Action::Motion, 10, 95));
+    editor.press(mouseReport(Action::Motion, 10, 95));
     EXPECT_EQ(editor.screen().cell(10, 95).ch, U'H');
     EXPECT_EQ(editor.screen().cell(12, 90).ch, U' ');
     EXPECT_EQ(editor.screen().cell(row, column).ch, U' ');
     EXPECT_EQ(editor.row(2).substr(45, 9), " 72   157");
-    editor.press(mouse(Action::Release, 10, 95));
+    editor.press(mouseReport(Action::Release, 10, 95));
     EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 72, 157}));
     EXPECT_TRUE(editor.app.list.modified);
     editor.press("U");
@@ -166,20 +161,20 @@ TEST_F(PlanEdit, ADragMovesTheGlyphCellByCellAndIsOneUndoStep) {
 TEST_F(PlanEdit, EscDuringADragPutsItBackAndLeavesNothing) {
     open({{17, 128, 40}}, {25, 128});
     const auto [row, column] = cellOf(128, 40);
-    editor.press(mouse(Action::Press, row, column, 1000));
-    editor.press(mouse(Action::Motion, 10, 95));
+    editor.press(mouseReport(Action::Press, row, column, 1000));
+    editor.press(mouseReport(Action::Motion, 10, 95));
     editor.press(characterKey(Key::Esc));
     EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));
     EXPECT_EQ(editor.screen().cell(row, column).ch, U'H');
     EXPECT_FALSE(editor.app.loop.leaveFile); // the Esc was the drag's
-    editor.press(mouse(Action::Motion, 12, 90));
-    editor.press(mouse(Action::Release, 12, 90));
+    editor.press(mouseReport(Action::Motion, 12, 90));
+    editor.press(mouseReport(Action::Release, 12, 90));
     EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));
     EXPECT_FALSE(editor.app.history.canUndo());
     EXPECT_FALSE(editor.app.list.modified);
     // A key while a glyph is held lets it go where it stands, then acts.
-    editor.press(mouse(Action::Press, row, column, 5000));
-    editor.press(mouse(Action::Motion, 10, 95));
+    editor.press(mouseReport(Action::Press, row, column, 5000));
+    editor.press(mouseReport(Action::Motion, 10, 95));
     editor.press(shiftedKey(Scan::Right));
     EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 73, 157}));
     editor.press("U");
@@ -192,10 +187,10 @@ TEST_F(PlanEdit, ADragOnASharedCellTakesTheCurrentEntry) {
     open({{17, 128, 40}, {21, 128, 40}, {3, 20, 20}}, {25, 128});
     editor.press(Down);
     const auto [row, column] = cellOf(128, 40);
-    editor.press(mouse(Action::Press, row, column, 1000));
+    editor.press(mouseReport(Action::Press, row, column, 1000));
     EXPECT_EQ(editor.app.list.cursor, 1); // the click: the next entry sharing the cell
-    editor.press(mouse(Action::Motion, 10, 95));
-    editor.press(mouse(Action::Release, 10, 95));
+    editor.press(mouseReport(Action::Motion, 10, 95));
+    editor.press(mouseReport(Action::Release, 10, 95));
     EXPECT_EQ(editor.app.list.cursor, 2);
     EXPECT_EQ(editor.app.list.entry(2), (MapObject{21, 72, 157}));
     EXPECT_EQ(editor.app.list.entry(1), (MapObject{17, 128, 40}));

@@ -33,7 +33,6 @@ class Undo : public ::testing::Test {
         return {&editor.app.list.entry(1), &editor.app.list.entry(editor.app.list.count) + 1};
     }
     HeadlessBackend& backend() { return editor.platform.backend; }
-    int alerts() const { return static_cast<int>(editor.platform.backend.tones().size()) / 2; }
 
     TempDir dir;
     EditorRun editor;
@@ -112,22 +111,22 @@ TEST_F(Undo, BackToTheSavedListEscLeavesWithoutTheQuestion) {
 TEST_F(Undo, ANewChangeDropsWhatCouldBeRedoneAndEachEndAlerts) {
     open(10);
     editor.press("U");
-    EXPECT_EQ(alerts(), 1); // nothing to undo
+    EXPECT_EQ(editor.alerts(), 1); // nothing to undo
     editor.press(Del);
     editor.press(Del);
     editor.press("U");
     editor.press(Down);
     editor.press(Del); // a new change: the undone cut cannot come back
     const std::vector<MapObject> now = entries();
-    const int before = alerts();
+    const int before = editor.alerts();
     editor.press("R");
-    EXPECT_EQ(alerts(), before + 1);
+    EXPECT_EQ(editor.alerts(), before + 1);
     EXPECT_EQ(entries(), now);
     editor.press("U");
     editor.press("U");
     EXPECT_EQ(entries(), sampleEntries(10));
     editor.press("U");
-    EXPECT_EQ(alerts(), before + 2);
+    EXPECT_EQ(editor.alerts(), before + 2);
 }
 
 TEST_F(Undo, ANewFileStartsANewHistoryAndTheClipboardIsNotInIt) {
@@ -139,7 +138,7 @@ TEST_F(Undo, ANewFileStartsANewHistoryAndTheClipboardIsNotInIt) {
     ASSERT_TRUE(openMapFile(editor.app, dir.file("NEXT.DAT")));
     showLoadedList(editor.app);
     editor.press("U");
-    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(editor.alerts(), 1);
     EXPECT_EQ(editor.app.clipboard, cut);
     editor.press(Ins);
     editor.press("U");
@@ -156,9 +155,9 @@ TEST_F(Undo, AThousandStepsAreKept) {
     }
     EXPECT_EQ(entries(), sampleEntries(2));
     EXPECT_FALSE(editor.app.list.modified);
-    EXPECT_EQ(alerts(), 0);
+    EXPECT_EQ(editor.alerts(), 0);
     editor.press("U");
-    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(editor.alerts(), 1);
 }
 
 TEST_F(Undo, GoToMovesTheBarAndTheWindowByPages) {
@@ -188,7 +187,7 @@ TEST_F(Undo, FindGoesToTheNextEntryOfTheObjectWrappingRound) {
     editor.press(Del); // object 5's entries gone but none
     editor.press("F", keys(std::to_string(object5) + "\r"));
     EXPECT_EQ(status(), " Object " + std::to_string(object5) + " not found.");
-    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(editor.alerts(), 1);
 }
 
 // tests/fixtures/problems.dat holds each problem a file can hold once (gridward-map check

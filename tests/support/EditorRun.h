@@ -31,6 +31,8 @@ struct EditorRun {
 
     const TextScreen& screen() const { return platform.screen(); }
     std::string row(int number) const; // a screen row without trailing blanks
+    // Alerts sounded so far: each is two tones.
+    int alerts() const { return static_cast<int>(platform.backend.tones().size()) / 2; }
 
     HeadlessPlatform platform;
     App app;

@@ -60,6 +60,12 @@ template <class... Parts> KeyScript keys(const Parts&... parts) {
     return script;
 }
 
+// A mouse report as the terminal's reader gives it: action, button (0 left) at ROW, COLUMN.
+inline KeyboardInput mouseReport(MouseEvent::Action action, int row, int column, long timeMs = 0,
+                                 int button = 0) {
+    return InputEvent::ofMouse(MouseEvent{action, button, row, column, 0, timeMs});
+}
+
 // How a failing check shows a key: Char(61) with the character's bytes in hex, or Ext(81).
 void PrintTo(const PcKey& key, std::ostream* out);
 void PrintTo(const KeyboardInput& input, std::ostream* out);

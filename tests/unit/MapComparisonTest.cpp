@@ -1,5 +1,7 @@
 #include "catalogue/MapComparison.h"
 
+#include "support/ListOf.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -7,14 +9,6 @@
 
 namespace gridward {
 namespace {
-
-ObjectList listOf(std::initializer_list<MapObject> entries) {
-    ObjectList list;
-    for (const MapObject& entry : entries) {
-        list.entry(++list.count) = entry;
-    }
-    return list;
-}
 
 // The changes as text: "-1", "+2", ">1:3 150,84>150,90" (old entry, new entry, places).
 // Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.

@@ -3,6 +3,8 @@
 #include "support/ErrorCodePrinting.h"
 #include "support/TempDir.h"
 
+#include "support/ListOf.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,14 +20,6 @@ ObjectList numberedList(int count) {
     for (int i = 1; i <= count; ++i) {
         list.entry(i) = MapObject{static_cast<float>(1 + i % 255), static_cast<float>(i),
                                   static_cast<float>(255 - i)};
-    }
-    return list;
-}
-
-ObjectList listOf(std::initializer_list<MapObject> objects) {
-    ObjectList list;
-    for (const MapObject& object : objects) {
-        list.entry(++list.count) = object;
     }
     return list;
 }

@@ -5,20 +5,14 @@
 #include "plan/ObjectDescription.h"
 #include "plan/ObjectLook.h"
 
+#include "support/ListOf.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace gridward {
 namespace {
-
-ObjectList listOf(std::initializer_list<MapObject> entries) {
-    ObjectList list;
-    for (const MapObject& entry : entries) {
-        list.entry(++list.count) = entry;
-    }
-    return list;
-}
 
 std::string rowText(const PlanPicture& plan, int row) {
     std::string text;
