@@ -98,24 +98,11 @@ check_screens() {
     term_wait_gone
 }
 
-themes=("xterm:xterm light, black on white:" "xterm:xterm dark (-rv), white on black:-rv"
-    "urxvt:rxvt-unicode, its own colours:")
-ran=0
-for entry in "${themes[@]}"; do
-    IFS=: read -r kind theme option <<<"$entry"
-    program=$kind
-    command -v "$program" >/dev/null 2>&1 || {
-        echo "($theme skipped: $program is not installed)"
-        continue
-    }
-    theme_name="$kind${option:+$option}"
+# The screens in one terminal of each theme.
+check_theme() {
     # shellcheck disable=SC2086 # no option is no argument
-    term_start "gw-light-$ran" "$kind" $option -- sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN'"
+    term_start "gw-light-$1" "$kind" $option -- sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN'"
     check_screens
-    ran=$((ran + 1))
-done
-[ "$ran" -gt 0 ] || skip "neither xterm nor rxvt-unicode is installed"
-if [ -n "${GRIDWARD_KEEP_SHOTS:-}" ]; then
-    cp "$X_TMPDIR"/*.png "$GRIDWARD_KEEP_SHOTS"/
-fi
-echo "PASS ($checked fields on $ran themes)"
+}
+on_each_theme check_theme
+echo "PASS ($checked fields on $themes_run themes)"

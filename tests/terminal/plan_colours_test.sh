@@ -81,18 +81,10 @@ check_scheme() {
     report+="  $theme, $scheme: ground $ground, lowest object $lowest:1, current entry $(contrast "$current_bg" "$ground"):1"$'\n'
 }
 
-themes=("xterm:xterm light, black on white:" "xterm:xterm dark (-rv), white on black:-rv"
-    "urxvt:rxvt-unicode, its own colours:")
-ran=0
-for entry in "${themes[@]}"; do
-    IFS=: read -r kind theme option <<<"$entry"
-    command -v "$kind" >/dev/null 2>&1 || {
-        echo "($theme skipped: $kind is not installed)"
-        continue
-    }
-    theme_name="$kind${option:+$option}"
+# The three schemes (D) in one terminal of each theme.
+check_theme() {
     # shellcheck disable=SC2086 # no option is no argument
-    term_start "gw-plan-$ran" "$kind" $option -- sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN' ALL.DAT"
+    term_start "gw-plan-$1" "$kind" $option -- sh -c "cd '$work' && $EDITOR_TERM && exec '$GRIDWARD_BIN' ALL.DAT"
     previous=""
     for scheme in CGA EGA HGA; do
         check_scheme
@@ -100,11 +92,7 @@ for entry in "${themes[@]}"; do
     done
     x_keys Escape
     term_wait_gone
-    ran=$((ran + 1))
-done
-[ "$ran" -gt 0 ] || skip "neither xterm nor rxvt-unicode is installed"
-if [ -n "${GRIDWARD_KEEP_SHOTS:-}" ]; then
-    cp "$X_TMPDIR"/*.png "$GRIDWARD_KEEP_SHOTS"/
-fi
+}
+on_each_theme check_theme
 printf '%s' "$report"
-echo "PASS ($checked objects on $ran themes)"
+echo "PASS ($checked objects on $themes_run themes)"

@@ -16,6 +16,11 @@
 #                               polls until the first COUNT bytes of FILE read HEX
 #                               ("03 0a 14 ..."); on timeout prints what they are and fails
 #   shot FILE                   a PNG screenshot of the terminal's window
+#   on_each_theme FUNCTION      runs FUNCTION N for each installed theme of the light-theme
+#                               tests (xterm black on white, xterm -rv, rxvt-unicode's own
+#                               colours; N counts from 0), with kind, option, theme and
+#                               theme_name set; skips the test when none is installed; sets
+#                               themes_run, and keeps the screenshots in GRIDWARD_KEEP_SHOTS
 #   field_colours FILE ROW COL1 COL2
 #                               the colours of a field of cells in a screenshot: "BG FG",
 #                               the most common colour and the next one (the text), as
@@ -198,6 +203,26 @@ wait_file_bytes() {
 
 shot() {
     import -window "$TERM_WINDOW" "$1"
+}
+
+on_each_theme() {
+    local entry
+    themes_run=0
+    for entry in "xterm:xterm light, black on white:" "xterm:xterm dark (-rv), white on black:-rv" \
+        "urxvt:rxvt-unicode, its own colours:"; do
+        IFS=: read -r kind theme option <<<"$entry"
+        command -v "$kind" >/dev/null 2>&1 || {
+            echo "($theme skipped: $kind is not installed)"
+            continue
+        }
+        theme_name="$kind${option:+$option}"
+        "$1" "$themes_run"
+        themes_run=$((themes_run + 1))
+    done
+    [ "$themes_run" -gt 0 ] || skip "neither xterm nor rxvt-unicode is installed"
+    if [ -n "${GRIDWARD_KEEP_SHOTS:-}" ]; then
+        cp "$X_TMPDIR"/*.png "$GRIDWARD_KEEP_SHOTS"/
+    fi
 }
 
 # The size of one cell in pixels, from the window's size: "WIDTH HEIGHT".
