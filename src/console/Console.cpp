@@ -257,6 +257,16 @@ void Console::setColour(ColourRole role) {
     setColour(colours.fg, colours.bg);
 }
 
+void Console::putCells(int row, int col, std::string_view text, ColourRole role, int lastCol) {
+    const PcColours colours = coloursOf(role);
+    for (std::size_t i = 0; i < text.size() && col + int(i) <= lastCol; ++i) {
+        screen_.putCell(row, col + int(i),
+                        Cell{char32_t(static_cast<unsigned char>(text[i])),
+                             static_cast<std::uint8_t>(colours.fg),
+                             static_cast<std::uint8_t>(colours.bg)});
+    }
+}
+
 void Console::putText(std::string_view text) {
     screen_.putText(text);
 }

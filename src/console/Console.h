@@ -71,6 +71,9 @@ class Console {
     // The side area is blank until a screen draws it with putCell, after a clearScreen and
     // after a resize (see waitKeyOrResize).
     void putCell(int row, int col, const Cell& cell) { screen_.putCell(row, col, cell); }
+    // ASCII text cell by cell from row, col in the colours of a role, up to lastCol: for the
+    // side area, which the text operations do not reach.
+    void putCells(int row, int col, std::string_view text, ColourRole role, int lastCol);
 
     bool inputClosed() const { return closed_; } // the run must end: no more keys will come
     void flush();                                // shows the model now (at the end of the run)

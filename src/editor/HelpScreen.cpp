@@ -20,7 +20,6 @@ ListChange showHelp(Console& console) {
     console.setColour(ColourRole::Normal);
     const TerminalSize size = console.terminalSize();
     if (size.columns >= HelpSideMinColumns && size.rows >= TextRows) {
-        const PcColours colours = coloursOf(ColourRole::HelpText);
         // A block as the page is, each line one column in and padded to the longest.
         std::size_t width = 0;
         for (const std::string_view line : HelpSideText) {
@@ -33,13 +32,7 @@ ListChange showHelp(Console& console) {
             std::string padded(1, ' ');
             padded.append(line);
             const std::string text = fittedText(padded, static_cast<int>(width));
-            int column = HelpSideColumn;
-            for (const char ch : text) {
-                console.putCell(row, column++,
-                                Cell{static_cast<char32_t>(ch),
-                                     static_cast<std::uint8_t>(colours.fg),
-                                     static_cast<std::uint8_t>(colours.bg)});
-            }
+            console.putCells(row, HelpSideColumn, text, ColourRole::HelpText, size.columns);
             ++row;
         }
     }

@@ -1,5 +1,6 @@
 #include "editor/PlanLegend.h"
 
+#include "base/FieldTemplate.h"
 #include "base/Rounding.h"
 #include "catalogue/Catalogue.h"
 #include "console/ColourRole.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,21 +64,10 @@ std::vector<LegendItem> legendItems(const ObjectList& list, const LookTable& loo
     return items;
 }
 
-// A value as the list would have it: whole, or with its fraction.
+// A value as the list shows it: a whole number.
 std::string valueText(float value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e6f) {
-        return std::to_string(long(value));
-    }
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    return text;
-}
-
-void putText(Console& console, int row, int column, std::string_view text, int lastColumn) {
-    for (std::size_t i = 0; i < text.size() && column + int(i) <= lastColumn; ++i) {
-        console.putCell(row, column + int(i),
-                        Cell{char32_t(static_cast<unsigned char>(text[i])), 7, 0});
-    }
+    const std::string field = formatWithTemplate("###", {double(value)});
+    return field.substr(std::min(field.find_first_not_of(' '), field.size()));
 }
 
 } // namespace
@@ -115,7 +104,7 @@ void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalo
         }
     }
     line += "  X " + valueText(current.x) + "  Y " + valueText(current.y);
-    putText(console, LegendTop, 1, line, ScreenColumns - 1);
+    console.putCells(LegendTop, 1, line, ColourRole::Normal, ScreenColumns - 1);
 
     const std::vector<LegendItem> items = legendItems(list, looks);
     const int rows = legendItemRows(size);
@@ -125,7 +114,8 @@ void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalo
         const LegendItem& item = items[i];
         console.putCell(row, column,
                         Cell{char32_t(item.look.glyph), item.look.fg, std::uint8_t(ExactColour)});
-        putText(console, row, column + 2, item.words, column + LegendItemWidth - 2);
+        console.putCells(row, column + 2, item.words, ColourRole::Normal,
+                         column + LegendItemWidth - 2);
     }
 }
 
