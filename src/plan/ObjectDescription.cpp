@@ -199,8 +199,8 @@ std::string_view kindName(ObjectKind kind) {
 }
 
 std::string_view colourWord(ColourName colour) {
-    constexpr std::array<std::string_view, static_cast<std::size_t>(ColourName::Black) + 1>
-        Words = {"red", "blue", "dark blue", "green", "white", "grey", "black"};
+    constexpr std::array<std::string_view, static_cast<std::size_t>(ColourName::Black) + 1> Words =
+        {"red", "blue", "dark blue", "green", "white", "grey", "black"};
     return Words[static_cast<std::size_t>(colour)];
 }
 

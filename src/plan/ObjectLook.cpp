@@ -59,16 +59,20 @@ char glyphOf(const ObjectDescription& read) {
     return '?';
 }
 
-} // namespace
-
-ObjectLook lookOfDescription(std::string_view description) {
-    const ObjectDescription read = readDescription(description);
+// The look of a description already read.
+ObjectLook lookOf(const ObjectDescription& read) {
     ObjectLook look;
     look.glyph = glyphOf(read);
     if (!read.colours.empty()) {
         look.fg = pcColourOf(read.colours[0]);
     }
     return look;
+}
+
+} // namespace
+
+ObjectLook lookOfDescription(std::string_view description) {
+    return lookOf(readDescription(description));
 }
 
 const std::optional<CodeLook>& LookTable::of(float code) const {
@@ -81,7 +85,7 @@ LookTable lookTableOf(const ObjectCatalogue& catalogue) {
         const std::string_view description = descriptionOf(catalogue, float(code));
         const ObjectDescription read = readDescription(description);
         CodeLook& entry = table.codes[std::size_t(code)].emplace();
-        entry.look = lookOfDescription(description);
+        entry.look = lookOf(read);
         entry.kind = read.kind;
         if (!read.colours.empty()) {
             entry.colour = read.colours.front();

@@ -114,16 +114,15 @@ PlanPicture drawPlan(const ObjectList& list, const LookTable& looks, int fieldCo
     const auto drawEntry = [&](int i, bool current) {
         const MapObject& object = list.entry(i);
         const std::optional<CodeLook>& code = looks.of(object.code);
-        const std::optional<ObjectLook> look =
-            code ? std::optional<ObjectLook>(code->look) : std::nullopt;
-        if (!look) {
+        if (!code) {
             return;
         }
+        const ObjectLook& look = code->look;
         const FieldCell cell = fieldCellOf(object, picture.fieldRows, picture.fieldColumns);
         // The current entry is the one light cell, in the cursor bar's colours as themselves
         // (on a light theme the bar's reverse video would be black, the field's colour).
         constexpr PcColours Bar = coloursOf(ColourRole::CursorBar);
-        auto fg = static_cast<std::uint8_t>(current ? Bar.fg : look->fg);
+        auto fg = static_cast<std::uint8_t>(current ? Bar.fg : look.fg);
         const auto bg = static_cast<std::uint8_t>(current ? Ground + Bar.bg : Ground);
         if (i > FileEntryLimit) {
             fg = static_cast<std::uint8_t>(fg | Blinking);
@@ -131,7 +130,7 @@ PlanPicture drawPlan(const ObjectList& list, const LookTable& looks, int fieldCo
         if (std::size_t(i) < changed.size() && changed[std::size_t(i)]) {
             fg = static_cast<std::uint8_t>(fg | Underlined);
         }
-        canvas.put(cell.row + 2, cell.column + 2, char32_t(look->glyph), fg, bg);
+        canvas.put(cell.row + 2, cell.column + 2, char32_t(look.glyph), fg, bg);
     };
     // From the last entry up, so that the lower entry number wins a shared cell.
     for (int i = std::min(list.count, ListCapacity); i >= 1; --i) {
