@@ -26,6 +26,10 @@ struct PcColours {
     int bg;
 };
 
+// Added to a foreground: the text blinks, or is underlined.
+inline constexpr int Blinking = 16;
+inline constexpr int Underlined = 32;
+
 // Added to a background, it asks for that colour as itself, with its foreground: never the
 // terminal's own colours, which stand for 7 on 0 elsewhere. For a field that must look the
 // same on every theme, such as the plan's black ground.

@@ -13,8 +13,6 @@ namespace gridward {
 namespace {
 
 constexpr int MapValues = 256; // a coordinate is a byte
-constexpr std::uint8_t Blinking = 16;
-constexpr std::uint8_t Underlined = 32;
 constexpr Cell FrameCell{U' ', 7, 0};
 // The field is black on every theme, as the game's screen is: the objects' colours are the
 // ones seen on black, and on a light theme the terminal's own background would hide them.

@@ -45,8 +45,8 @@ Look CursesBackend::State::lookOf(const Cell& cell) const {
     const int bg = cell.bg & 7;
     const bool exact = cell.bg >= ExactColour;
     Look look;
-    look.blink = (cell.fg & 16) != 0;
-    look.underline = (cell.fg & 32) != 0;
+    look.blink = (cell.fg & Blinking) != 0;
+    look.underline = (cell.fg & Underlined) != 0;
     constexpr PcColours Normal = coloursOf(ColourRole::Normal);
     if (!colour) {
         // Every bar still stands out: black text on a coloured ground, and the error line,

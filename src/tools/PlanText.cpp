@@ -1,6 +1,7 @@
 #include "tools/PlanText.h"
 
 #include "base/Utf8.h"
+#include "console/ColourRole.h"
 
 #include <algorithm>
 #include <array>
@@ -23,10 +24,10 @@ std::string escapeFor(const Cell& cell) {
     }
     const int fg = cell.fg & 15;
     std::string out = "\x1b[0;";
-    if ((cell.fg & 16) != 0) {
+    if ((cell.fg & Blinking) != 0) {
         out += "5;";
     }
-    if ((cell.fg & 32) != 0) {
+    if ((cell.fg & Underlined) != 0) {
         out += "4;";
     }
     if (fg == Normal.fg + 8 && cell.bg == Normal.bg) {

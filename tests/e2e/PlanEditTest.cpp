@@ -1,4 +1,5 @@
 // Moving objects on the plan: Shift+arrows and Ctrl+arrows.
+#include "console/ColourRole.h"
 #include "console/Keys.h"
 #include "support/EditorRun.h"
 
@@ -200,7 +201,6 @@ TEST_F(PlanEdit, ADragOnASharedCellTakesTheCurrentEntry) {
 // paste; a cut moves the entries behind it up, which changes none of them.
 TEST_F(PlanEdit, ChangedObjectsAreUnderlinedUntilSavedOrUndone) {
     open({{3, 20, 20}, {17, 128, 40}, {21, 200, 200}}, {25, 128});
-    constexpr int Underlined = 32;
     const auto underlined = [&](int x, int y) {
         const auto [row, column] = cellOf(x, y);
         return (editor.screen().cell(row, column).fg & Underlined) != 0;
