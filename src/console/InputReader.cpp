@@ -30,6 +30,10 @@ std::optional<InputEvent> InputReader::next() {
             if (decoded.status != DecodedKey::Status::Event) {
                 return std::nullopt;
             }
+            InputEvent event;
+            if (decoded.kind == InputKind::Report && !decoded.overlong) {
+                event.text = input_.substr(0, decoded.used); // a reply is read by what it says
+            }
             input_.erase(0, decoded.used);
             inputComplete_ = false;
             if (decoded.overlong) {
@@ -48,7 +52,6 @@ std::optional<InputEvent> InputReader::next() {
             case DecodedKey::Opens::Nothing:
                 break;
             }
-            InputEvent event;
             event.kind = decoded.kind;
             event.key = decoded.key;
             event.mouse = decoded.mouse;

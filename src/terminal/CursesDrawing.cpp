@@ -145,6 +145,8 @@ void CursesBackend::State::render(const TextScreen& model) {
     }
     if (!shownValid) {
         erase();
+    } else {
+        scrollAhead(model);
     }
     // Only cells that changed since the last update are touched, each run of them in one call
     // that stores the cells as they are (no wrapping, no cursor to move). After the erase of a

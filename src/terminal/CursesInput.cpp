@@ -119,7 +119,7 @@ InputEvent CursesBackend::State::nextKey(bool block, bool readyOnly) {
             continue;
         }
         if (std::optional<InputEvent> event = reader.next()) {
-            if (tooSmall) {
+            if (takeMarginReply(*event) || tooSmall) {
                 continue; // nothing is done blind
             }
             if (event->isMouse()) {

@@ -250,6 +250,8 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     state->pasteOff = pasteMode(false);
     writeAll(STDOUT_FILENO, normalCharset + keyModes(true) + state->pasteOn);
     state->modesOn = true;
+    state->linuxConsole = termName.starts_with("linux");
+    state->askForMargins();
     if (options.mouse) {
         state->mouseOn = mouseMode(true);
         state->mouseOff = mouseMode(false);
@@ -275,7 +277,6 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
                     COLOR_PAIR(state->pairFor(COLOR_WHITE, COLOR_BLACK)));
         }
     }
-    state->linuxConsole = termName.starts_with("linux");
     addTerminfoKeys(state->reader.decoder());
     state->printer.setInterruption(state->interruption());
     state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);

@@ -6,6 +6,7 @@
 #include "console/InputReader.h"
 #include "console/TextScreen.h"
 #include "console/ToneClock.h"
+#include "terminal/BlockScroll.h"
 #include "terminal/CursesBackend.h"
 #include "terminal/CursesSignals.h"
 #include "terminal/Interruption.h"
@@ -99,7 +100,9 @@ struct CursesBackend::State {
     std::string pasteOff;
     std::string mouseOn; // mouse reporting mode strings, empty when not used
     std::string mouseOff;
-    bool mouseActive = false; // mouse reporting is on (not while the terminal is too small)
+    bool mouseActive = false;  // mouse reporting is on (not while the terminal is too small)
+    bool marginsAsked = false; // the terminal was asked whether it has left and right margins
+    bool hasMargins = false;   // it said it has them: a scroll can keep to some columns
     bool closed = false;
     int stopSignal = 0;
 
@@ -149,6 +152,15 @@ struct CursesBackend::State {
     void redrawAll();
     void drawSizeNotice();
     std::string normalScreenBytes(const TextScreen& model) const;
+
+    // Scrolling ahead of an update (CursesScroll.cpp).
+    void askForMargins();
+    bool takeMarginReply(const InputEvent& event); // true: the event was the terminal's answer
+    // Where rows of the model have moved since the last update, they are scrolled on the
+    // terminal first, when that costs less than drawing them again.
+    void scrollAhead(const TextScreen& model);
+    std::string scrollBytes(const BlockScroll& scroll, bool margins) const;
+    void scrollCursesCells(const BlockScroll& scroll);
     void appendLook(std::string& out, const Look& look) const;
 
     // Input (CursesInput.cpp).

@@ -125,7 +125,11 @@ TEST(InputReader, EachStringATerminalSendsIsOneEvent) {
     for (const Case& c : cases) {
         const std::vector<InputEvent> events = readAll({c.bytes + "z"});
         ASSERT_EQ(events.size(), 2u) << c.name;
-        EXPECT_EQ(events[0], c.event) << c.name;
+        InputEvent expected = c.event;
+        if (expected.kind == InputKind::Report) {
+            expected.text = c.bytes; // a reply comes with what it says
+        }
+        EXPECT_EQ(events[0], expected) << c.name;
         EXPECT_EQ(events[1], key(characterKey('z'))) << c.name;
     }
 }
@@ -217,7 +221,9 @@ TEST(InputReader, AMouseReportCutShortWaitsAndIsNeverKeys) {
     reader.feed("y5");
     EXPECT_EQ(reader.next(), mouse(Action::Press, 0, 89, 21));
     // Broken off after two bytes: one report, and the bytes are not keys.
-    EXPECT_EQ(readAll({"\x1b[M y"}), std::vector<InputEvent>{Report});
+    InputEvent cut = Report;
+    cut.text = "\x1b[M y";
+    EXPECT_EQ(readAll({"\x1b[M y"}), std::vector<InputEvent>{cut});
 }
 
 } // namespace

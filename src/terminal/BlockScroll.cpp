@@ -1,0 +1,115 @@
+#include "terminal/BlockScroll.h"
+
+#include "console/ColourRole.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace gridward {
+
+namespace {
+
+constexpr int MinScrollRows = 3;         // fewer rows are as cheap to draw again as to scroll
+constexpr int MaxScrollLines = TextRows; // the text screen scrolls by at most its rows
+// Bytes, about, of drawing: a cursor move, a change of colours, and a gap between changed
+// cells short enough to be drawn over rather than moved across.
+constexpr int CursorMoveCost = 8;
+constexpr int ColourChangeCost = 10;
+constexpr int GapJoined = 4;
+
+bool sameCells(const TextScreen& a, int rowA, const TextScreen& b, int rowB, int width) {
+    const Cell* first = &a.cell(rowA, 1);
+    return std::equal(first, first + width, &b.cell(rowB, 1));
+}
+
+// The cell the terminal holds at row, col after the scroll.
+const Cell& cellAfter(const TextScreen& shown, const BlockScroll& scroll, int row, int col) {
+    static const Cell Blank{};
+    if (row < scroll.top || row > scroll.bottom || col > scroll.width) {
+        return shown.cell(row, col);
+    }
+    const int from = row + scroll.lines;
+    return from >= scroll.top && from <= scroll.bottom ? shown.cell(from, col) : Blank;
+}
+
+} // namespace
+
+std::optional<BlockScroll> findBlockScroll(const TextScreen& shown, const TextScreen& wanted,
+                                           int width) {
+    const int rows = std::min(shown.rows(), wanted.rows());
+    width = std::min({width, shown.columns(), wanted.columns()});
+    if (width < 1) {
+        return std::nullopt;
+    }
+    std::optional<BlockScroll> best;
+    int bestRun = MinScrollRows - 1;
+    for (int distance = 1; distance < std::min(rows, MaxScrollLines + 1); ++distance) {
+        for (const int lines : {distance, -distance}) {
+            // Rows of wanted that shown holds lines further down (up when negative).
+            int run = 0;
+            int moved = 0; // rows of the run that scrolling changes at all
+            for (int row = 1; row <= rows + 1; ++row) {
+                const int from = row + lines;
+                const bool match = row <= rows && from >= 1 && from <= rows &&
+                                   sameCells(wanted, row, shown, from, width);
+                if (match) {
+                    ++run;
+                    moved += sameCells(wanted, row, shown, row, width) ? 0 : 1;
+                    continue;
+                }
+                if (run > bestRun && moved > 0) {
+                    bestRun = run;
+                    const int last = row - 1;
+                    const int first = last - run + 1;
+                    best = lines > 0 ? BlockScroll{first, last + lines, lines, width}
+                                     : BlockScroll{first + lines, last, lines, width};
+                }
+                run = 0;
+                moved = 0;
+            }
+        }
+        if (bestRun >= rows - distance - 1) {
+            break; // no longer run is possible at a greater distance
+        }
+    }
+    return best;
+}
+
+int costLeftToDraw(const TextScreen& shown, const TextScreen& wanted,
+                   const std::optional<BlockScroll>& scroll, int top, int bottom) {
+    const int columns = std::min(shown.columns(), wanted.columns());
+    int cost = 0;
+    Cell look{}; // the colours last drawn in
+    for (int row = top; row <= bottom; ++row) {
+        int lastDrawn = -GapJoined - 1; // the column last drawn in this row
+        for (int col = 1; col <= columns; ++col) {
+            const Cell& now = scroll ? cellAfter(shown, *scroll, row, col) : shown.cell(row, col);
+            const Cell& cell = wanted.cell(row, col);
+            if (now == cell) {
+                continue;
+            }
+            const int gap = col - lastDrawn - 1;
+            cost += 1 + (gap <= GapJoined ? gap : CursorMoveCost);
+            if (cell.fg != look.fg || cell.bg != look.bg) {
+                // Blinking or underlining given up takes every attribute back to normal.
+                const bool reset = ((cell.fg ^ look.fg) & (Blinking | Underlined) & look.fg) != 0;
+                cost += ColourChangeCost + (reset ? ColourChangeCost : 0);
+                look = cell;
+            }
+            lastDrawn = col;
+        }
+    }
+    return cost;
+}
+
+TextScreen scrolledScreen(const TextScreen& shown, const BlockScroll& scroll) {
+    TextScreen after = shown;
+    for (int row = scroll.top; row <= scroll.bottom; ++row) {
+        for (int col = 1; col <= std::min(scroll.width, shown.columns()); ++col) {
+            after.putCell(row, col, cellAfter(shown, scroll, row, col));
+        }
+    }
+    return after;
+}
+
+} // namespace gridward
