@@ -21,6 +21,15 @@ namespace {
 
 constexpr std::size_t ReadChunk = 65536;
 
+// The terminal's answers to whether it has left and right margins (mode 69) left out.
+void dropMarginReplies(std::string& replies) {
+    constexpr std::string_view Start = "\x1b[?69;";
+    for (std::size_t at = replies.find(Start); at != std::string::npos; at = replies.find(Start)) {
+        const std::size_t end = replies.find("$y", at);
+        replies.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+    }
+}
+
 [[noreturn]] void execChild(const SpawnRequest& request) {
     setenv("TERM", "xterm-256color", 1);
     // One locale for every program measured, so all of them send the same kind of text.
@@ -48,8 +57,9 @@ double secondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
 }
 
 PtySession::PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started,
-                       TerminalSize size)
-    : pty_(std::move(pty)), pid_(pid), started_(started), terminal_(size) {}
+                       TerminalSize size, bool answersMargins)
+    : pty_(std::move(pty)), pid_(pid), started_(started), terminal_(size),
+      answersMargins_(answersMargins) {}
 
 std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::string& error,
                                               bool& noPty) {
@@ -85,7 +95,8 @@ std::unique_ptr<PtySession> PtySession::spawn(const SpawnRequest& request, std::
     }
     pty->closeSlave();
     fcntl(pty->master(), F_SETFL, fcntl(pty->master(), F_GETFL) | O_NONBLOCK);
-    return std::make_unique<PtySession>(std::move(*pty), pid, started, request.size);
+    return std::make_unique<PtySession>(std::move(*pty), pid, started, request.size,
+                                        request.answersMargins);
 }
 
 PtySession::~PtySession() {
@@ -141,7 +152,10 @@ bool PtySession::readOnce(int timeoutMs, std::size_t& bytes, BenchClock::time_po
     if (capture_ != nullptr) {
         capture_->append(buffer, std::size_t(n));
     }
-    const std::string replies = terminal_.takeOutput();
+    std::string replies = terminal_.takeOutput();
+    if (!answersMargins_) {
+        dropMarginReplies(replies);
+    }
     if (!replies.empty()) {
         send(replies);
     }

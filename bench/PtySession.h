@@ -21,6 +21,7 @@ struct SpawnRequest {
     std::vector<std::string> args; // after the program name
     std::string directory;         // working directory of the child
     TerminalSize size;             // of the pseudo-terminal
+    bool answersMargins = true; // false: the terminal keeps quiet when asked for margins, as tmux
 };
 
 // What arrived from the program between two points of the session.
@@ -39,7 +40,8 @@ class PtySession {
     // set) or the program cannot be started.
     static std::unique_ptr<PtySession> spawn(const SpawnRequest& request, std::string& error,
                                              bool& noPty);
-    PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started, TerminalSize size);
+    PtySession(PseudoTerminal pty, pid_t pid, BenchClock::time_point started, TerminalSize size,
+               bool answersMargins = true);
     ~PtySession(); // ends the program if it still runs
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -88,6 +90,7 @@ class PtySession {
     VtermTerminal terminal_;
     std::size_t totalBytes_ = 0;
     std::string* capture_ = nullptr;
+    bool answersMargins_ = true;
 };
 
 double secondsBetween(BenchClock::time_point from, BenchClock::time_point to);

@@ -176,6 +176,7 @@ struct Subject {
     bool answersYes = false;              // gridward asks before leaving a modified list
     std::vector<TextScreen> modelScreens; // gridward: the screen at each wait for a key
     TerminalSize size{};                  // of its pseudo-terminal
+    bool answersMargins = true;           // its terminal says it has left and right margins
 };
 
 // The program started in the pseudo-terminal on its file, written afresh in directory.
@@ -187,7 +188,11 @@ std::unique_ptr<PtySession> startSubject(const Subject& subject, const BenchDire
         error = "cannot make the file in a temporary directory";
         return nullptr;
     }
-    return PtySession::spawn({subject.program, {subject.fileName}, directory.path(), subject.size},
+    return PtySession::spawn({subject.program,
+                              {subject.fileName},
+                              directory.path(),
+                              subject.size,
+                              subject.answersMargins},
                              error, noPty);
 }
 
@@ -512,9 +517,11 @@ int countMismatches(const Measured& m) {
 }
 
 void printKeyTable(const Measured& ours, const Floor& floor) {
-    std::printf("\ngridward at %d x %d, %d-entry map: bytes and response per key (medians over "
+    std::printf("\ngridward at %d x %d%s, %d-entry map: bytes and response per key (medians over "
                 "all keys of %zu runs)\n",
-                ours.subject.size.columns, ours.subject.size.rows, MapRecords, ours.runs.size());
+                ours.subject.size.columns, ours.subject.size.rows,
+                ours.subject.answersMargins ? "" : " without margins", MapRecords,
+                ours.runs.size());
     std::printf("%-28s %4s %9s %7s %7s %6s %9s %9s %9s\n", "step", "keys", "bytes/key", "cells",
                 "floor", "ratio", "step sum", "floor sum", "resp ms");
     for (std::size_t s = 0; s < ours.subject.steps.size(); ++s) {
@@ -654,6 +661,33 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
             withinFloor("PgDn bytes within 1.25x of the floor" + at, widths[w], floors[w], {5}));
         targets.push_back(withinFloor("move on the plan bytes within 1.25x of the floor" + at,
                                       widths[w], floors[w], {14, 15}));
+    }
+    // A scroll of the window with the plan beside it: within margins about what it is at 80
+    // columns, where curses scrolls whole rows; without them never more than its floor.
+    const std::vector<std::size_t> scrolls{1, 3};
+    const double scrollAt80 = medianBytes(samplesOf(ours.runs, scrolls));
+    for (std::size_t w = 1; w < widths.size(); ++w) {
+        const Measured& m = widths[w];
+        const std::string at = std::to_string(m.subject.size.columns) + " columns";
+        const double bytes = medianBytes(samplesOf(m.runs, scrolls));
+        if (m.subject.answersMargins) {
+            targets.push_back({"window scroll at most 1.15x the 80-column one, " + at,
+                               figure(bytes, 0) + " / " + figure(scrollAt80, 0) + " = " +
+                                   ratio(bytes, scrollAt80),
+                               bytes <= 1.15 * scrollAt80});
+        } else {
+            std::vector<double> least;
+            for (const std::size_t step : scrolls) {
+                for (const ScreenChange& c : floors[w].steps[step]) {
+                    least.push_back(c.bytes);
+                }
+            }
+            const double floorBytes = median(least);
+            targets.push_back({"window scroll at most its floor, " + at + ", no margins",
+                               figure(bytes, 0) + " / " + figure(floorBytes, 0) + " = " +
+                                   ratio(bytes, floorBytes),
+                               bytes <= floorBytes});
+        }
     }
     {
         // U and R send no more than the edit they take back or make again: all of its keys.
@@ -960,6 +994,18 @@ int run(const Options& options) {
         floors.push_back(floorOf(m.subject.modelScreens, steps));
         widths.push_back(std::move(m));
     }
+    // The first width with the plan again, on a terminal that does not say it has left and
+    // right margins (as tmux): its scrolls take whole rows or draw the rows again.
+    for (std::size_t w = 0; w < widths.size(); ++w) {
+        if (widths[w].subject.size.columns > ScreenColumns) {
+            Measured m = widths[w];
+            m.subject.name += " nm";
+            m.subject.answersMargins = false;
+            floors.push_back(floors[w]);
+            widths.push_back(std::move(m));
+            break;
+        }
+    }
     Measured& ours = widths.front();
 
     std::vector<Measured> others;
@@ -1073,7 +1119,8 @@ int run(const Options& options) {
     if (options.stormKeys > 0) {
         measureStorms(options, ours.subject, measured, modelDirectory.path());
     }
-    return 0;
+    // A screen that differs from the model fails the run: the smoke test checks the screens.
+    return mismatches == 0 ? 0 : 1;
 }
 
 } // namespace

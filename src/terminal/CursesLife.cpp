@@ -187,6 +187,7 @@ ErrorCode CursesBackend::State::runInterpreter(const TextScreen& model) {
 
 void CursesBackend::State::end() {
     if (screen != nullptr) {
+        awaitMarginReply();
         leaveTerminal(pitchChanged ? "\x1b[10]\x1b[11]" : ""); // the console's own bell again
         delscreen(screen);
         screen = nullptr;

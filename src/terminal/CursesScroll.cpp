@@ -10,6 +10,7 @@
 #include "terminal/CursesTerminfo.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ constexpr int RowScrollCost = 24;
 // "CSI ? 69 ; Ps $ y". Ps 2: the mode is there and off.
 constexpr std::string_view MarginReplyStart = "\x1b[?69;";
 constexpr std::string_view MarginReplyEnd = "$y";
+constexpr std::chrono::milliseconds MarginReplyWait{100}; // a slow link's round trip
 
 std::string decimal(int value) {
     return std::to_string(value);
@@ -52,34 +54,51 @@ bool CursesBackend::State::takeMarginReply(const InputEvent& event) {
     const std::string_view value = text.substr(
         MarginReplyStart.size(), text.size() - MarginReplyStart.size() - MarginReplyEnd.size());
     hasMargins = marginsAsked && value == "2";
+    marginsAnswered = true;
     return true;
 }
 
+void CursesBackend::State::awaitMarginReply() {
+    const auto deadline = std::chrono::steady_clock::now() + MarginReplyWait;
+    while (marginsAsked && !marginsAnswered && !signals.stopSignal()) {
+        if (std::optional<InputEvent> event = reader.next()) {
+            takeMarginReply(*event); // the rest, typed after the last key read, is dropped
+            continue;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || waitForInput(static_cast<int>(left.count())) == Wait::Closed) {
+            return;
+        }
+    }
+}
+
 // What the terminal is sent to scroll: the region, the margins when only some columns move,
-// the scroll, and everything given back, the cursor where curses left it.
+// the scroll, and everything given back, the cursor where curses left it. Within margins the
+// terminal is one that answered for them, of the VT420's kind: its short forms are used.
 std::string CursesBackend::State::scrollBytes(const BlockScroll& scroll, bool margins) const {
     std::string out;
     if (margins) {
-        out += "\x1b[?69h\x1b[1;" + decimal(scroll.width) + "s";
+        out += "\x1b[?69h\x1b[;" + decimal(scroll.width) + "s";
     }
     appendParameterised(out, "csr", scroll.top - 1, scroll.bottom - 1);
     const int count = std::abs(scroll.lines);
     const bool up = scroll.lines > 0;
-    const char* many = up ? "indn" : "rin";
     if (margins) {
-        appendParameterised(out, "cup", scroll.top - 1, 0);
-        out += "\x1b[" + decimal(count) + (up ? "S" : "T");
-        out += "\x1b[s\x1b[?69l"; // the margins back to the whole width, the mode off
-    } else if (capability(many) != nullptr) {
-        appendParameterised(out, "cup", up ? scroll.bottom - 1 : scroll.top - 1, 0);
-        appendParameterised(out, many, count);
+        // The scroll moves the region whatever the cursor's row.
+        out += "\x1b[" + (count == 1 ? std::string() : decimal(count)) + (up ? "S" : "T");
+        out += "\x1b[s\x1b[?69l\x1b[r"; // the margins and the region back to the whole screen
     } else {
         appendParameterised(out, "cup", up ? scroll.bottom - 1 : scroll.top - 1, 0);
-        for (int i = 0; i < count; ++i) {
-            appendCapability(out, up ? "ind" : "ri");
+        if (capability(up ? "indn" : "rin") != nullptr) {
+            appendParameterised(out, up ? "indn" : "rin", count);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                appendCapability(out, up ? "ind" : "ri");
+            }
         }
+        appendParameterised(out, "csr", 0, LINES - 1);
     }
-    appendParameterised(out, "csr", 0, LINES - 1);
     int row = 0;
     int col = 0;
     getyx(curscr, row, col);

@@ -103,6 +103,7 @@ struct CursesBackend::State {
     bool mouseActive = false;  // mouse reporting is on (not while the terminal is too small)
     bool marginsAsked = false; // the terminal was asked whether it has left and right margins
     bool hasMargins = false;   // it said it has them: a scroll can keep to some columns
+    bool marginsAnswered = false;
     bool closed = false;
     int stopSignal = 0;
 
@@ -156,6 +157,9 @@ struct CursesBackend::State {
     // Scrolling ahead of an update (CursesScroll.cpp).
     void askForMargins();
     bool takeMarginReply(const InputEvent& event); // true: the event was the terminal's answer
+    // An answer still to come is waited for a moment at the end, so that it never reaches
+    // the shell as typed text.
+    void awaitMarginReply();
     // Where rows of the model have moved since the last update, they are scrolled on the
     // terminal first, when that costs less than drawing them again.
     void scrollAhead(const TextScreen& model);

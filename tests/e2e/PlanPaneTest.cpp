@@ -129,6 +129,19 @@ TEST_F(PlanPane, TheBarWinsTheCellItSharesInTheSchemeColours) {
     EXPECT_EQ(show().cell(row, col), (Cell{U'|', 12, ExactColour}));
 }
 
+// The screens that the terminal tests check after the list has scrolled beside the plan.
+TEST_F(PlanPane, TheListScrollsBesideThePlanThatStays) {
+    openAirfield(Wide);
+    for (int i = 0; i < 22; ++i) {
+        editor.press(Down); // the bar to entry 23: the window two entries down
+    }
+    EXPECT_TRUE(matchesGoldenScreen(show(), "plan-128x25-scrolled-down"));
+    for (int i = 0; i < 20; ++i) {
+        editor.press(Up); // the bar to entry 3: the window one entry back up
+    }
+    EXPECT_TRUE(matchesGoldenScreen(show(), "plan-128x25-scrolled-up"));
+}
+
 TEST_F(PlanPane, EntriesBeyondTheFileBlinkAtEveryLargeSize) {
     openAirfield(Wide);
     entriesBeyondTheFile();
