@@ -1026,7 +1026,8 @@ int run(const Options& options) {
     std::string sizes;
     for (const Measured& m : widths) {
         sizes += (sizes.empty() ? "" : ", ") + std::to_string(m.subject.size.columns) + " x " +
-                 std::to_string(m.subject.size.rows);
+                 std::to_string(m.subject.size.rows) +
+                 (m.subject.answersMargins ? "" : " without margins");
     }
     std::printf("gridward_termbench: %d runs, %s pseudo-terminal (the others %d x %d), "
                 "TERM=xterm-256color, idle period %.1f s\n",

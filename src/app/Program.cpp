@@ -89,8 +89,9 @@ void drawAfterCommand(App& app, const Redraw& redraw) {
     if (redraw.list != ListChange::Nothing) {
         moveCursorBar(app, app.list.top, app.list.cursor);
     }
-    // The plan follows every change, and the terminal's size whatever a command waited on.
-    drawListPlan(app);
+    // The plan follows every change, and the terminal's size whatever a command waited on;
+    // it is drawn for the next frame, not for each of the keys that go ahead of it.
+    app.console.drawBeforeFrame([&app] { drawListPlan(app); });
     if (!redraw.errorMessage.empty()) {
         showError(app.console, redraw.errorMessage, redraw.errorCode);
     }

@@ -82,8 +82,13 @@ std::size_t formatNumberText(double v, NumberText& text) {
         *out++ = '-';
     }
     const double magnitude = std::fabs(roundHalfAway(v));
+    // A whole number of up to 15 digits, as every field of a map is, in integer digits: the
+    // same text, without the cost of a double's conversion.
+    constexpr double WholeDigitsLimit = 1e15;
     const auto result =
-        std::to_chars(out, text.data() + text.size(), magnitude, std::chars_format::fixed, 0);
+        magnitude < WholeDigitsLimit
+            ? std::to_chars(out, text.data() + text.size(), static_cast<long long>(magnitude))
+            : std::to_chars(out, text.data() + text.size(), magnitude, std::chars_format::fixed, 0);
     return static_cast<std::size_t>(result.ptr - text.data());
 }
 

@@ -222,6 +222,7 @@ void Console::enterTextMode() {
 void Console::clearScreen() {
     prepareShow(); // a screen drawn anew is drawn at the terminal's size now
     screen_.clear();
+    frameDrawing_ = nullptr; // it was for the screen now gone
 }
 
 void Console::prepareShow() {
@@ -237,7 +238,25 @@ void Console::prepareShow() {
 
 void Console::present() {
     prepareShow();
+    finishFrame();
     backend_.show(screen_);
+}
+
+void Console::finishFrame() {
+    if (frameDrawing_) {
+        const std::function<void()> draw = std::move(frameDrawing_);
+        frameDrawing_ = nullptr;
+        draw();
+    }
+}
+
+InputEvent Console::nextEvent() {
+    if (std::optional<InputEvent> ahead = backend_.eventAhead()) {
+        return std::move(*ahead);
+    }
+    prepareShow(); // the wait shows the model first
+    finishFrame();
+    return backend_.waitKey(screen_);
 }
 
 void Console::setCursor(int row, int col) {
@@ -301,8 +320,7 @@ PcKey Console::pollKey() {
 
 InputEvent Console::waitInput() {
     while (!closed_) {
-        prepareShow(); // the wait shows the model first
-        InputEvent event = backend_.waitKey(screen_);
+        InputEvent event = nextEvent();
         if (event.closed) {
             closed_ = true;
         } else if (isRedrawKey(event)) {
@@ -330,8 +348,7 @@ PcKey Console::waitKeyOrResize() {
 
 InputEvent Console::waitCommand() {
     while (!closed_) {
-        prepareShow(); // the wait shows the model first
-        const InputEvent event = backend_.waitKey(screen_);
+        const InputEvent event = nextEvent();
         if (event.closed) {
             closed_ = true;
         } else if (event.kind == InputKind::None) {

@@ -6,6 +6,7 @@
 #include "console/TextScreen.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,14 +78,21 @@ class Console {
 
     bool inputClosed() const { return closed_; } // the run must end: no more keys will come
     void flush();                                // shows the model now (at the end of the run)
+    // Drawing that only a frame needs (the side area's, from what the screen shows): done
+    // once, before the model is next shown, so not for keys that go ahead of a frame. A
+    // clearScreen drops it, as the next one given takes its place.
+    void drawBeforeFrame(std::function<void()> draw) { frameDrawing_ = std::move(draw); }
+    void finishFrame(); // that drawing now, if any is due
 
     const TextScreen& screen() const { return screen_; }
 
   private:
     InputEvent waitInput(); // blocks for a key or a paste; an empty event once the input closed
-    // The model at the terminal's size, its side area drawn.
+    // The next event: one that goes ahead of the frame, or the model shown and one waited for.
+    InputEvent nextEvent();
+    // The model at the terminal's size.
     void prepareShow();
-    // The same, then to the terminal.
+    // The same with the frame's drawing, then to the terminal.
     void present();
     // Draws the visible part of a typed line, from character start, and puts the cursor at pos.
     void drawLineField(int row, int firstColumn, const std::vector<std::string>& chars,
@@ -99,6 +107,7 @@ class Console {
     std::optional<char> pendingScan_; // scan code still owed to readKeyChar
     int printerColumn_ = 0;           // printable bytes since the last CR
     bool closed_ = false;
+    std::function<void()> frameDrawing_; // see drawBeforeFrame
 };
 
 } // namespace gridward

@@ -3,6 +3,7 @@
 #include "base/ErrorTable.h"
 #include "console/InputEvent.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ class ConsoleBackend {
     virtual InputEvent waitKey(const TextScreen& screen) = 0;
     // Never blocks: a waiting event, or none.
     virtual InputEvent pollKey() = 0;
+    // An event already here that goes ahead without a frame of its own (keys typed ahead, a
+    // held key, a slow link), or none when the next wait is to show the model first.
+    virtual std::optional<InputEvent> eventAhead() { return std::nullopt; }
     // A tone of a frequency for clock ticks of 1/18.2 s; waits for a tone still sounding.
     virtual void tone(int frequency, int ticks) = 0;
     // The console bell, after any tone still sounding.

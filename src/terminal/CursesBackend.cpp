@@ -40,17 +40,22 @@ void CursesBackend::show(const TextScreen& screen) {
 }
 
 InputEvent CursesBackend::waitKey(const TextScreen& screen) {
-    // While keys already wait (a burst, a held key, a slow link), the next goes ahead without
-    // a frame of its own: one is drawn when none is left, and one at least every
-    // FrameIntervalMs, so that a held key still shows movement.
-    if (state_->frameRecent()) {
-        InputEvent ready = state_->nextKey(false, true);
-        if (ready.closed || ready.kind != InputKind::None) {
-            return ready;
-        }
-    }
     show(screen);
     return state_->nextKey(true);
+}
+
+// While keys already wait (a burst, a held key, a slow link), the next goes ahead without a
+// frame of its own: one is drawn when none is left, and one at least every FrameIntervalMs,
+// so that a held key still shows movement.
+std::optional<InputEvent> CursesBackend::eventAhead() {
+    if (state_->screen == nullptr || !state_->frameRecent()) {
+        return std::nullopt;
+    }
+    InputEvent ready = state_->nextKey(false, true);
+    if (ready.closed || ready.kind != InputKind::None) {
+        return ready;
+    }
+    return std::nullopt;
 }
 
 InputEvent CursesBackend::pollKey() {

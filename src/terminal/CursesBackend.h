@@ -29,6 +29,7 @@ class CursesBackend : public ConsoleBackend {
     void show(const TextScreen& screen) override;
     InputEvent waitKey(const TextScreen& screen) override;
     InputEvent pollKey() override;
+    std::optional<InputEvent> eventAhead() override;
     void tone(int frequency, int ticks) override;
     void bell() override;
     ErrorCode printerWrite(std::string_view bytes) override;

@@ -38,6 +38,7 @@ void EditorRun::press(const KeyboardInput& key, const KeyScript& answers) {
             return;
         }
         runCommand(app, event);
+        platform.console.finishFrame(); // as the loop's next wait shows it
         if (event.kind != InputKind::None) {
             return;
         }

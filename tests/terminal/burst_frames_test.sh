@@ -2,7 +2,9 @@
 # Keys that already wait are worked through without a frame of their own: a burst of 100 Down
 # keys ends on the right screen in at most a few writes (one when the burst is read at once,
 # one more for each 100 ms it takes), where every key was drawn before. A key held down, which
-# arrives key by key, still shows every step. The editor's writes are watched with strace.
+# arrives key by key, still shows every step. With the plan beside the list, a burst of moves
+# on the plan ends with the plan as a whole redraw shows it. The editor's writes are watched
+# with strace.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -44,4 +46,34 @@ read -r burst held <<<"$counts"
 echo "writes: $burst for the burst of 100 Down keys, $held for 20 held Up keys"
 [ "$burst" -ge 1 ] && [ "$burst" -le 4 ] || fail "the burst of 100 keys took $burst writes"
 [ "$held" -ge 15 ] || fail "a held key showed only $held of its 20 steps"
+tmux_stop
+
+# 128 columns: 40 Shift+Right keys move entry 1 from X 1 to 41, its glyph across the plan,
+# which is drawn for the frames only.
+tmux_start 128 25
+tmux_run "cd '$TEST_TMPDIR' && ASAN_OPTIONS=detect_leaks=0 '$strace_bin' -o '$trace' -s 4096 \
+-e trace=read,write -e signal=none '$GRIDWARD_BIN' MAP.DAT; echo EXIT=\$?"
+wait_for_row 24 "+0---------------------128"
+# shellcheck disable=SC2046 # one word per key
+tmx send-keys -t main $(printf 'S-Right %.0s' $(seq 40))
+wait_for_row 2 "   1    1  Building, Red House w/Roof         41    16"
+sleep 0.3
+burst_screen=$(screen_colours)
+tmux_keys C-l
+sleep 0.3
+[ "$(screen_colours)" = "$burst_screen" ] || {
+    diff <(echo "$burst_screen") <(screen_colours) || true
+    fail "after the burst of moves the screen was not as drawn whole"
+}
+tmux_keys Escape
+wait_for_row 23 "Exit without saving changes?"
+tmux_keys y
+wait_for "EXIT=0"
+# The writes from the first move read to the Ctrl+L ("\f"), the one-byte wake-ups aside.
+moves=$(awk '
+    /^read\(0, ".*1;2C/ && !seen { seen = 1; n = 0 }
+    /^read\(0, "\\f"/ { print n + 0; exit }
+    seen && /^write\([0-9]+, "/ && !/^write\([0-9]+, "\\0", 1\)/ { n++ }' "$trace")
+echo "writes: $moves for the burst of 40 moves on the plan"
+[ "$moves" -ge 1 ] && [ "$moves" -le 4 ] || fail "the burst of 40 moves took $moves writes"
 echo "PASS"
