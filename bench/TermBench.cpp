@@ -833,12 +833,16 @@ void measureStorms(const Options& options, const Subject& gridward,
 }
 
 // The first screen's bytes against the cells it fills (every cell that is not a blank in
-// the normal colours), at three sizes up to a large terminal.
+// the normal colours), at three sizes up to a large terminal; and against its floor, the
+// least bytes that draw those cells on a blank screen (the blanks between words of the
+// list's rows included, which the cells leave out).
 void measureFirstScreens(const Options& options, const Subject& gridward,
                          const std::string& modelDirectory) {
-    std::printf("\nFirst screen against the cells it fills (median of 3 starts)\n");
-    std::printf("%-22s %10s %10s %8s\n", "", "bytes", "cells", "ratio");
+    std::printf("\nFirst screen against the cells it fills and its floor (median of 3 starts)\n");
+    std::printf("%-22s %10s %10s %8s %10s %8s\n", "", "bytes", "cells", "ratio", "floor",
+                "ratio");
     bool allMet = true;
+    bool floorMet = true;
     for (const TerminalSize size :
          {TerminalSize{25, 80}, TerminalSize{25, 128}, TerminalSize{80, 300}}) {
         Subject subject = gridward;
@@ -852,6 +856,11 @@ void measureFirstScreens(const Options& options, const Subject& gridward,
                 cells += model.cell(r, c) == Cell{} ? 0 : 1;
             }
         }
+        TextScreen blank;
+        blank.resize(model.rows(), model.columns());
+        blank.setCursor(model.cursorRow(), model.cursorColumn());
+        blank.setCursorVisible(model.cursorVisible());
+        const int floorBytes = screenChange(blank, model).bytes;
         std::vector<double> bytes;
         for (int i = 0; i < 3; ++i) {
             BenchDirectory directory;
@@ -867,13 +876,18 @@ void measureFirstScreens(const Options& options, const Subject& gridward,
         }
         const double sent = median(bytes);
         const double ratio = sent / std::max(cells, 1);
+        const double overFloor = sent / std::max(floorBytes, 1);
         allMet = allMet && !std::isnan(sent) && ratio <= 1.2;
-        std::printf("%-22s %10s %10d %8s\n",
+        floorMet = floorMet && !std::isnan(sent) && overFloor <= 1.2;
+        std::printf("%-22s %10s %10d %8s %10d %8s\n",
                     (std::to_string(size.columns) + " x " + std::to_string(size.rows)).c_str(),
-                    figure(sent, 0).c_str(), cells, figure(ratio, 2).c_str());
+                    figure(sent, 0).c_str(), cells, figure(ratio, 2).c_str(), floorBytes,
+                    figure(overFloor, 2).c_str());
     }
     std::printf("  %s  %-52s\n", allMet ? "met " : "MISS",
                 "first screen bytes at most 1.2 x its cells at each size");
+    std::printf("  %s  %-52s\n", floorMet ? "met " : "MISS",
+                "first screen bytes at most 1.2 x its floor at each size");
 }
 
 // --- Running ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@ constexpr int MaxScrollLines = TextRows; // the text screen scrolls by at most i
 // cells short enough to be drawn over rather than moved across.
 constexpr int CursorMoveCost = 8;
 constexpr int ColourChangeCost = 10;
+constexpr int AttributeChangeCost = 6;
 constexpr int GapJoined = 4;
 
 bool sameCells(const TextScreen& a, int rowA, const TextScreen& b, int rowB, int width) {
@@ -91,9 +92,10 @@ int costLeftToDraw(const TextScreen& shown, const TextScreen& wanted,
             const int gap = col - lastDrawn - 1;
             cost += 1 + (gap <= GapJoined ? gap : CursorMoveCost);
             if (cell.fg != look.fg || cell.bg != look.bg) {
-                // Blinking or underlining given up takes every attribute back to normal.
-                const bool reset = ((cell.fg ^ look.fg) & (Blinking | Underlined) & look.fg) != 0;
-                cost += ColourChangeCost + (reset ? ColourChangeCost : 0);
+                // Blinking or underlining taken up or given up sets every attribute afresh,
+                // the colours after them.
+                const bool attributes = ((cell.fg ^ look.fg) & (Blinking | Underlined)) != 0;
+                cost += ColourChangeCost + (attributes ? AttributeChangeCost : 0);
                 look = cell;
             }
             lastDrawn = col;

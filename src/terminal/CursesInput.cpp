@@ -79,6 +79,15 @@ void CursesBackend::State::dropWaitingInput() {
     ::tcflush(inFd, TCIFLUSH);
 }
 
+bool CursesBackend::State::hangUpCheckDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastHangUpCheck < std::chrono::milliseconds(HangUpCheckMs)) {
+        return false;
+    }
+    lastHangUpCheck = now;
+    return true;
+}
+
 bool CursesBackend::State::frameRecent() const {
     return std::chrono::steady_clock::now() - lastFrame <
            std::chrono::milliseconds(FrameIntervalMs);
@@ -113,8 +122,9 @@ InputEvent CursesBackend::State::nextKey(bool block, bool readyOnly) {
             redrawAll();
             continue;
         }
-        // A backlog left by a terminal that has gone is not worked through.
-        if (reader.hasBytes() && hungUp()) {
+        // A backlog left by a terminal that has gone is not worked through. It is looked for
+        // every few milliseconds, not for each key of a burst.
+        if (reader.hasBytes() && hangUpCheckDue() && hungUp()) {
             closed = true;
             continue;
         }

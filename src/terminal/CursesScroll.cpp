@@ -21,6 +21,8 @@ namespace {
 // The bytes of setting up and giving up a scroll region, the margins and the scroll itself.
 constexpr int MarginScrollCost = 40;
 constexpr int RowScrollCost = 24;
+// The costs are estimates: a scroll is chosen only when it saves a good part of a redraw.
+constexpr int ScrollWorthPercent = 85;
 
 // The reply to the question whether left and right margins can be set (DECRQM of mode 69):
 // "CSI ? 69 ; Ps $ y". Ps 2: the mode is there and off.
@@ -151,7 +153,7 @@ void CursesBackend::State::scrollAhead(const TextScreen& model) {
     // The cheapest of drawing the rows again, scrolling the text screen's columns within
     // margins, and scrolling whole rows with the side area's cells drawn again.
     const int redraw = costLeftToDraw(shown, model, std::nullopt, found->top, found->bottom);
-    int best = redraw;
+    int best = redraw * ScrollWorthPercent / 100;
     std::optional<BlockScroll> chosen;
     bool margins = false;
     if (hasMargins) {

@@ -30,6 +30,8 @@ namespace gridward {
 
 // While keys wait, a frame is drawn at least this often.
 inline constexpr int FrameIntervalMs = 100;
+// While a backlog is worked through, whether the terminal has gone is looked at this often.
+inline constexpr int HangUpCheckMs = 5;
 inline constexpr int DefaultEscDelayMs = 25; // Esc answers at once; Alt+letter still arrives whole
 inline constexpr int NeededColumns = ScreenColumns;
 inline constexpr int NeededRows = TextRows; // row 25 is never drawn on
@@ -108,9 +110,10 @@ struct CursesBackend::State {
     int stopSignal = 0;
 
     std::chrono::steady_clock::time_point lastFrame{}; // when a frame was last shown
-    TextScreen shown;                                  // the model as last shown
-    std::vector<cchar_t> run;                          // the shapes of one run of changed cells
-    bool haveModel = false;                            // shown holds a model
+    std::chrono::steady_clock::time_point lastHangUpCheck{};
+    TextScreen shown;          // the model as last shown
+    std::vector<cchar_t> run;  // the shapes of one run of changed cells
+    bool haveModel = false;    // shown holds a model
     bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
     TerminalSize reportedSize; // as the terminal last reported it, beyond the modelled part
@@ -173,6 +176,7 @@ struct CursesBackend::State {
     bool inputReadable();
     bool keysWaiting();
     bool hungUp();
+    bool hangUpCheckDue(); // true every HangUpCheckMs
     bool runMustEnd() const { return closed || signals.stopSignal() != 0; }
     bool soundLeftOut();
     void dropWaitingInput();
