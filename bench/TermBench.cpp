@@ -654,7 +654,9 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
     std::vector<Target> targets;
     for (std::size_t w = 0; w < widths.size(); ++w) {
         const std::string at =
-            w == 0 ? "" : ", " + std::to_string(widths[w].subject.size.columns) + " columns";
+            w == 0 ? ""
+                   : ", " + std::to_string(widths[w].subject.size.columns) + " columns" +
+                         (widths[w].subject.answersMargins ? "" : ", no margins");
         targets.push_back(withinFloor("bar move bytes within 1.25x of the floor" + at, widths[w],
                                       floors[w], {0, 2}));
         targets.push_back(
@@ -730,6 +732,16 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
                        std::to_string(paired.atMostOne) + " no later)";
         }
         targets.push_back({"first full screen no later than hexedit's", figures, r <= 1.0});
+        if (widths.size() > 1 && !widths[1].starts.empty()) {
+            // With the plan, against hexedit's starts at 80 columns beside it.
+            const PairedRatio wide = pairedStartRatio(widths[1], *hexedit);
+            targets.push_back({"first full screen at " +
+                                   std::to_string(widths[1].subject.size.columns) +
+                                   " columns at most 0.9x hexedit's",
+                               "ratio " + figure(wide.median, 2) + " (median of " +
+                                   std::to_string(wide.pairs) + " paired starts)",
+                               wide.pairs > 0 && wide.median <= 0.9});
+        }
     } else {
         targets.push_back(
             {"first full screen no later than hexedit's", "hexedit not measured", {}});
@@ -839,8 +851,7 @@ void measureStorms(const Options& options, const Subject& gridward,
 void measureFirstScreens(const Options& options, const Subject& gridward,
                          const std::string& modelDirectory) {
     std::printf("\nFirst screen against the cells it fills and its floor (median of 3 starts)\n");
-    std::printf("%-22s %10s %10s %8s %10s %8s\n", "", "bytes", "cells", "ratio", "floor",
-                "ratio");
+    std::printf("%-22s %10s %10s %8s %10s %8s\n", "", "bytes", "cells", "ratio", "floor", "ratio");
     bool allMet = true;
     bool floorMet = true;
     for (const TerminalSize size :
@@ -1091,8 +1102,13 @@ int run(const Options& options) {
     }
     // Starts alone, taking turns in the same way: many samples of the first screen at little
     // cost, and neighbouring pairs for the ratio.
+    // gridward with the plan starts too, the first width beyond 80 columns.
+    Measured* wide = widths.size() > 1 ? &widths[1] : nullptr;
     for (int i = 0; i < options.starts; ++i) {
         ours.starts.push_back(timeOneStart(ours.subject, options));
+        if (wide != nullptr) {
+            wide->starts.push_back(timeOneStart(wide->subject, options));
+        }
         for (Measured& m : others) {
             m.starts.push_back(m.available ? timeOneStart(m.subject, options) : -1);
         }
