@@ -59,7 +59,13 @@ void TextScreen::setColour(int fg, int bg) {
 void TextScreen::putText(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        putChar(decodeUtf8(utf8, pos));
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80) {
+            putChar(byte); // ASCII, as every row of the list is, needs no decoding
+            ++pos;
+        } else {
+            putChar(decodeUtf8(utf8, pos));
+        }
     }
 }
 
