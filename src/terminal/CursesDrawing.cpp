@@ -143,8 +143,16 @@ void CursesBackend::State::render(const TextScreen& model) {
     if (shownValid && (shown.rows() != model.rows() || shown.columns() != model.columns())) {
         shownValid = false;
     }
+    // A full repaint is sent here rather than by curses, where the blanks of a cleared
+    // terminal are the normal cells' own (the terminal's default colours).
+    const bool painted = !shownValid && (!colour || terminalDefaults);
     if (!shownValid) {
         erase();
+        if (painted) {
+            clearok(curscr, TRUE);
+            refresh(); // curses' start-up strings the first time, and the clear
+            writeAll(outFd, wholeScreenBytes(model));
+        }
     } else {
         scrollAhead(model);
     }
@@ -177,6 +185,13 @@ void CursesBackend::State::render(const TextScreen& model) {
             }
             if (length > 0) {
                 mvadd_wchnstr(row - 1, first - 1, run.data(), length);
+                if (painted) {
+                    // Curses is told the terminal holds them now, all but its last cell,
+                    // which it draws itself.
+                    const bool lastCell = row == LINES && first - 1 + length == COLS;
+                    mvwadd_wchnstr(curscr, row - 1, first - 1, run.data(),
+                                   length - (lastCell ? 1 : 0));
+                }
             }
         }
     }

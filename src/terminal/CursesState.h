@@ -170,6 +170,10 @@ struct CursesBackend::State {
     void scrollCursesCells(const BlockScroll& scroll);
     void appendLook(std::string& out, const Look& look) const;
 
+    // The whole screen painted at once (CursesPaint.cpp).
+    void appendLookChange(std::string& out, const Look& from, const Look& to) const;
+    std::string wholeScreenBytes(const TextScreen& model) const;
+
     // Input (CursesInput.cpp).
     Wait waitForInput(int timeoutMs);
     bool readInput();

@@ -47,6 +47,10 @@ std::string pasteMode(bool on) {
     return on ? "\x1b[?2004h" : "\x1b[?2004l";
 }
 
+bool hasFlag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
 void appendCapability(std::string& out, const char* name) {
     if (const char* value = capability(name)) {
         out += value;

@@ -27,6 +27,8 @@ std::string plainAttributeChanges();
 // A string capability of the description in force, or nullptr when it has none.
 const char* capability(const char* name);
 void appendCapability(std::string& out, const char* name);
+// A boolean capability of the description in force.
+bool hasFlag(const char* name);
 void appendParameterised(std::string& out, const char* name, int a, int b = 0);
 
 // The keypad's application strings and Alt as an Esc prefix, asked for (on) or given up.

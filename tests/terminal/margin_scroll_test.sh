@@ -50,6 +50,7 @@ expect_as_redrawn() { # NAME
     shot "$redrawn"
     local differ
     differ=$(compare -metric AE "$scrolled" "$redrawn" null: 2>&1 || true)
+    [ -z "${GRIDWARD_KEEP_SHOTS:-}" ] || cp "$scrolled" "$redrawn" "$GRIDWARD_KEEP_SHOTS"/
     [ "$differ" = 0 ] || fail "$1: $differ pixels differ from the screen drawn again"
 }
 
