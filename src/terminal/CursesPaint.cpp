@@ -55,6 +55,11 @@ std::string joinedAttributeSettings(const std::string& change) {
     return pos == 0 ? change : "\x1b[" + params + "m";
 }
 
+// The background a look leaves on a blank: -1 the terminal's own.
+short backgroundOf(const Look& look) {
+    return look.defaultColours() ? short{-1} : look.bg;
+}
+
 } // namespace
 
 // From one look to the next: attributes taken up one by one and a colour that changes alone;
@@ -132,20 +137,24 @@ std::string CursesBackend::State::wholeScreenBytes(const TextScreen& model) cons
                 }
                 at = col;
             }
-            if (look != current) {
+            // A run of coloured blanks is erased in one go, the cursor staying where it is. An
+            // erase takes the background colour alone: not reverse video, not underlining; and
+            // the colours in force serve it when their background is the run's.
+            int run = 1;
+            while (col + run <= last && model.cell(row, col + run) == cell) {
+                ++run;
+            }
+            const bool erased =
+                erases && cell.ch == U' ' && run >= EraseRunMin && !look.reverse && !look.underline;
+            const bool servesErase = erased && !current.reverse && !current.underline &&
+                                     backgroundOf(current) == backgroundOf(look);
+            if (look != current && !servesErase) {
                 std::string change;
                 appendLookChange(change, current, look);
                 out += joinedAttributeSettings(change);
                 current = look;
             }
-            // A run of coloured blanks is erased in one go, the cursor staying where it is.
-            int run = 1;
-            while (col + run <= last && model.cell(row, col + run) == cell) {
-                ++run;
-            }
-            // An erase takes the background colour alone: not reverse video, not underlining.
-            if (erases && cell.ch == U' ' && run >= EraseRunMin && !look.reverse &&
-                !look.underline) {
+            if (erased) {
                 appendParameterised(out, "ech", run);
                 col += run - 1;
                 continue; // the cursor is still at the run's start: the next cell moves
