@@ -243,9 +243,7 @@ void Console::present() {
 }
 
 void Console::finishFrame() {
-    if (frameDrawing_) {
-        const std::function<void()> draw = std::move(frameDrawing_);
-        frameDrawing_ = nullptr;
+    if (const std::function<void()> draw = std::exchange(frameDrawing_, nullptr)) {
         draw();
     }
 }

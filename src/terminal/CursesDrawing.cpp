@@ -40,6 +40,23 @@ short brightFromCube(int pc) {
 
 } // namespace
 
+// Printable ASCII always is; only other characters need the locale's word.
+bool oneColumnWide(wchar_t ch) {
+    return (ch >= 32 && ch < 127) || (ch >= 32 && ::wcwidth(ch) == 1);
+}
+
+void appendCellCharacter(std::string& out, char32_t ch, std::mbstate_t& state) {
+    const auto wide = static_cast<wchar_t>(ch);
+    char bytes[MB_LEN_MAX];
+    const std::size_t length = oneColumnWide(wide) ? std::wcrtomb(bytes, wide, &state) : 0;
+    if (length == 0 || length == static_cast<std::size_t>(-1)) {
+        out += '?';
+        state = std::mbstate_t{};
+    } else {
+        out.append(bytes, length);
+    }
+}
+
 Look CursesBackend::State::lookOf(const Cell& cell) const {
     const int fg = cell.fg & 15;
     const int bg = cell.bg & 7;
@@ -112,10 +129,7 @@ cchar_t CursesBackend::State::shapeOf(const Cell& cell) {
     attrs |= look.reverse ? A_REVERSE : A_NORMAL;
     const short pair = colour ? pairFor(look.fg, look.bg, look.exact) : 0;
     const auto ch = static_cast<wchar_t>(cell.ch);
-    // One cell, one column: anything else would push the rest of the row out of place.
-    // Printable ASCII always is; only other characters need the locale's word.
-    const bool oneColumn = (ch >= 32 && ch < 127) || (ch >= 32 && ::wcwidth(ch) == 1);
-    const wchar_t text[2] = {oneColumn ? ch : L'?', L'\0'};
+    const wchar_t text[2] = {oneColumnWide(ch) ? ch : L'?', L'\0'};
     cchar_t shape;
     setcchar(&shape, text, attrs, pair, nullptr);
     return shape;
@@ -293,16 +307,7 @@ std::string CursesBackend::State::normalScreenBytes(const TextScreen& model) con
                 appendLook(out, look);
                 current = look;
             }
-            const auto ch = static_cast<wchar_t>(cell.ch);
-            char bytes[MB_LEN_MAX];
-            const std::size_t length =
-                ch >= 32 && ::wcwidth(ch) == 1 ? std::wcrtomb(bytes, ch, &state) : 0;
-            if (length == 0 || length == static_cast<std::size_t>(-1)) {
-                out += '?';
-                state = std::mbstate_t{};
-            } else {
-                out.append(bytes, length);
-            }
+            appendCellCharacter(out, cell.ch, state);
         }
         if (current != plain) {
             appendCapability(out, "sgr0");

@@ -7,8 +7,6 @@
 #include "terminal/CursesTerminfo.h"
 
 #include <algorithm>
-#include <climits>
-#include <cwchar>
 #include <string>
 
 namespace gridward {
@@ -17,20 +15,6 @@ namespace {
 
 constexpr int GapDrawnOver = 4; // a gap of blanks this short is written rather than moved over
 constexpr int EraseRunMin = 8;  // a run of coloured blanks this long is erased in one go
-
-// The character's bytes in the locale's encoding; '?' for any that is not one column wide.
-void appendCharacter(std::string& out, char32_t ch, std::mbstate_t& state) {
-    const auto wide = static_cast<wchar_t>(ch);
-    char bytes[MB_LEN_MAX];
-    const bool oneColumn = (wide >= 32 && wide < 127) || (wide >= 32 && ::wcwidth(wide) == 1);
-    const std::size_t length = oneColumn ? std::wcrtomb(bytes, wide, &state) : 0;
-    if (length == 0 || length == static_cast<std::size_t>(-1)) {
-        out += '?';
-        state = std::mbstate_t{};
-    } else {
-        out.append(bytes, length);
-    }
-}
 
 // Where the change is a row of ECMA-48 attribute settings ("ESC [ ... m" each), they are one
 // sequence with their parameters in turn: "ESC [ 5 m ESC [ 91 m" is "ESC [ 5 ; 91 m". Anything
@@ -159,7 +143,7 @@ std::string CursesBackend::State::wholeScreenBytes(const TextScreen& model) cons
                 col += run - 1;
                 continue; // the cursor is still at the run's start: the next cell moves
             }
-            appendCharacter(out, cell.ch, state);
+            appendCellCharacter(out, cell.ch, state);
             at = col == COLS ? -1 : col + 1; // past the last column the cursor is uncertain
         }
     }

@@ -30,10 +30,6 @@ constexpr std::string_view MarginReplyStart = "\x1b[?69;";
 constexpr std::string_view MarginReplyEnd = "$y";
 constexpr std::chrono::milliseconds MarginReplyWait{100}; // a slow link's round trip
 
-std::string decimal(int value) {
-    return std::to_string(value);
-}
-
 } // namespace
 
 void CursesBackend::State::askForMargins() {
@@ -81,14 +77,14 @@ void CursesBackend::State::awaitMarginReply() {
 std::string CursesBackend::State::scrollBytes(const BlockScroll& scroll, bool margins) const {
     std::string out;
     if (margins) {
-        out += "\x1b[?69h\x1b[;" + decimal(scroll.width) + "s";
+        out += "\x1b[?69h\x1b[;" + std::to_string(scroll.width) + "s";
     }
     appendParameterised(out, "csr", scroll.top - 1, scroll.bottom - 1);
     const int count = std::abs(scroll.lines);
     const bool up = scroll.lines > 0;
     if (margins) {
         // The scroll moves the region whatever the cursor's row.
-        out += "\x1b[" + (count == 1 ? std::string() : decimal(count)) + (up ? "S" : "T");
+        out += "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + (up ? "S" : "T");
         out += "\x1b[s\x1b[?69l\x1b[r"; // the margins and the region back to the whole screen
     } else {
         appendParameterised(out, "cup", up ? scroll.bottom - 1 : scroll.top - 1, 0);

@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ struct Look {
 };
 
 enum class Wait { Input, Woken, Timeout, Closed };
+
+// A character that takes one column on the terminal; others are shown as '?', since anything
+// wider would push the rest of the row out of place.
+bool oneColumnWide(wchar_t ch);
+// The character's bytes in the locale's encoding, '?' for one that is not one column wide.
+void appendCellCharacter(std::string& out, char32_t ch, std::mbstate_t& state);
 
 // Closes curses' own copy of standard output (never standard output itself).
 struct CursesOutputCloser {
