@@ -52,7 +52,12 @@ std::optional<InputEvent> CursesBackend::eventAhead() {
         return std::nullopt;
     }
     InputEvent ready = state_->nextKey(false, true);
-    if (ready.closed || ready.kind != InputKind::None) {
+    const auto none = [&] { return !ready.closed && ready.kind == InputKind::None; };
+    if (none() && state_->takenAhead && state_->waitForInput(BurstSettleMs) != Wait::Timeout) {
+        ready = state_->nextKey(false, true);
+    }
+    state_->takenAhead = !none();
+    if (state_->takenAhead) {
         return ready;
     }
     return std::nullopt;

@@ -31,6 +31,9 @@ namespace gridward {
 
 // While keys wait, a frame is drawn at least this often.
 inline constexpr int FrameIntervalMs = 100;
+// After a key of a burst, the next is waited for this long before the frame is drawn: the
+// bytes of a paste or a backlog can come in several reads.
+inline constexpr int BurstSettleMs = 2;
 // While a backlog is worked through, whether the terminal has gone is looked at this often.
 inline constexpr int HangUpCheckMs = 5;
 inline constexpr int DefaultEscDelayMs = 25; // Esc answers at once; Alt+letter still arrives whole
@@ -104,8 +107,9 @@ struct CursesBackend::State {
     PrinterDevice printer{PrinterDevice::pathFromEnvironment(),
                           PrinterDevice::timeoutFromEnvironment()};
 
-    bool burstRung = false; // a refusal of the keys waiting now has sounded
-    std::string pasteOn;    // bracketed-paste mode strings, empty when not used
+    bool burstRung = false;  // a refusal of the keys waiting now has sounded
+    bool takenAhead = false; // the last key was taken while the frame before it waited
+    std::string pasteOn;     // bracketed-paste mode strings, empty when not used
     std::string pasteOff;
     std::string mouseOn; // mouse reporting mode strings, empty when not used
     std::string mouseOff;
