@@ -24,12 +24,18 @@ void TextScreen::resize(int rows, int columns) {
     cells_ = std::move(cells);
     rows_ = rows;
     columns_ = columns;
+    sideAreaBlank_ = true;
 }
 
 void TextScreen::blankSideArea() {
+    if (sideAreaBlank_) {
+        return; // a list drawn key after key does not blank a large terminal's cells each time
+    }
+    sideAreaBlank_ = true;
     for (int r = 1; r <= rows_; ++r) {
-        for (int c = r > ScreenRows ? 1 : ScreenColumns + 1; c <= columns_; ++c) {
-            at(r, c) = Cell{};
+        const int first = r > ScreenRows ? 1 : ScreenColumns + 1;
+        if (first <= columns_) {
+            std::fill_n(&at(r, first), columns_ - first + 1, Cell{});
         }
     }
 }
@@ -59,14 +65,39 @@ void TextScreen::setColour(int fg, int bg) {
 void TextScreen::putText(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        pos = putAsciiWithinRow(utf8, pos);
+        if (pos == utf8.size()) {
+            break;
+        }
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte < 0x80) {
-            putChar(byte); // ASCII, as every row of the list is, needs no decoding
+            putChar(byte);
             ++pos;
         } else {
             putChar(decodeUtf8(utf8, pos));
         }
     }
+}
+
+// ASCII, as every row of the list is, goes straight into the row's cells up to the cell
+// before the row's last, where a line end would have to be kept. Returns where it stopped.
+std::size_t TextScreen::putAsciiWithinRow(std::string_view utf8, std::size_t pos) {
+    if (pendingLineEnd_) {
+        return pos;
+    }
+    Cell* const row = &at(row_, 1);
+    const auto fg = static_cast<std::uint8_t>(fg_);
+    const auto bg = static_cast<std::uint8_t>(bg_);
+    while (pos < utf8.size() && col_ < ScreenColumns) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte >= 0x80) {
+            break;
+        }
+        row[col_ - 1] = Cell{byte, fg, bg};
+        ++col_;
+        ++pos;
+    }
+    return pos;
 }
 
 void TextScreen::putChar(char32_t ch) {
@@ -96,6 +127,7 @@ void TextScreen::lineEnd() {
 void TextScreen::putCell(int row, int col, const Cell& cell) {
     if (row >= 1 && row <= rows_ && col >= 1 && col <= columns_) {
         at(row, col) = cell;
+        sideAreaBlank_ = sideAreaBlank_ && row <= ScreenRows && col <= ScreenColumns;
     }
 }
 

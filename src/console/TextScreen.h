@@ -67,6 +67,7 @@ class TextScreen {
         return cells_[std::size_t(row - 1) * std::size_t(columns_) + std::size_t(col - 1)];
     }
     void blankSideArea();
+    std::size_t putAsciiWithinRow(std::string_view utf8, std::size_t pos);
     void scrollUp();
 
     int rows_ = ScreenRows;
@@ -75,6 +76,7 @@ class TextScreen {
     int row_ = 1;
     int col_ = 1;
     bool pendingLineEnd_ = false; // a character went into column 80; the next one starts a new row
+    bool sideAreaBlank_ = true;   // no cell beyond the text screen written since it was blanked
     bool cursorVisible_ = false;
     int fg_ = 7;
     int bg_ = 0;

@@ -151,6 +151,9 @@ TEST(TextScreen, AGrownModelKeepsTheTextToEightyByTwentyFiveAndItsSideAreaApart)
     screen.putCell(30, 10, Cell{U'%', 9, 7});
     screen.clear();
     EXPECT_EQ(screen.cell(30, 10), Cell{});
+    screen.putCell(3, 128, Cell{U'#', 12, 1}); // written again after a clear: blanked again
+    screen.clear();
+    EXPECT_EQ(screen.cell(3, 128), Cell{});
     // Never smaller than the text screen.
     screen.resize(10, 40);
     EXPECT_EQ(screen.rows(), 25);
