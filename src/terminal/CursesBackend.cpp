@@ -80,7 +80,7 @@ void CursesBackend::tone(int frequency, int ticks) {
             std::chrono::duration<double, std::milli>(ToneClock::ticks(ticks)).count()));
         const std::string pitch =
             "\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" + std::to_string(ms) + "]";
-        writeAll(state_->outFd, pitch); // curses has sent all it had: each update ends flushed
+        state_->send(pitch); // curses has sent all it had: each update ends flushed
         state_->pitchChanged = true;
     }
     beep();
@@ -95,7 +95,7 @@ void CursesBackend::bell() {
         return;
     }
     if (state_->pitchChanged) {
-        writeAll(state_->outFd, "\x1b[10]\x1b[11]");
+        state_->send("\x1b[10]\x1b[11]");
         state_->pitchChanged = false;
     }
     beep();

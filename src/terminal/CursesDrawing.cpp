@@ -46,6 +46,10 @@ bool oneColumnWide(wchar_t ch) {
 }
 
 void appendCellCharacter(std::string& out, char32_t ch, std::mbstate_t& state) {
+    if (ch >= 32 && ch < 127 && std::mbsinit(&state) != 0) {
+        out += static_cast<char>(ch); // the same byte in every locale a terminal runs in
+        return;
+    }
     const auto wide = static_cast<wchar_t>(ch);
     char bytes[MB_LEN_MAX];
     const std::size_t length = oneColumnWide(wide) ? std::wcrtomb(bytes, wide, &state) : 0;
@@ -160,12 +164,16 @@ void CursesBackend::State::render(const TextScreen& model) {
     // A full repaint is sent here rather than by curses, where the blanks of a cleared
     // terminal are the normal cells' own (the terminal's default colours).
     const bool painted = !shownValid && (!colour || terminalDefaults);
+    if (!painted) {
+        releaseHeldOut(); // before curses sends anything
+    }
     if (!shownValid) {
         erase();
         if (painted) {
             clearok(curscr, TRUE);
             refresh(); // curses' start-up strings the first time, and the clear
-            writeAll(outFd, wholeScreenBytes(model));
+            holdingOut = false;
+            send(wholeScreenBytes(model)); // after curses' strings, as they were held
         }
     } else {
         scrollAhead(model);
@@ -231,6 +239,7 @@ void CursesBackend::State::redrawAll() {
 }
 
 void CursesBackend::State::drawSizeNotice() {
+    releaseHeldOut();
     erase();
     const std::vector<std::string> lines =
         sizeNoticeLines(NeededColumns, NeededRows, reportedSize.columns, reportedSize.rows);
@@ -250,6 +259,20 @@ void CursesBackend::State::drawSizeNotice() {
     refresh();
 }
 
+// The string that sets a foreground or background colour, expanded once for each colour.
+void CursesBackend::State::appendColour(std::string& out, bool background, short number) const {
+    const char* name = background ? "setab" : "setaf";
+    if (number < 0 || number >= static_cast<short>(colourStrings[0].size())) {
+        appendParameterised(out, name, number);
+        return;
+    }
+    std::string& expanded = colourStrings[background ? 1 : 0][static_cast<std::size_t>(number)];
+    if (expanded.empty()) {
+        appendParameterised(expanded, name, number);
+    }
+    out += expanded;
+}
+
 void CursesBackend::State::appendLook(std::string& out, const Look& look) const {
     appendCapability(out, "sgr0");
     if (look.bold) {
@@ -265,9 +288,9 @@ void CursesBackend::State::appendLook(std::string& out, const Look& look) const 
         appendCapability(out, "rev");
     }
     if (colour && !look.defaultColours()) {
-        appendParameterised(out, "setaf", look.fg);
+        appendColour(out, false, look.fg);
         if (look.bg != TerminalBackground) {
-            appendParameterised(out, "setab", look.bg);
+            appendColour(out, true, look.bg);
         }
     }
 }
@@ -328,11 +351,26 @@ void CursesBackend::State::updateSize() {
     }
 }
 
+// Our own strings go out between curses' updates, when curses has sent all it had. Until the
+// first frame they are kept, to go out in one write with it.
+void CursesBackend::State::send(std::string_view bytes) {
+    heldOut += bytes;
+    if (!holdingOut && !heldOut.empty()) {
+        writeAll(outFd, heldOut);
+        heldOut.clear();
+    }
+}
+
+void CursesBackend::State::releaseHeldOut() {
+    holdingOut = false;
+    send({});
+}
+
 void CursesBackend::State::followMouseMode(bool wanted) {
     if (mouseOn.empty() || wanted == mouseActive) {
         return;
     }
-    writeAll(outFd, wanted ? mouseOn : mouseOff); // between updates: curses has sent all it had
+    send(wanted ? mouseOn : mouseOff); // between updates: curses has sent all it had
     mouseActive = wanted;
 }
 

@@ -108,12 +108,13 @@ void CursesBackend::State::leaveTerminal(std::string_view extra) {
     if (haveModel) {
         out += normalScreenBytes(shown);
     }
-    writeAll(outFd, out);
+    releaseHeldOut();
+    send(out);
 }
 
 void CursesBackend::State::takeTerminalBack() {
     reset_prog_mode();
-    writeAll(outFd, keyModes(true) + pasteOn);
+    send(keyModes(true) + pasteOn);
     modesOn = true;
     followMouseMode(!tooSmall);
     cursorVisibility = -1;
@@ -249,7 +250,8 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     nonl();
     state->pasteOn = pasteMode(true);
     state->pasteOff = pasteMode(false);
-    writeAll(STDOUT_FILENO, normalCharset + keyModes(true) + state->pasteOn);
+    state->holdingOut = true; // until the first frame
+    state->send(normalCharset + keyModes(true) + state->pasteOn);
     state->modesOn = true;
     state->linuxConsole = termName.starts_with("linux");
     state->askForMargins();

@@ -74,10 +74,10 @@ void CursesBackend::State::appendLookChange(std::string& out, const Look& from,
     // Default colours stand for white on black: from them, both colours are set.
     const bool fromDefault = from.defaultColours();
     if (fromDefault || from.fg != to.fg) {
-        appendParameterised(out, "setaf", to.fg);
+        appendColour(out, false, to.fg);
     }
     if (to.bg >= 0 && (fromDefault || from.bg != to.bg)) {
-        appendParameterised(out, "setab", to.bg);
+        appendColour(out, true, to.bg);
     }
 }
 

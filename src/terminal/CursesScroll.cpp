@@ -39,7 +39,7 @@ void CursesBackend::State::askForMargins() {
     if (linuxConsole || capability("smglr") == nullptr) {
         return;
     }
-    writeAll(outFd, "\x1b[?69$p");
+    send("\x1b[?69$p");
     marginsAsked = true;
 }
 
@@ -175,7 +175,7 @@ void CursesBackend::State::scrollAhead(const TextScreen& model) {
         return;
     }
     // Straight to the terminal, curses having sent all it had; the update follows at once.
-    writeAll(outFd, scrollBytes(*chosen, margins));
+    send(scrollBytes(*chosen, margins));
     scrollCursesCells(*chosen);
     // The rows that moved are compared again in full: cells the model kept where they were
     // (the side area) may have moved away on the terminal.

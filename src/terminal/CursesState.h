@@ -117,6 +117,8 @@ struct CursesBackend::State {
     bool marginsAsked = false; // the terminal was asked whether it has left and right margins
     bool hasMargins = false;   // it said it has them: a scroll can keep to some columns
     bool marginsAnswered = false;
+    std::string heldOut;     // our own strings not sent yet
+    bool holdingOut = false; // they wait for the first frame, to go out with it
     bool closed = false;
     int stopSignal = 0;
 
@@ -132,6 +134,8 @@ struct CursesBackend::State {
     int cursorVisibility = -1; // as last set with curs_set, -1 unknown
     // Colour pair of (fg, bg), bg 8 for the terminal's own background; 0 not made yet.
     std::array<std::array<short, 9>, 256> pairs{};
+    // setaf and setab of colours 0-15 as expanded, each the first time it is sent.
+    mutable std::array<std::array<std::string, 16>, 2> colourStrings{};
     short nextPair = 1;
 
     State() = default;
@@ -155,6 +159,8 @@ struct CursesBackend::State {
     // Size and drawing (CursesDrawing.cpp).
     void updateSize();
     // Mouse reporting on while the editor has a terminal large enough, else off.
+    void send(std::string_view bytes); // one of our own strings to the terminal
+    void releaseHeldOut();
     void followMouseMode(bool wanted);
     bool announceSize(); // LINES and COLUMNS say the reported size, bounded; false: unknown
     void takeNewSize();
@@ -179,6 +185,7 @@ struct CursesBackend::State {
     void scrollAhead(const TextScreen& model);
     std::string scrollBytes(const BlockScroll& scroll, bool margins) const;
     void scrollCursesCells(const BlockScroll& scroll);
+    void appendColour(std::string& out, bool background, short number) const;
     void appendLook(std::string& out, const Look& look) const;
 
     // The whole screen painted at once (CursesPaint.cpp).

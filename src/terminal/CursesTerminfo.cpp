@@ -2,6 +2,7 @@
 
 #include "console/KeyDecoder.h"
 #include "console/Keys.h"
+#include "terminal/ParameterString.h"
 
 #include <algorithm>
 #include <array>
@@ -58,10 +59,12 @@ void appendCapability(std::string& out, const char* name) {
 }
 
 void appendParameterised(std::string& out, const char* name, int a, int b) {
-    if (const char* value = capability(name)) {
-        if (const char* expanded = tiparm(value, a, b)) {
-            out += expanded;
-        }
+    const char* value = capability(name);
+    if (value == nullptr || appendPlainExpansion(out, value, a, b)) {
+        return;
+    }
+    if (const char* expanded = tiparm(value, a, b)) {
+        out += expanded;
     }
 }
 
