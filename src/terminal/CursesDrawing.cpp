@@ -161,30 +161,62 @@ void CursesBackend::State::render(const TextScreen& model) {
     if (shownValid && (shown.rows() != model.rows() || shown.columns() != model.columns())) {
         shownValid = false;
     }
-    // A full repaint is sent here rather than by curses, where the blanks of a cleared
-    // terminal are the normal cells' own (the terminal's default colours).
-    const bool painted = !shownValid && (!colour || terminalDefaults);
-    if (!painted) {
+    // Where the blanks of a cleared terminal are the normal cells' own (the terminal's default
+    // colours), the cells are sent here rather than by curses (a full repaint after curses
+    // has cleared the terminal). The bytes end with the cursor where the model has it, and
+    // curses' own update, which finds only that move left to send, goes nowhere: the whole
+    // update is one write. Where curses must draw the terminal's last cell itself, or its
+    // output cannot be turned aside, the bytes put the cursor back where curses has it.
+    const bool ownCells = !colour || terminalDefaults;
+    if (!ownCells) {
         releaseHeldOut(); // before curses sends anything
     }
+    std::optional<TextScreen> scrolled; // what the terminal holds after a scroll ahead
+    CursorEnd cursesCursor;             // where curses has the cursor, before its cells change
+    getyx(curscr, cursesCursor.row, cursesCursor.col);
+    bool quietUpdate = false; // curses' update is to go nowhere
+    const auto sendCells = [&](const TextScreen& onTerminal, std::string out, bool moved) {
+        const bool lastCellChanges = model.rows() >= LINES && model.columns() >= COLS &&
+                                     model.cell(LINES, COLS) != onTerminal.cell(LINES, COLS);
+        CursorEnd end = cursesCursor;
+        end.moved = moved;
+        quietUpdate = !lastCellChanges && cursesFdCopy >= 0 && quietFd >= 0;
+        if (quietUpdate) {
+            end.row = std::min(model.cursorRow(), LINES) - 1;
+            end.col = std::min(model.cursorColumn(), COLS) - 1;
+        }
+        out += changedCellsBytes(onTerminal, model, end);
+        quietUpdate = quietUpdate && !out.empty();
+        send(out);
+    };
     if (!shownValid) {
         erase();
-        if (painted) {
+        if (ownCells) {
             clearok(curscr, TRUE);
             refresh(); // curses' start-up strings the first time, and the clear
-            holdingOut = false;
-            send(wholeScreenBytes(model)); // after curses' strings, as they were held
+            getyx(curscr, cursesCursor.row, cursesCursor.col);
+            holdingOut = false; // what was held goes after curses' strings
+            TextScreen cleared;
+            cleared.resize(model.rows(), model.columns());
+            sendCells(cleared, {}, false);
         }
-    } else {
-        scrollAhead(model);
+    } else if (ownCells) {
+        std::string out;
+        if (const std::optional<BlockScroll> scroll = scrollAhead(model, out)) {
+            scrolled = scrolledScreen(shown, *scroll);
+        }
+        sendCells(scrolled ? *scrolled : shown, std::move(out), scrolled.has_value());
     }
     // Only cells that changed since the last update are touched, each run of them in one call
     // that stores the cells as they are (no wrapping, no cursor to move). After the erase of a
     // full repaint the blank normal cells are already right.
     const Cell blank{};
     const auto changed = [&](int row, int col) {
-        return shownValid ? shown.cell(row, col) != model.cell(row, col)
-                          : model.cell(row, col) != blank;
+        if (!shownValid) {
+            return model.cell(row, col) != blank;
+        }
+        return shown.cell(row, col) != model.cell(row, col) ||
+               (scrolled && scrolled->cell(row, col) != model.cell(row, col));
     };
     // The model is at least 80 x 25; only what the terminal holds of it is drawn.
     const int rows = std::min(model.rows(), LINES);
@@ -207,7 +239,7 @@ void CursesBackend::State::render(const TextScreen& model) {
             }
             if (length > 0) {
                 mvadd_wchnstr(row - 1, first - 1, run.data(), length);
-                if (painted) {
+                if (ownCells) {
                     // Curses is told the terminal holds them now, all but its last cell,
                     // which it draws itself.
                     const bool lastCell = row == LINES && first - 1 + length == COLS;
@@ -222,7 +254,15 @@ void CursesBackend::State::render(const TextScreen& model) {
     }
     shownValid = true;
     placeCursor(shown);
-    refresh();
+    if (quietUpdate && !quietly([] { refresh(); })) {
+        // The terminal's cursor went where curses does not have it: back first.
+        std::string back;
+        appendParameterised(back, "cup", cursesCursor.row, cursesCursor.col);
+        send(back);
+        refresh();
+    } else if (!quietUpdate) {
+        refresh();
+    }
 }
 
 void CursesBackend::State::redrawAll() {

@@ -49,31 +49,6 @@ std::FILE* openCursesOutput() {
     return file;
 }
 
-// Until curses has once been suspended and resumed, it takes itself for a plain terminfo
-// user and flushes its output at every cursor move: a full screen left in some fifty
-// writes, each one a chance for the terminal to show half a frame. One suspend right
-// after start, with its output (and newterm's, still unsent) going to /dev/null, puts it
-// in its running state: the first show resumes it, sending the start-up strings once,
-// and from then on every update is one write.
-void settleCurses(std::FILE* cursesOut) {
-    if (cursesOut == stdout) {
-        return;
-    }
-    const int fd = ::fileno(cursesOut);
-    const int saved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0 && ::dup2(null, fd) >= 0) {
-        endwin();
-        ::dup2(saved, fd);
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-    for (const int spare : {saved, null}) {
-        if (spare >= 0) {
-            ::close(spare);
-        }
-    }
-}
-
 } // namespace
 
 void SizeEnvironment::capture() {
@@ -186,6 +161,28 @@ ErrorCode CursesBackend::State::runInterpreter(const TextScreen& model) {
     return code;
 }
 
+// Curses' output can be turned aside to /dev/null for a moment (curses writes through a copy
+// of standard output of its own), for an update of curses' copy of the terminal that the
+// terminal has already had.
+void CursesBackend::State::openQuietOutput() {
+    if (cursesOut.get() == stdout) {
+        return;
+    }
+    cursesFdCopy = ::fcntl(::fileno(cursesOut.get()), F_DUPFD_CLOEXEC, 3);
+    quietFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
+
+bool CursesBackend::State::quietly(const std::function<void()>& call) {
+    const int fd = ::fileno(cursesOut.get());
+    if (cursesFdCopy < 0 || quietFd < 0 || ::dup2(quietFd, fd) < 0) {
+        return false;
+    }
+    call();
+    ::dup2(cursesFdCopy, fd);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
 void CursesBackend::State::end() {
     if (screen != nullptr) {
         awaitMarginReply();
@@ -194,6 +191,12 @@ void CursesBackend::State::end() {
         screen = nullptr;
     }
     cursesOut.reset();
+    for (int* fd : {&cursesFdCopy, &quietFd}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
     signals.uninstall();
     userSize.restore();
 }
@@ -244,7 +247,14 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     }
     keepTerminalPalette();
     const std::string normalCharset = plainAttributeChanges();
-    settleCurses(state->cursesOut.get()); // before anything sends what newterm left unsent
+    // Until curses has once been suspended and resumed, it takes itself for a plain terminfo
+    // user and flushes its output at every cursor move: a full screen left in some fifty
+    // writes, each one a chance for the terminal to show half a frame. One suspend right
+    // after start, with its output (and newterm's, still unsent) turned aside, puts it in its
+    // running state: the first show resumes it, sending the start-up strings once, and from
+    // then on every update is one write.
+    state->openQuietOutput();
+    state->quietly([] { endwin(); });
     raw();
     noecho();
     nonl();

@@ -81,55 +81,121 @@ void CursesBackend::State::appendLookChange(std::string& out, const Look& from,
     }
 }
 
-// The model's cells for a terminal just cleared, the cursor then where curses has it. The
-// terminal's last cell is left to curses: writing it scrolls some terminals.
-std::string CursesBackend::State::wholeScreenBytes(const TextScreen& model) const {
+// The cursor from where it is (row 0: not known) to a cell, by the shortest of the ways the
+// description has: the cells between written again in the look in force, a move right, to
+// the start of the next row, along the row or the column, or the cursor address.
+void CursesBackend::State::appendMove(std::string& out, const CellMove& move) const {
+    if (move.fromRow == move.row && move.fromCol == move.col) {
+        return;
+    }
+    const TextScreen& model = *move.model;
+    const auto writtenOver = [&](int from, int to) {
+        if (to - from > GapDrawnOver) {
+            return false;
+        }
+        for (int c = from; c < to; ++c) {
+            const Cell& cell = model.cell(move.row, c);
+            if (cell.ch < 32 || cell.ch >= 127 || !(lookOf(cell) == move.look)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Along the row from a column to the cell's; false when the description has no way.
+    const auto along = [&](std::string& way, int fromCol) {
+        const int gap = move.col - fromCol;
+        if (gap == 0) {
+            return true;
+        }
+        if (gap > 0 && writtenOver(fromCol, move.col)) {
+            for (int c = fromCol; c < move.col; ++c) {
+                way += static_cast<char>(model.cell(move.row, c).ch);
+            }
+            return true;
+        }
+        const std::size_t before = way.size();
+        if (gap > 0 && capability("cuf") != nullptr) {
+            appendParameterised(way, "cuf", gap);
+        } else {
+            appendParameterised(way, "hpa", move.col - 1);
+        }
+        return way.size() > before;
+    };
+    std::string best;
+    appendParameterised(best, "cup", move.row - 1, move.col - 1);
+    const auto consider = [&](const std::string& way) {
+        if (best.empty() || way.size() < best.size()) {
+            best = way;
+        }
+    };
+    if (move.fromRow == move.row) {
+        if (std::string way; along(way, move.fromCol)) {
+            consider(way);
+        }
+    }
+    // A line feed below the last row would scroll: only between rows of the screen.
+    if (move.fromRow > 0 && move.fromRow + 1 == move.row && move.row <= LINES) {
+        if (std::string way = "\r\n"; along(way, 1)) {
+            consider(way);
+        }
+    }
+    if (move.fromRow > 0 && move.fromCol == move.col && capability("vpa") != nullptr) {
+        std::string way;
+        appendParameterised(way, "vpa", move.row - 1);
+        consider(way);
+    }
+    out += best;
+}
+
+// The bytes that turn what the terminal holds (onTerminal) into the model: each run of
+// cells that differ, with the least cursor moves and look changes, blanks erased where the
+// terminal erases in the background colour. The terminal's last cell is left to curses
+// (writing it scrolls some terminals); the cursor ends at end. Nothing at all when no cell
+// differs and nothing before moved the cursor.
+std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal,
+                                                    const TextScreen& model,
+                                                    const CursorEnd& end) const {
     std::string out;
     const int rows = std::min(model.rows(), LINES);
     const int columns = std::min(model.columns(), COLS);
     const Look plain;
     const bool erases = capability("ech") != nullptr && hasFlag("bce");
-    const bool movesRight = capability("cuf") != nullptr;
+    const bool erasesLine = capability("el") != nullptr && hasFlag("bce") && columns == COLS;
     std::mbstate_t state{};
     Look current = plain;
-    const auto isPlainBlank = [&](int row, int col) {
-        const Cell& cell = model.cell(row, col);
-        return cell.ch == U' ' && lookOf(cell) == plain;
+    CellMove move;
+    move.model = &model;
+    const auto same = [&](int row, int col) {
+        const Cell& wanted = model.cell(row, col);
+        const Cell& held = onTerminal.cell(row, col);
+        return wanted == held ||
+               (wanted.ch == U' ' && held.ch == U' ' && lookOf(wanted) == lookOf(held));
     };
     for (int row = 1; row <= rows; ++row) {
-        int at = -1; // the cursor's column in this row, -1 unknown
         const int last = row == LINES && columns == COLS ? columns - 1 : columns;
         for (int col = 1; col <= last; ++col) {
-            if (isPlainBlank(row, col)) {
+            if (same(row, col)) {
                 continue;
             }
             const Cell& cell = model.cell(row, col);
             const Look look = lookOf(cell);
-            // To the cell: over a short gap of blanks, else a move.
-            if (at != col) {
-                const int gap = col - at;
-                bool drawnOver = at > 0 && gap > 0 && gap <= GapDrawnOver && current == plain;
-                for (int c = at; drawnOver && c < col; ++c) {
-                    drawnOver = isPlainBlank(row, c);
-                }
-                if (drawnOver) {
-                    out.append(static_cast<std::size_t>(gap), ' ');
-                } else if (at > 0 && gap > 0 && movesRight) {
-                    appendParameterised(out, "cuf", gap);
-                } else {
-                    appendParameterised(out, "cup", row - 1, col - 1);
-                }
-                at = col;
-            }
+            move.row = row;
+            move.col = col;
+            move.look = current;
+            appendMove(out, move);
+            move.fromRow = row;
+            move.fromCol = col;
             // A run of coloured blanks is erased in one go, the cursor staying where it is. An
             // erase takes the background colour alone: not reverse video, not underlining; and
             // the colours in force serve it when their background is the run's.
             int run = 1;
-            while (col + run <= last && model.cell(row, col + run) == cell) {
+            while (col + run <= columns && model.cell(row, col + run) == cell) {
                 ++run;
             }
-            const bool erased =
-                erases && cell.ch == U' ' && run >= EraseRunMin && !look.reverse && !look.underline;
+            const bool blank = cell.ch == U' ' && !look.reverse && !look.underline;
+            const bool toRowEnd = erasesLine && blank && col + run > columns;
+            run = std::min(run, last - col + 1);
+            const bool erased = toRowEnd || (erases && blank && run >= EraseRunMin);
             const bool servesErase = erased && !current.reverse && !current.underline &&
                                      backgroundOf(current) == backgroundOf(look);
             if (look != current && !servesErase) {
@@ -139,21 +205,30 @@ std::string CursesBackend::State::wholeScreenBytes(const TextScreen& model) cons
                 current = look;
             }
             if (erased) {
-                appendParameterised(out, "ech", run);
+                if (toRowEnd) {
+                    appendCapability(out, "el");
+                } else {
+                    appendParameterised(out, "ech", run);
+                }
                 col += run - 1;
-                continue; // the cursor is still at the run's start: the next cell moves
+                continue; // the cursor is still at the run's start
             }
             appendCellCharacter(out, cell.ch, state);
-            at = col == COLS ? -1 : col + 1; // past the last column the cursor is uncertain
+            // Past the last column the cursor is uncertain.
+            move.fromRow = col == COLS ? 0 : row;
+            move.fromCol = col + 1;
         }
+    }
+    if (out.empty() && !end.moved) {
+        return out;
     }
     if (current != plain) {
         appendCapability(out, "sgr0");
     }
-    int row = 0;
-    int col = 0;
-    getyx(curscr, row, col);
-    appendParameterised(out, "cup", row, col);
+    move.row = end.row + 1;
+    move.col = end.col + 1;
+    move.look = plain;
+    appendMove(out, move);
     return out;
 }
 

@@ -97,11 +97,7 @@ std::string CursesBackend::State::scrollBytes(const BlockScroll& scroll, bool ma
         }
         appendParameterised(out, "csr", 0, LINES - 1);
     }
-    int row = 0;
-    int col = 0;
-    getyx(curscr, row, col);
-    appendParameterised(out, "cup", row, col);
-    return out;
+    return out; // the cursor is left where the region put it; the update that follows moves it
 }
 
 // Curses' copy of the terminal's cells follows the scroll.
@@ -127,21 +123,22 @@ void CursesBackend::State::scrollCursesCells(const BlockScroll& scroll) {
     }
 }
 
-void CursesBackend::State::scrollAhead(const TextScreen& model) {
-    // Curses scrolls on its own where whole rows move; blanks that a scroll brings in are
-    // the terminal's own colours, which only the terminal's default colours match.
-    if (model.columns() <= ScreenColumns || COLS <= ScreenColumns || shown.rows() != model.rows() ||
-        shown.columns() != model.columns() || (colour && !terminalDefaults) ||
-        capability("csr") == nullptr || capability("cup") == nullptr) {
-        return;
+std::optional<BlockScroll> CursesBackend::State::scrollAhead(const TextScreen& model,
+                                                             std::string& out) {
+    // Blanks that a scroll brings in are the terminal's own colours, which only the
+    // terminal's default colours match; elsewhere curses sends the cells, and scrolls them.
+    if (shown.rows() != model.rows() || shown.columns() != model.columns() ||
+        (colour && !terminalDefaults) || capability("csr") == nullptr ||
+        capability("cup") == nullptr) {
+        return std::nullopt;
     }
     const std::optional<BlockScroll> found = findBlockScroll(shown, model, ScreenColumns);
     if (!found) {
-        return;
+        return std::nullopt;
     }
     const int rows = std::min(model.rows(), LINES);
     if (found->bottom > rows) {
-        return;
+        return std::nullopt;
     }
     const bool up = found->lines > 0;
     const bool rowsCanScroll =
@@ -172,14 +169,13 @@ void CursesBackend::State::scrollAhead(const TextScreen& model) {
         }
     }
     if (!chosen) {
-        return;
+        return std::nullopt;
     }
     // Straight to the terminal, curses having sent all it had; the update follows at once.
-    send(scrollBytes(*chosen, margins));
+    // Sent with the update that follows, which draws what still differs after it.
+    out += scrollBytes(*chosen, margins);
     scrollCursesCells(*chosen);
-    // The rows that moved are compared again in full: cells the model kept where they were
-    // (the side area) may have moved away on the terminal.
-    wtouchln(stdscr, chosen->top - 1, chosen->bottom - chosen->top + 1, 1);
+    return chosen;
 }
 
 } // namespace gridward

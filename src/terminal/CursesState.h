@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,23 @@ struct Look {
 
     bool operator==(const Look&) const = default;
     bool defaultColours() const { return !exact && fg == COLOR_WHITE && bg == COLOR_BLACK; }
+};
+
+// A move of the cursor to a cell of the model, rows and columns from 1.
+struct CellMove {
+    const TextScreen* model = nullptr;
+    int fromRow = 0; // where the cursor is; 0 when not known
+    int fromCol = 0;
+    int row = 0;
+    int col = 0;
+    Look look; // the look in force, in which cells passed over may be written again
+};
+
+// Where an update leaves the terminal's cursor, from 0.
+struct CursorEnd {
+    int row = 0;
+    int col = 0;
+    bool moved = false; // something sent before the update's cells moved it away
 };
 
 enum class Wait { Input, Woken, Timeout, Closed };
@@ -91,6 +109,8 @@ struct SizeEnvironment {
 struct CursesBackend::State {
     SCREEN* screen = nullptr;
     CursesOutput cursesOut; // where curses writes: a copy of standard output
+    int cursesFdCopy = -1;  // another copy, to give curses' output back after it was turned aside
+    int quietFd = -1;       // /dev/null, where it is turned aside
     CursesSignals signals;
     int inFd = STDIN_FILENO;
     int outFd = STDOUT_FILENO;
@@ -147,6 +167,10 @@ struct CursesBackend::State {
     void end();
     // Curses mode off, the modes given up and the model left on the normal screen: before
     // the interpreter, at a stop and at the end.
+    void openQuietOutput();
+    // Runs a curses call with curses' output going nowhere; false, and nothing run, where
+    // the output cannot be turned aside.
+    bool quietly(const std::function<void()>& call);
     void leaveTerminal(std::string_view extra = {});
     // Curses mode and the modes back, and everything drawn again at the terminal's size now.
     void takeTerminalBack();
@@ -182,15 +206,17 @@ struct CursesBackend::State {
     void awaitMarginReply();
     // Where rows of the model have moved since the last update, they are scrolled on the
     // terminal first, when that costs less than drawing them again.
-    void scrollAhead(const TextScreen& model);
+    std::optional<BlockScroll> scrollAhead(const TextScreen& model, std::string& out);
     std::string scrollBytes(const BlockScroll& scroll, bool margins) const;
     void scrollCursesCells(const BlockScroll& scroll);
     void appendColour(std::string& out, bool background, short number) const;
     void appendLook(std::string& out, const Look& look) const;
 
-    // The whole screen painted at once (CursesPaint.cpp).
+    // Cells sent by the editor itself (CursesPaint.cpp).
     void appendLookChange(std::string& out, const Look& from, const Look& to) const;
-    std::string wholeScreenBytes(const TextScreen& model) const;
+    void appendMove(std::string& out, const CellMove& move) const;
+    std::string changedCellsBytes(const TextScreen& onTerminal, const TextScreen& model,
+                                  const CursorEnd& end) const;
 
     // Input (CursesInput.cpp).
     Wait waitForInput(int timeoutMs);

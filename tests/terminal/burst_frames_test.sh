@@ -17,7 +17,7 @@ trace="$TEST_TMPDIR/trace"
 
 tmux_start 80 25
 tmux_run "cd '$TEST_TMPDIR' && ASAN_OPTIONS=detect_leaks=0 '$strace_bin' -o '$trace' -s 4096 \
--e trace=read,write -e signal=none '$GRIDWARD_BIN' MAP.DAT; echo EXIT=\$?"
+-y -e trace=read,write -e signal=none '$GRIDWARD_BIN' MAP.DAT; echo EXIT=\$?"
 wait_for "Type H for Help."
 # shellcheck disable=SC2046 # one word per key
 tmx send-keys -t main $(printf 'Down %.0s' $(seq 100))
@@ -41,7 +41,7 @@ counts=$(awk '
         if (index(keys, "\\33OA")) { phase = 2 }
         n[phase]++; keys = ""
     }
-    END { print n[1] + 0, n[2] + 0 }' "$trace")
+    END { print n[1] + 0, n[2] + 0 }' <(terminal_trace "$trace"))
 read -r burst held <<<"$counts"
 echo "writes: $burst for the burst of 100 Down keys, $held for 20 held Up keys"
 [ "$burst" -ge 1 ] && [ "$burst" -le 4 ] || fail "the burst of 100 keys took $burst writes"
@@ -52,7 +52,7 @@ tmux_stop
 # which is drawn for the frames only.
 tmux_start 128 25
 tmux_run "cd '$TEST_TMPDIR' && ASAN_OPTIONS=detect_leaks=0 '$strace_bin' -o '$trace' -s 4096 \
--e trace=read,write -e signal=none '$GRIDWARD_BIN' MAP.DAT; echo EXIT=\$?"
+-y -e trace=read,write -e signal=none '$GRIDWARD_BIN' MAP.DAT; echo EXIT=\$?"
 wait_for_row 24 "+0---------------------128"
 # shellcheck disable=SC2046 # one word per key
 tmx send-keys -t main $(printf 'S-Right %.0s' $(seq 40))
@@ -73,7 +73,7 @@ wait_for "EXIT=0"
 moves=$(awk '
     /^read\(0, ".*1;2C/ && !seen { seen = 1; n = 0 }
     /^read\(0, "\\f"/ { print n + 0; exit }
-    seen && /^write\([0-9]+, "/ && !/^write\([0-9]+, "\\0", 1\)/ { n++ }' "$trace")
+    seen && /^write\([0-9]+, "/ && !/^write\([0-9]+, "\\0", 1\)/ { n++ }' <(terminal_trace "$trace"))
 echo "writes: $moves for the burst of 40 moves on the plan"
 [ "$moves" -ge 1 ] && [ "$moves" -le 4 ] || fail "the burst of 40 moves took $moves writes"
 echo "PASS"

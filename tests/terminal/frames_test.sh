@@ -17,7 +17,7 @@ trace="$TEST_TMPDIR/trace"
 tmux_start 80 25
 # LeakSanitizer cannot look at a traced process; the other tests cover leaks.
 tmux_run "cd '$TEST_TMPDIR' && ASAN_OPTIONS=detect_leaks=0 '$strace_bin' -o '$trace' -s 4096 \
--e trace=read,write -e signal=none '$GRIDWARD_BIN' MAP30.DAT; echo EXIT=\$?"
+-y -e trace=read,write -e signal=none '$GRIDWARD_BIN' MAP30.DAT; echo EXIT=\$?"
 wait_for "Type H for Help."
 tmux_keys Down
 wait_for_row 3 "   2 "
@@ -36,12 +36,13 @@ writes=$(awk '
     /^read\(0, ".+", [0-9]+\) += [1-9]/ { keys = keys $2 }
     /^write\([0-9]+, "/ && !/^write\([0-9]+, "\\0", 1\)/ {
         print (keys == "" ? "-" : keys) " " length($0); keys = ""
-    }' "$trace")
+    }' <(terminal_trace "$trace"))
 
-first=$(grep -n 'IDX  OBJ' "$trace" | head -1 | cut -d: -f1)
-[ -n "$first" ] || fail "no write held the list's header: $(head -c 2000 "$trace")"
-sed -n "${first}p" "$trace" | grep -q 'Type H for Help\.' ||
-    fail "the first screen came in more than one write: $(grep '^write' "$trace" | head -12)"
+terminal_trace "$trace" >"$trace.terminal"
+first=$(grep -n 'IDX  OBJ' "$trace.terminal" | head -1 | cut -d: -f1)
+[ -n "$first" ] || fail "no write held the list's header: $(head -c 2000 "$trace.terminal")"
+sed -n "${first}p" "$trace.terminal" | grep -q 'Type H for Help\.' ||
+    fail "the first screen came in more than one write: $(grep '^write' "$trace.terminal" | head -12)"
 
 # Down, PgDn and Del: each key is answered by exactly one write.
 for key in '"\\33OB",' '"\\33[6~",' '"\\33[3~",'; do

@@ -19,6 +19,8 @@
 #   fail MESSAGE                prints the message and the pane, exits 1
 #   skip MESSAGE                exits 77 (the test counts as skipped)
 #   require_strace              sets strace_bin, or skips where strace cannot trace
+#   terminal_trace FILE         a trace taken with -y, less what went to /dev/null, the
+#                               descriptors' paths taken out again
 #
 # Each server has its own socket name (GRIDWARD_TMUX_PREFIX, default gridward-test, then the
 # test's pid), no configuration file and escape-time 0; all are killed when the test exits.
@@ -78,6 +80,12 @@ require_strace() {
     strace_bin=$(command -v strace || true)
     [ -n "$strace_bin" ] || skip "strace is not installed"
     "$strace_bin" -o /dev/null true 2>/dev/null || skip "strace cannot trace processes here"
+}
+
+# Curses' own update goes to /dev/null when the editor has sent the cells itself: those
+# writes never reach the terminal.
+terminal_trace() {
+    sed -E '/^write\([0-9]+<\/dev\/null>/d; s/^(read|write)\(([0-9]+)<[^>]*>/\1(\2/' "$1"
 }
 
 # The terminal type in the pane: one with colours that this machine describes.
