@@ -1,7 +1,9 @@
-// The whole screen painted at once (the first show, Ctrl+L, a resize, after the shell). Curses
-// clears the terminal; the model's cells then go out here in runs, each attribute change as
-// small as the terminal description allows (curses sends both colours at every change, and
-// sets every attribute afresh), and curses is told that the terminal holds them.
+// The cells of each update sent by the editor itself, where the terminal's default colours are
+// the normal cells' own: a whole repaint after curses has cleared the terminal (the first
+// show, Ctrl+L, a resize, after the shell), and every update after it, from what the
+// terminal holds. Each look change is as small as the terminal description allows (curses
+// sends both colours at every change, and sets every attribute afresh), the cursor takes the
+// shortest way, and curses is told that the terminal holds the cells.
 #include "terminal/CursesState.h"
 
 #include "terminal/CursesTerminfo.h"

@@ -1,9 +1,9 @@
-// Scrolling the terminal ahead of an update. Curses scrolls whole rows, and only when whole
-// rows have moved: with the side area beside the text screen (the plan), a scroll of the
-// text screen's rows leaves the side area where it was, and curses would draw every row
-// again. Here the moved rows are scrolled on the terminal first, within left and right
-// margins where it has them, and curses is told what the terminal now holds; its update then
-// draws only what is still different.
+// Scrolling the terminal ahead of an update. With the side area beside the text screen (the
+// plan), a scroll of the text screen's rows leaves the side area where it was, so whole rows
+// have not moved. Here the moved rows are scrolled on the terminal first, within left and
+// right margins where it has them, else as whole rows, when that costs less than drawing
+// them again; curses' copy of the terminal follows, and the update draws only what still
+// differs.
 #include "terminal/CursesState.h"
 
 #include "terminal/BlockScroll.h"
