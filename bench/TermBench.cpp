@@ -632,9 +632,9 @@ struct Target {
     std::optional<bool> met; // empty: not measured
 };
 
-// The median bytes of some steps' keys within 1.25 times their floor's median.
+// The median bytes of some steps' keys within limit times their floor's median.
 Target withinFloor(const std::string& text, const Measured& m, const Floor& floor,
-                   const std::vector<std::size_t>& steps) {
+                   const std::vector<std::size_t>& steps, double limit) {
     std::vector<double> least;
     for (const std::size_t s : steps) {
         for (const ScreenChange& c : floor.steps[s]) {
@@ -645,7 +645,7 @@ Target withinFloor(const std::string& text, const Measured& m, const Floor& floo
     const double floorBytes = median(least);
     return {text,
             figure(bytes, 0) + " / " + figure(floorBytes, 0) + " = " + ratio(bytes, floorBytes),
-            bytes <= 1.25 * floorBytes};
+            bytes <= limit * floorBytes};
 }
 
 void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>& floors,
@@ -657,15 +657,15 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
             w == 0 ? ""
                    : ", " + std::to_string(widths[w].subject.size.columns) + " columns" +
                          (widths[w].subject.answersMargins ? "" : ", no margins");
-        targets.push_back(withinFloor("bar move bytes within 1.25x of the floor" + at, widths[w],
-                                      floors[w], {0, 2}));
-        targets.push_back(
-            withinFloor("PgDn bytes within 1.25x of the floor" + at, widths[w], floors[w], {5}));
+        targets.push_back(withinFloor("bar move bytes within 1.15x of the floor" + at, widths[w],
+                                      floors[w], {0, 2}, 1.15));
+        targets.push_back(withinFloor("PgDn bytes within 1.25x of the floor" + at, widths[w],
+                                      floors[w], {5}, 1.25));
         targets.push_back(withinFloor("move on the plan bytes within 1.25x of the floor" + at,
-                                      widths[w], floors[w], {14, 15}));
+                                      widths[w], floors[w], {14, 15}, 1.25));
     }
     // A scroll of the window with the plan beside it: within margins about what it is at 80
-    // columns, where curses scrolls whole rows; without them never more than its floor.
+    // columns, where whole rows scroll; without them never more than its floor.
     const std::vector<std::size_t> scrolls{1, 3};
     const double scrollAt80 = medianBytes(samplesOf(ours.runs, scrolls));
     for (std::size_t w = 1; w < widths.size(); ++w) {
