@@ -150,8 +150,8 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
 }
 
 // The bytes that turn what the terminal holds (onTerminal) into the model: each run of
-// cells that differ, with the least cursor moves and look changes, blanks erased where the
-// terminal erases in the background colour. The terminal's last cell is left to curses
+// cells that differ, with the least cursor moves and look changes, blanks erased. The
+// terminal's last cell is left to curses
 // (writing it scrolls some terminals); the cursor ends at end. Nothing at all when no cell
 // differs and nothing before moved the cursor.
 std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal,
@@ -161,8 +161,9 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
     const int rows = std::min(model.rows(), LINES);
     const int columns = std::min(model.columns(), COLS);
     const Look plain;
-    const bool erases = capability("ech") != nullptr && hasFlag("bce");
-    const bool erasesLine = capability("el") != nullptr && hasFlag("bce") && columns == COLS;
+    const bool inBackground = hasFlag("bce"); // an erase takes the background colour in force
+    const bool erases = capability("ech") != nullptr;
+    const bool erasesLine = capability("el") != nullptr && columns == COLS;
     std::mbstate_t state{};
     Look current = plain;
     CellMove move;
@@ -187,14 +188,16 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
             appendMove(out, move);
             move.fromRow = row;
             move.fromCol = col;
-            // A run of coloured blanks is erased in one go, the cursor staying where it is. An
-            // erase takes the background colour alone: not reverse video, not underlining; and
-            // the colours in force serve it when their background is the run's.
+            // A run of blanks is erased in one go, the cursor staying where it is. An erase
+            // takes the background colour in force alone (not reverse video, not underlining),
+            // or on some terminals always the terminal's own; the colours in force serve it when
+            // their background is the run's.
             int run = 1;
             while (col + run <= columns && model.cell(row, col + run) == cell) {
                 ++run;
             }
-            const bool blank = cell.ch == U' ' && !look.reverse && !look.underline;
+            const bool blank = cell.ch == U' ' && !look.reverse && !look.underline &&
+                               (inBackground || backgroundOf(look) < 0);
             const bool toRowEnd = erasesLine && blank && col + run > columns;
             run = std::min(run, last - col + 1);
             const bool erased = toRowEnd || (erases && blank && run >= EraseRunMin);

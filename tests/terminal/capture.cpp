@@ -9,6 +9,11 @@
 //                                                 a terminal of that size (80 x 25 if not
 //                                                 given); exit status 1 and the differences
 //                                                 when they differ
+//   gridward_capture cells ROWS COLUMNS           prints the pane's cells as they look, a
+//                                                 line each row: the look in brackets
+//                                                 wherever it changes, blanks by their
+//                                                 background alone
+#include "base/Utf8.h"
 #include "support/GoldenScreen.h"
 #include "support/PaneCapture.h"
 
@@ -23,16 +28,45 @@
 namespace {
 
 int usage() {
-    std::fputs("usage: gridward_capture cell ROW COL | match NAME ROW COL VISIBLE [ROWS COLUMNS]\n",
+    std::fputs("usage: gridward_capture cell ROW COL | cells ROWS COLUMNS |\n"
+               "       match NAME ROW COL VISIBLE [ROWS COLUMNS]\n",
                stderr);
     return 2;
+}
+
+// A blank shows its background alone, unless reverse video or underlining show on it.
+gridward::PaneStyle seenStyle(const gridward::PaneCell& cell) {
+    if (cell.ch != U' ' || cell.style.reverse || cell.style.underline) {
+        return cell.style;
+    }
+    gridward::PaneStyle seen;
+    seen.bg = cell.style.bg;
+    return seen;
+}
+
+void printCells(const gridward::PaneCapture& pane, int rows, int columns) {
+    for (int row = 1; row <= rows; ++row) {
+        std::string line;
+        gridward::PaneStyle last;
+        for (int col = 1; col <= columns; ++col) {
+            const gridward::PaneCell cell = pane.cell(row, col);
+            const gridward::PaneStyle style = seenStyle(cell);
+            if (col == 1 || !(style == last)) {
+                line += "[" + gridward::describeStyle(style) + "]";
+                last = style;
+            }
+            gridward::appendUtf8(line, cell.ch);
+        }
+        std::cout << line << "\n";
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (!((command == "cell" && argc == 4) || (command == "match" && (argc == 6 || argc == 8)))) {
+    if (!((command == "cell" && argc == 4) || (command == "cells" && argc == 4) ||
+          (command == "match" && (argc == 6 || argc == 8)))) {
         return usage();
     }
     const std::string captured{std::istreambuf_iterator<char>(std::cin),
@@ -42,6 +76,10 @@ int main(int argc, char** argv) {
         std::cout << gridward::describeStyle(
                          pane.cell(std::atoi(argv[2]), std::atoi(argv[3])).style)
                   << "\n";
+        return 0;
+    }
+    if (command == "cells") {
+        printCells(pane, std::atoi(argv[2]), std::atoi(argv[3]));
         return 0;
     }
     const gridward::TerminalSize size =
