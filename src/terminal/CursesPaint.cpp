@@ -151,9 +151,8 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
 
 // The bytes that turn what the terminal holds (onTerminal) into the model: each run of
 // cells that differ, with the least cursor moves and look changes, blanks erased. The
-// terminal's last cell is left to curses
-// (writing it scrolls some terminals); the cursor ends at end. Nothing at all when no cell
-// differs and nothing before moved the cursor.
+// terminal's last cell is left to curses (writing it scrolls some terminals); the cursor
+// ends at end. Nothing at all when no cell differs and nothing before moved the cursor.
 std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal,
                                                     const TextScreen& model,
                                                     const CursorEnd& end) const {
