@@ -172,20 +172,21 @@ void CursesBackend::State::render(const TextScreen& model) {
         releaseHeldOut(); // before curses sends anything
     }
     std::optional<TextScreen> scrolled; // what the terminal holds after a scroll ahead
-    CursorEnd cursesCursor;             // where curses has the cursor, before its cells change
-    getyx(curscr, cursesCursor.row, cursesCursor.col);
+    // Where curses has the cursor, which is where it stands, before curses' cells change.
+    int cursesRow = 0;
+    int cursesCol = 0;
+    getyx(curscr, cursesRow, cursesCol);
     bool quietUpdate = false; // curses' update is to go nowhere
     const auto sendCells = [&](const TextScreen& onTerminal, std::string out, bool moved) {
         const bool lastCellChanges = model.rows() >= LINES && model.columns() >= COLS &&
                                      model.cell(LINES, COLS) != onTerminal.cell(LINES, COLS);
-        CursorEnd end = cursesCursor;
-        end.moved = moved;
+        UpdateCursor cursor{moved ? -1 : cursesRow, moved ? -1 : cursesCol, cursesRow, cursesCol};
         quietUpdate = !lastCellChanges && cursesFdCopy >= 0 && quietFd >= 0;
         if (quietUpdate) {
-            end.row = std::min(model.cursorRow(), LINES) - 1;
-            end.col = std::min(model.cursorColumn(), COLS) - 1;
+            cursor.endRow = std::min(model.cursorRow(), LINES) - 1;
+            cursor.endCol = std::min(model.cursorColumn(), COLS) - 1;
         }
-        out += changedCellsBytes(onTerminal, model, end);
+        out += changedCellsBytes(onTerminal, model, cursor);
         quietUpdate = quietUpdate && !out.empty();
         send(out);
     };
@@ -194,7 +195,7 @@ void CursesBackend::State::render(const TextScreen& model) {
         if (ownCells) {
             clearok(curscr, TRUE);
             refresh(); // curses' start-up strings the first time, and the clear
-            getyx(curscr, cursesCursor.row, cursesCursor.col);
+            getyx(curscr, cursesRow, cursesCol);
             holdingOut = false; // what was held goes after curses' strings
             TextScreen cleared;
             cleared.resize(model.rows(), model.columns());
@@ -257,7 +258,7 @@ void CursesBackend::State::render(const TextScreen& model) {
     if (quietUpdate && !quietly([] { refresh(); })) {
         // The terminal's cursor went where curses does not have it: back first.
         std::string back;
-        appendParameterised(back, "cup", cursesCursor.row, cursesCursor.col);
+        appendParameterised(back, "cup", cursesRow, cursesCol);
         send(back);
         refresh();
     } else if (!quietUpdate) {

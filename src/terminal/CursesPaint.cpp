@@ -151,11 +151,11 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
 
 // The bytes that turn what the terminal holds (onTerminal) into the model: each run of
 // cells that differ, with the least cursor moves and look changes, blanks erased. The
-// terminal's last cell is left to curses (writing it scrolls some terminals); the cursor
-// ends at end. Nothing at all when no cell differs and nothing before moved the cursor.
+// terminal's last cell is left to curses (writing it scrolls some terminals). Nothing at all
+// when no cell differs and the cursor stands where it is known to.
 std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal,
                                                     const TextScreen& model,
-                                                    const CursorEnd& end) const {
+                                                    const UpdateCursor& cursor) const {
     std::string out;
     const int rows = std::min(model.rows(), LINES);
     const int columns = std::min(model.columns(), COLS);
@@ -167,6 +167,11 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
     Look current = plain;
     CellMove move;
     move.model = &model;
+    const bool startKnown = cursor.startRow >= 0;
+    if (startKnown) {
+        move.fromRow = cursor.startRow + 1;
+        move.fromCol = cursor.startCol + 1;
+    }
     const auto same = [&](int row, int col) {
         const Cell& wanted = model.cell(row, col);
         const Cell& held = onTerminal.cell(row, col);
@@ -223,14 +228,14 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
             move.fromCol = col + 1;
         }
     }
-    if (out.empty() && !end.moved) {
+    if (out.empty() && startKnown) {
         return out;
     }
     if (current != plain) {
         appendCapability(out, "sgr0");
     }
-    move.row = end.row + 1;
-    move.col = end.col + 1;
+    move.row = cursor.endRow + 1;
+    move.col = cursor.endCol + 1;
     move.look = plain;
     appendMove(out, move);
     return out;

@@ -65,11 +65,12 @@ struct CellMove {
     Look look; // the look in force, in which cells passed over may be written again
 };
 
-// Where an update leaves the terminal's cursor, from 0.
-struct CursorEnd {
-    int row = 0;
-    int col = 0;
-    bool moved = false; // something sent before the update's cells moved it away
+// The terminal's cursor over an update, rows and columns from 0.
+struct UpdateCursor {
+    int startRow = -1; // where it stands as the cells go out; -1 when not known
+    int startCol = -1;
+    int endRow = 0; // where the update leaves it
+    int endCol = 0;
 };
 
 enum class Wait { Input, Woken, Timeout, Closed };
@@ -216,7 +217,7 @@ struct CursesBackend::State {
     void appendLookChange(std::string& out, const Look& from, const Look& to) const;
     void appendMove(std::string& out, const CellMove& move) const;
     std::string changedCellsBytes(const TextScreen& onTerminal, const TextScreen& model,
-                                  const CursorEnd& end) const;
+                                  const UpdateCursor& cursor) const;
 
     // Input (CursesInput.cpp).
     Wait waitForInput(int timeoutMs);
