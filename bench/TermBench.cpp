@@ -649,7 +649,8 @@ Target withinFloor(const std::string& text, const Measured& m, const Floor& floo
 }
 
 void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>& floors,
-                  const std::vector<Measured>& others, double idleSeconds) {
+                  const std::vector<Measured>& others, const Measured& hexeditWide,
+                  double idleSeconds) {
     const Measured& ours = widths.front();
     std::vector<Target> targets;
     for (std::size_t w = 0; w < widths.size(); ++w) {
@@ -733,14 +734,17 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
         }
         targets.push_back({"first full screen no later than hexedit's", figures, r <= 1.0});
         if (widths.size() > 1 && !widths[1].starts.empty()) {
-            // With the plan, against hexedit's starts at 80 columns beside it.
-            const PairedRatio wide = pairedStartRatio(widths[1], *hexedit);
-            targets.push_back({"first full screen at " +
-                                   std::to_string(widths[1].subject.size.columns) +
-                                   " columns at most 0.9x hexedit's",
-                               "ratio " + figure(wide.median, 2) + " (median of " +
-                                   std::to_string(wide.pairs) + " paired starts)",
-                               wide.pairs > 0 && wide.median <= 0.9});
+            // With the plan, against hexedit's starts in a terminal of the same width beside
+            // it; its starts at 80 columns for comparison.
+            const PairedRatio wide = pairedStartRatio(widths[1], hexeditWide);
+            const PairedRatio narrow = pairedStartRatio(widths[1], *hexedit);
+            targets.push_back(
+                {"first full screen at " + std::to_string(widths[1].subject.size.columns) +
+                     " columns at most 0.9x hexedit's there",
+                 "ratio " + figure(wide.median, 2) + " (median of " + std::to_string(wide.pairs) +
+                     " paired starts; " + figure(narrow.median, 2) + " against hexedit at " +
+                     std::to_string(ours.subject.size.columns) + " columns)",
+                 wide.pairs > 0 && wide.median <= 0.9});
         }
     } else {
         targets.push_back(
@@ -1103,11 +1107,23 @@ int run(const Options& options) {
     // Starts alone, taking turns in the same way: many samples of the first screen at little
     // cost, and neighbouring pairs for the ratio.
     // gridward with the plan starts too, the first width beyond 80 columns.
+    // hexedit starts at that width as well, for a pair in the same terminal.
     Measured* wide = widths.size() > 1 ? &widths[1] : nullptr;
+    Measured hexeditWide;
+    for (const Measured& m : others) {
+        if (wide != nullptr && m.subject.name == "hexedit" && m.available) {
+            hexeditWide = m;
+            hexeditWide.subject.size = wide->subject.size;
+            hexeditWide.starts.clear();
+        }
+    }
     for (int i = 0; i < options.starts; ++i) {
         ours.starts.push_back(timeOneStart(ours.subject, options));
         if (wide != nullptr) {
             wide->starts.push_back(timeOneStart(wide->subject, options));
+            if (hexeditWide.available) {
+                hexeditWide.starts.push_back(timeOneStart(hexeditWide.subject, options));
+            }
         }
         for (Measured& m : others) {
             m.starts.push_back(m.available ? timeOneStart(m.subject, options) : -1);
@@ -1145,7 +1161,7 @@ int run(const Options& options) {
     }
     std::printf("\nThe terminal showed the model's screen after every key: %s\n",
                 mismatches == 0 ? "yes" : (std::to_string(mismatches) + " keys did not").c_str());
-    printTargets(widths, floors, measured, options.idleSeconds);
+    printTargets(widths, floors, measured, hexeditWide, options.idleSeconds);
     measureFirstScreens(options, ours.subject, modelDirectory.path());
     if (options.stormKeys > 0) {
         measureStorms(options, ours.subject, measured, modelDirectory.path());

@@ -52,7 +52,9 @@ void printCells(const gridward::PaneCapture& pane, int rows, int columns) {
             const gridward::PaneCell cell = pane.cell(row, col);
             const gridward::PaneStyle style = seenStyle(cell);
             if (col == 1 || !(style == last)) {
-                line += "[" + gridward::describeStyle(style) + "]";
+                line += '[';
+                line += gridward::describeStyle(style);
+                line += ']';
                 last = style;
             }
             gridward::appendUtf8(line, cell.ch);
