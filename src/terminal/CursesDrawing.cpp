@@ -315,18 +315,18 @@ void CursesBackend::State::appendColour(std::string& out, bool background, short
 }
 
 void CursesBackend::State::appendLook(std::string& out, const Look& look) const {
-    appendCapability(out, "sgr0");
+    appendIfAny(out, strings.sgr0);
     if (look.bold) {
-        appendCapability(out, "bold");
+        appendIfAny(out, strings.bold);
     }
     if (look.blink) {
-        appendCapability(out, "blink");
+        appendIfAny(out, strings.blink);
     }
     if (look.underline) {
-        appendCapability(out, "smul");
+        appendIfAny(out, strings.smul);
     }
     if (look.reverse) {
-        appendCapability(out, "rev");
+        appendIfAny(out, strings.rev);
     }
     if (colour && !look.defaultColours()) {
         appendColour(out, false, look.fg);

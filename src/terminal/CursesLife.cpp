@@ -247,6 +247,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     }
     keepTerminalPalette();
     const std::string normalCharset = plainAttributeChanges();
+    state->strings = terminalStrings();
     // Until curses has once been suspended and resumed, it takes itself for a plain terminfo
     // user and flushes its output at every cursor move: a full screen left in some fifty
     // writes, each one a chance for the terminal to show half a frame. One suspend right

@@ -61,15 +61,15 @@ void CursesBackend::State::appendLookChange(std::string& out, const Look& from,
         appendLook(out, to);
         return;
     }
-    const auto turnOn = [&](bool had, bool wants, const char* cap) {
+    const auto turnOn = [&](bool had, bool wants, const char* value) {
         if (wants && !had) {
-            appendCapability(out, cap);
+            appendIfAny(out, value);
         }
     };
-    turnOn(from.bold, to.bold, "bold");
-    turnOn(from.blink, to.blink, "blink");
-    turnOn(from.underline, to.underline, "smul");
-    turnOn(from.reverse, to.reverse, "rev");
+    turnOn(from.bold, to.bold, strings.bold);
+    turnOn(from.blink, to.blink, strings.blink);
+    turnOn(from.underline, to.underline, strings.smul);
+    turnOn(from.reverse, to.reverse, strings.rev);
     if (!colour || to.defaultColours()) {
         return;
     }
@@ -116,15 +116,15 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
             return true;
         }
         const std::size_t before = way.size();
-        if (gap > 0 && capability("cuf") != nullptr) {
-            appendParameterised(way, "cuf", gap);
+        if (gap > 0 && strings.cuf != nullptr) {
+            appendExpanded(way, strings.cuf, gap);
         } else {
-            appendParameterised(way, "hpa", move.col - 1);
+            appendExpanded(way, strings.hpa, move.col - 1);
         }
         return way.size() > before;
     };
     std::string best;
-    appendParameterised(best, "cup", move.row - 1, move.col - 1);
+    appendExpanded(best, strings.cup, move.row - 1, move.col - 1);
     const auto consider = [&](const std::string& way) {
         if (best.empty() || way.size() < best.size()) {
             best = way;
@@ -141,9 +141,9 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
             consider(way);
         }
     }
-    if (move.fromRow > 0 && move.fromCol == move.col && capability("vpa") != nullptr) {
+    if (move.fromRow > 0 && move.fromCol == move.col && strings.vpa != nullptr) {
         std::string way;
-        appendParameterised(way, "vpa", move.row - 1);
+        appendExpanded(way, strings.vpa, move.row - 1);
         consider(way);
     }
     out += best;
@@ -160,9 +160,9 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
     const int rows = std::min(model.rows(), LINES);
     const int columns = std::min(model.columns(), COLS);
     const Look plain;
-    const bool inBackground = hasFlag("bce"); // an erase takes the background colour in force
-    const bool erases = capability("ech") != nullptr;
-    const bool erasesLine = capability("el") != nullptr && columns == COLS;
+    const bool inBackground = strings.bce;
+    const bool erases = strings.ech != nullptr;
+    const bool erasesLine = strings.el != nullptr && columns == COLS;
     std::mbstate_t state{};
     Look current = plain;
     CellMove move;
@@ -215,9 +215,9 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
             }
             if (erased) {
                 if (toRowEnd) {
-                    appendCapability(out, "el");
+                    appendIfAny(out, strings.el);
                 } else {
-                    appendParameterised(out, "ech", run);
+                    appendExpanded(out, strings.ech, run);
                 }
                 col += run - 1;
                 continue; // the cursor is still at the run's start
@@ -232,7 +232,7 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
         return out;
     }
     if (current != plain) {
-        appendCapability(out, "sgr0");
+        appendIfAny(out, strings.sgr0);
     }
     move.row = cursor.endRow + 1;
     move.col = cursor.endCol + 1;

@@ -171,7 +171,6 @@ std::optional<BlockScroll> CursesBackend::State::scrollAhead(const TextScreen& m
     if (!chosen) {
         return std::nullopt;
     }
-    // Straight to the terminal, curses having sent all it had; the update follows at once.
     // Sent with the update that follows, which draws what still differs after it.
     out += scrollBytes(*chosen, margins);
     scrollCursesCells(*chosen);

@@ -9,6 +9,7 @@
 #include "terminal/BlockScroll.h"
 #include "terminal/CursesBackend.h"
 #include "terminal/CursesSignals.h"
+#include "terminal/CursesTerminfo.h"
 #include "terminal/Interruption.h"
 #include "terminal/PrinterDevice.h"
 
@@ -155,6 +156,7 @@ struct CursesBackend::State {
     int cursorVisibility = -1; // as last set with curs_set, -1 unknown
     // Colour pair of (fg, bg), bg 8 for the terminal's own background; 0 not made yet.
     std::array<std::array<short, 9>, 256> pairs{};
+    TerminalStrings strings; // looked up once the description is as it stays
     // setaf and setab of colours 0-15 as expanded, each the first time it is sent.
     mutable std::array<std::array<std::string, 16>, 2> colourStrings{};
     short nextPair = 1;

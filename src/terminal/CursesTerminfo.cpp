@@ -48,10 +48,6 @@ std::string pasteMode(bool on) {
     return on ? "\x1b[?2004h" : "\x1b[?2004l";
 }
 
-bool hasFlag(const char* name) {
-    return tigetflag(name) > 0;
-}
-
 void appendCapability(std::string& out, const char* name) {
     if (const char* value = capability(name)) {
         out += value;
@@ -59,7 +55,36 @@ void appendCapability(std::string& out, const char* name) {
 }
 
 void appendParameterised(std::string& out, const char* name, int a, int b) {
-    const char* value = capability(name);
+    appendExpanded(out, capability(name), a, b);
+}
+
+namespace {
+
+// A boolean capability of the description in force.
+bool hasFlag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+} // namespace
+
+TerminalStrings terminalStrings() {
+    TerminalStrings strings;
+    strings.cup = capability("cup");
+    strings.cuf = capability("cuf");
+    strings.hpa = capability("hpa");
+    strings.vpa = capability("vpa");
+    strings.ech = capability("ech");
+    strings.el = capability("el");
+    strings.sgr0 = capability("sgr0");
+    strings.bold = capability("bold");
+    strings.blink = capability("blink");
+    strings.smul = capability("smul");
+    strings.rev = capability("rev");
+    strings.bce = hasFlag("bce");
+    return strings;
+}
+
+void appendExpanded(std::string& out, const char* value, int a, int b) {
     if (value == nullptr || appendPlainExpansion(out, value, a, b)) {
         return;
     }

@@ -27,9 +27,32 @@ std::string plainAttributeChanges();
 // A string capability of the description in force, or nullptr when it has none.
 const char* capability(const char* name);
 void appendCapability(std::string& out, const char* name);
-// A boolean capability of the description in force.
-bool hasFlag(const char* name);
 void appendParameterised(std::string& out, const char* name, int a, int b = 0);
+// The same for a string of the description already looked up; nothing for nullptr.
+void appendExpanded(std::string& out, const char* value, int a, int b = 0);
+
+// The description's strings that the editor's own output uses at every update, looked up
+// once (each lookup searches the description's names); nullptr where it has none.
+struct TerminalStrings {
+    const char* cup = nullptr;
+    const char* cuf = nullptr;
+    const char* hpa = nullptr;
+    const char* vpa = nullptr;
+    const char* ech = nullptr;
+    const char* el = nullptr;
+    const char* sgr0 = nullptr;
+    const char* bold = nullptr;
+    const char* blink = nullptr;
+    const char* smul = nullptr;
+    const char* rev = nullptr;
+    bool bce = false; // an erase takes the background colour in force
+};
+TerminalStrings terminalStrings();
+inline void appendIfAny(std::string& out, const char* value) {
+    if (value != nullptr) {
+        out += value;
+    }
+}
 
 // The keypad's application strings and Alt as an Esc prefix, asked for (on) or given up.
 std::string keyModes(bool on);
