@@ -3,7 +3,8 @@
 # and right margins, says so when asked, and is sent a scroll of the list's columns alone;
 # rxvt-unicode has none and gets whole rows, the plan drawn again. After a scroll down past
 # the window's end and one up past its top, each terminal looks exactly as when the whole
-# screen is drawn again (Ctrl+L), pixel for pixel.
+# screen is drawn again (Ctrl+L), pixel for pixel; so it does after a page down and a cut.
+# xterm runs on a light theme and on a dark one (-rv).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
@@ -54,10 +55,11 @@ expect_as_redrawn() { # NAME
     [ "$differ" = 0 ] || fail "$1: $differ pixels differ from the screen drawn again"
 }
 
-scroll_both_ways() { # KIND, the margin scrolls each scroll is expected to send (0 or 1)
+scroll_both_ways() { # KIND, the margin scrolls each scroll is expected to send (0 or 1), OPTIONS
     local kind=$1 each=$2
+    shift 2
     : >"$log"
-    term_start "scroll-$kind" "$kind" -- sh -c "cd '$work' && $EDITOR_TERM && strace -f -e trace=write -s 4096 -o '$log' '$GRIDWARD_BIN' AIRFIELD.DAT"
+    term_start "scroll-$kind" "$kind" "$@" -- sh -c "cd '$work' && $EDITOR_TERM && strace -f -e trace=write -s 4096 -o '$log' '$GRIDWARD_BIN' AIRFIELD.DAT"
     local tries=100
     until grep -q 'Type H for Help' "$log" 2>/dev/null; do
         tries=$((tries - 1))
@@ -84,13 +86,20 @@ scroll_both_ways() { # KIND, the margin scrolls each scroll is expected to send 
     expect_as_redrawn "$kind-up"
     [ "$(margin_scrolls)" = $((before + each)) ] ||
         fail "$kind: $(($(margin_scrolls) - before)) scrolls within margins, not $each"
+    x_keys Next
+    expect_as_redrawn "$kind-page"
+    x_keys Delete
+    expect_as_redrawn "$kind-cut"
     x_keys Escape
+    wait_settled
+    x_keys y
     term_wait_gone 5
 }
 
 ran=0
 if command -v xterm >/dev/null 2>&1; then
     scroll_both_ways xterm 1
+    scroll_both_ways xterm 1 -rv
     ran=$((ran + 1))
 fi
 if command -v urxvt >/dev/null 2>&1; then
