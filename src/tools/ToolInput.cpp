@@ -50,7 +50,7 @@ int openInput(const std::string& name, int standardInput, InputStream& input) {
 int readUpTo(int fd, std::size_t limit, std::string& bytes) {
     // Not cleared: read fills what is used. A map is a few hundred bytes; standard input
     // may be larger, and is read in pieces.
-    std::array<char, 4096> chunk; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<char, 4096> chunk;
     std::size_t got = 0;
     while (got < limit) {
         const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), limit - got));
