@@ -139,10 +139,13 @@ cchar_t CursesBackend::State::shapeOf(const Cell& cell) {
     return shape;
 }
 
-void CursesBackend::State::placeCursor(const TextScreen& model) {
+// sentAlready: the update's own bytes showed or hid the cursor; curses is only told.
+void CursesBackend::State::placeCursor(const TextScreen& model, bool sentAlready) {
     const int visibility = model.cursorVisible() ? 1 : 0;
     if (visibility != cursorVisibility) {
-        curs_set(visibility);
+        if (!(sentAlready && quietly([visibility] { curs_set(visibility); }))) {
+            curs_set(visibility);
+        }
         cursorVisibility = visibility;
     }
     // A hidden cursor too stands where the model has it, for screen readers that follow it.
@@ -176,30 +179,56 @@ void CursesBackend::State::render(const TextScreen& model) {
     int cursesRow = 0;
     int cursesCol = 0;
     getyx(curscr, cursesRow, cursesCol);
-    bool quietUpdate = false; // curses' update is to go nowhere
+    bool quietUpdate = false;    // curses' update is to go nowhere
+    bool visibilitySent = false; // the cursor was shown or hidden with the cells
+    const auto lastCellChanges = [&](const TextScreen& onTerminal) {
+        return model.rows() >= LINES && model.columns() >= COLS &&
+               model.cell(LINES, COLS) != onTerminal.cell(LINES, COLS);
+    };
     const auto sendCells = [&](const TextScreen& onTerminal, std::string out, bool moved) {
-        const bool lastCellChanges = model.rows() >= LINES && model.columns() >= COLS &&
-                                     model.cell(LINES, COLS) != onTerminal.cell(LINES, COLS);
         UpdateCursor cursor{moved ? -1 : cursesRow, moved ? -1 : cursesCol, cursesRow, cursesCol};
-        quietUpdate = !lastCellChanges && cursesFdCopy >= 0 && quietFd >= 0;
+        quietUpdate = !lastCellChanges(onTerminal) && cursesFdCopy >= 0 && quietFd >= 0;
         if (quietUpdate) {
             cursor.endRow = std::min(model.cursorRow(), LINES) - 1;
             cursor.endCol = std::min(model.cursorColumn(), COLS) - 1;
         }
         out += changedCellsBytes(onTerminal, model, cursor);
         quietUpdate = quietUpdate && !out.empty();
+        // The cursor hidden before the cells, or shown after them, in the same write.
+        const int visibility = model.cursorVisible() ? 1 : 0;
+        if (quietUpdate && visibility != cursorVisibility) {
+            if (const char* change = capability(visibility != 0 ? "cnorm" : "civis")) {
+                out.insert(visibility != 0 ? out.size() : 0, change);
+                visibilitySent = true;
+            }
+        }
         send(out);
     };
+    bool cursesRepaints = false; // curses' update clears and repaints all, quietly
     if (!shownValid) {
         erase();
         if (ownCells) {
             clearok(curscr, TRUE);
-            refresh(); // curses' start-up strings the first time, and the clear
-            getyx(curscr, cursesRow, cursesCol);
-            holdingOut = false; // what was held goes after curses' strings
             TextScreen cleared;
             cleared.resize(model.rows(), model.columns());
-            sendCells(cleared, {}, false);
+            // Curses' first update after its start or a suspend sends its start-up strings
+            // and clears the terminal. Where its output can go nowhere, those bytes are sent
+            // here with the cells, and curses' update follows them quietly: the frame is out
+            // before curses has done its work.
+            std::string start;
+            if (isendwin() && cursesFdCopy >= 0 && quietFd >= 0 && !lastCellChanges(cleared)) {
+                start = clearedScreenBytes(LINES, colour);
+            }
+            if (start.empty()) {
+                refresh(); // curses' start-up strings the first time, and the clear
+                getyx(curscr, cursesRow, cursesCol);
+            } else {
+                cursesRow = 0;
+                cursesCol = 0;
+                cursesRepaints = true;
+            }
+            holdingOut = false; // what was held goes after curses' strings
+            sendCells(cleared, std::move(start), false);
         }
     } else if (ownCells) {
         std::string out;
@@ -240,7 +269,7 @@ void CursesBackend::State::render(const TextScreen& model) {
             }
             if (length > 0) {
                 mvadd_wchnstr(row - 1, first - 1, run.data(), length);
-                if (ownCells) {
+                if (ownCells && !cursesRepaints) {
                     // Curses is told the terminal holds them now, all but its last cell,
                     // which it draws itself.
                     const bool lastCell = row == LINES && first - 1 + length == COLS;
@@ -254,7 +283,7 @@ void CursesBackend::State::render(const TextScreen& model) {
         shown = model;
     }
     shownValid = true;
-    placeCursor(shown);
+    placeCursor(shown, visibilitySent);
     if (quietUpdate && !quietly([] { refresh(); })) {
         // The terminal's cursor went where curses does not have it: back first.
         std::string back;

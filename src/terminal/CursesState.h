@@ -195,7 +195,7 @@ struct CursesBackend::State {
     Look lookOf(const Cell& cell) const;
     short pairFor(short fg, short bg, bool exact = false);
     cchar_t shapeOf(const Cell& cell);
-    void placeCursor(const TextScreen& model);
+    void placeCursor(const TextScreen& model, bool sentAlready = false);
     void render(const TextScreen& model);
     void redrawAll();
     void drawSizeNotice();

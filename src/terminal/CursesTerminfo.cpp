@@ -84,6 +84,28 @@ TerminalStrings terminalStrings() {
     return strings;
 }
 
+std::string clearedScreenBytes(int rows, bool colour) {
+    const char* clear = capability("clear");
+    if (clear == nullptr) {
+        return {};
+    }
+    std::string out;
+    appendCapability(out, "smcup");
+    appendParameterised(out, "csr", 0, rows - 1);
+    appendCapability(out, "sgr0");
+    if (colour) {
+        appendCapability(out, "op");
+    }
+    appendCapability(out, "rmir");
+    const char* wrapOn = capability("smam");
+    const char* wrapOff = capability("rmam");
+    if (wrapOn != nullptr && wrapOff != nullptr) {
+        out += hasFlag("am") ? wrapOn : wrapOff;
+    }
+    out += clear;
+    return out;
+}
+
 void appendExpanded(std::string& out, const char* value, int a, int b) {
     if (value == nullptr || appendPlainExpansion(out, value, a, b)) {
         return;

@@ -54,6 +54,12 @@ inline void appendIfAny(std::string& out, const char* value) {
     }
 }
 
+// What curses' first update after its start or a suspend sends before any cell: the
+// alternate screen, the whole screen as the scroll region, attributes, colours and insert mode
+// reset, wrapping as the description has it, and the screen cleared, the cursor at its top
+// left. Empty where the description cannot clear the screen.
+std::string clearedScreenBytes(int rows, bool colour);
+
 // The keypad's application strings and Alt as an Esc prefix, asked for (on) or given up.
 std::string keyModes(bool on);
 // Bracketed-paste mode on or off; empty where the terminal has no such mode.
