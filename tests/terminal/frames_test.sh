@@ -44,6 +44,11 @@ first=$(grep -n 'IDX  OBJ' "$trace.terminal" | head -1 | cut -d: -f1)
 sed -n "${first}p" "$trace.terminal" | grep -q 'Type H for Help\.' ||
     fail "the first screen came in more than one write: $(grep '^write' "$trace.terminal" | head -12)"
 
+# Before the first key, the first screen is all there is: the start-up strings, the modes, the
+# clear and the cursor's hiding go out in that same write.
+before=$(awk '$1 != "-" { exit } { n++ } END { print n + 0 }' <<<"$writes")
+[ "$before" -eq 1 ] || fail "the first screen took $before writes: $(grep '^write' "$trace.terminal" | head -6)"
+
 # Down, PgDn and Del: each key is answered by exactly one write.
 for key in '"\\33OB",' '"\\33[6~",' '"\\33[3~",'; do
     count=$(awk -v key="$key" '$1 == key { n++ } END { print n + 0 }' <<<"$writes")
