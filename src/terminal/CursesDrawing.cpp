@@ -62,6 +62,17 @@ void appendCellCharacter(std::string& out, char32_t ch, std::mbstate_t& state) {
 }
 
 Look CursesBackend::State::lookOf(const Cell& cell) const {
+    // The look depends on the colour bits and the terminal alone; each is worked out once.
+    const unsigned background = (cell.bg & 7u) | (cell.bg >= ExactColour ? 8u : 0u);
+    const std::size_t key = (cell.fg & (Blinking | Underlined | 15u)) | (background << 6);
+    if (!looksKnown[key]) {
+        looks[key] = workOutLook(cell);
+        looksKnown[key] = true;
+    }
+    return looks[key];
+}
+
+Look CursesBackend::State::workOutLook(const Cell& cell) const {
     const int fg = cell.fg & 15;
     const int bg = cell.bg & 7;
     const bool exact = cell.bg >= ExactColour;
@@ -181,11 +192,13 @@ void CursesBackend::State::render(const TextScreen& model) {
     getyx(curscr, cursesRow, cursesCol);
     bool quietUpdate = false;    // curses' update is to go nowhere
     bool visibilitySent = false; // the cursor was shown or hidden with the cells
-    const auto lastCellChanges = [&](const TextScreen& onTerminal) {
+    // onTerminal: what the terminal holds, nullptr for a cleared terminal.
+    const auto lastCellChanges = [&](const TextScreen* onTerminal) {
         return model.rows() >= LINES && model.columns() >= COLS &&
-               model.cell(LINES, COLS) != onTerminal.cell(LINES, COLS);
+               model.cell(LINES, COLS) !=
+                   (onTerminal != nullptr ? onTerminal->cell(LINES, COLS) : Cell{});
     };
-    const auto sendCells = [&](const TextScreen& onTerminal, std::string out, bool moved) {
+    const auto sendCells = [&](const TextScreen* onTerminal, std::string out, bool moved) {
         UpdateCursor cursor{moved ? -1 : cursesRow, moved ? -1 : cursesCol, cursesRow, cursesCol};
         quietUpdate = !lastCellChanges(onTerminal) && cursesFdCopy >= 0 && quietFd >= 0;
         if (quietUpdate) {
@@ -209,14 +222,12 @@ void CursesBackend::State::render(const TextScreen& model) {
         erase();
         if (ownCells) {
             clearok(curscr, TRUE);
-            TextScreen cleared;
-            cleared.resize(model.rows(), model.columns());
             // Curses' first update after its start or a suspend sends its start-up strings
             // and clears the terminal. Where its output can go nowhere, those bytes are sent
             // here with the cells, and curses' update follows them quietly: the frame is out
             // before curses has done its work.
             std::string start;
-            if (isendwin() && cursesFdCopy >= 0 && quietFd >= 0 && !lastCellChanges(cleared)) {
+            if (isendwin() && cursesFdCopy >= 0 && quietFd >= 0 && !lastCellChanges(nullptr)) {
                 start = clearedScreenBytes(LINES, colour);
             }
             if (start.empty()) {
@@ -228,14 +239,14 @@ void CursesBackend::State::render(const TextScreen& model) {
                 cursesRepaints = true;
             }
             holdingOut = false; // what was held goes after curses' strings
-            sendCells(cleared, std::move(start), false);
+            sendCells(nullptr, std::move(start), false);
         }
     } else if (ownCells) {
         std::string out;
         if (const std::optional<BlockScroll> scroll = scrollAhead(model, out)) {
             scrolled = scrolledScreen(shown, *scroll);
         }
-        sendCells(scrolled ? *scrolled : shown, std::move(out), scrolled.has_value());
+        sendCells(scrolled ? &*scrolled : &shown, std::move(out), scrolled.has_value());
     }
     // Only cells that changed since the last update are touched, each run of them in one call
     // that stores the cells as they are (no wrapping, no cursor to move). After the erase of a

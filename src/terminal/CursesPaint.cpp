@@ -153,7 +153,7 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
 // cells that differ, with the least cursor moves and look changes, blanks erased. The
 // terminal's last cell is left to curses (writing it scrolls some terminals). Nothing at all
 // when no cell differs and the cursor stands where it is known to.
-std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal,
+std::string CursesBackend::State::changedCellsBytes(const TextScreen* onTerminal,
                                                     const TextScreen& model,
                                                     const UpdateCursor& cursor) const {
     std::string out;
@@ -172,19 +172,23 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
         move.fromRow = cursor.startRow + 1;
         move.fromCol = cursor.startCol + 1;
     }
-    const auto same = [&](int row, int col) {
-        const Cell& wanted = model.cell(row, col);
-        const Cell& held = onTerminal.cell(row, col);
-        return wanted == held ||
-               (wanted.ch == U' ' && held.ch == U' ' && lookOf(wanted) == lookOf(held));
-    };
+    const Cell blankCell;
     for (int row = 1; row <= rows; ++row) {
         const int last = row == LINES && columns == COLS ? columns - 1 : columns;
+        // The row's cells, column 1 first: a row is stored in one piece.
+        const Cell* wantedRow = &model.cell(row, 1);
+        const Cell* heldRow = onTerminal != nullptr ? &onTerminal->cell(row, 1) : nullptr;
+        const auto same = [&](int col) {
+            const Cell& wanted = wantedRow[col - 1];
+            const Cell& held = heldRow != nullptr ? heldRow[col - 1] : blankCell;
+            return wanted == held ||
+                   (wanted.ch == U' ' && held.ch == U' ' && lookOf(wanted) == lookOf(held));
+        };
         for (int col = 1; col <= last; ++col) {
-            if (same(row, col)) {
+            if (same(col)) {
                 continue;
             }
-            const Cell& cell = model.cell(row, col);
+            const Cell& cell = wantedRow[col - 1];
             const Look look = lookOf(cell);
             move.row = row;
             move.col = col;
@@ -196,12 +200,12 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen& onTerminal
             // takes the background colour in force alone (not reverse video, not underlining),
             // or on some terminals always the terminal's own; the colours in force serve it when
             // their background is the run's.
-            int run = 1;
-            while (col + run <= columns && model.cell(row, col + run) == cell) {
-                ++run;
-            }
             const bool blank = cell.ch == U' ' && !look.reverse && !look.underline &&
                                (inBackground || backgroundOf(look) < 0);
+            int run = 1;
+            while (blank && col + run <= columns && wantedRow[col + run - 1] == cell) {
+                ++run;
+            }
             const bool toRowEnd = erasesLine && blank && col + run > columns;
             run = std::min(run, last - col + 1);
             const bool erased = toRowEnd || (erases && blank && run >= EraseRunMin);

@@ -14,6 +14,7 @@
 #include "terminal/PrinterDevice.h"
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
@@ -160,6 +161,10 @@ struct CursesBackend::State {
     // setaf and setab of colours 0-15 as expanded, each the first time it is sent.
     mutable std::array<std::array<std::string, 16>, 2> colourStrings{};
     short nextPair = 1;
+    // The look of each cell colour (fg's colour, blink and underline; bg's colour and exactness)
+    // as lookOf worked it out.
+    mutable std::array<Look, 1024> looks{};
+    mutable std::bitset<1024> looksKnown;
 
     State() = default;
     State(const State&) = delete;
@@ -193,6 +198,7 @@ struct CursesBackend::State {
     void takeNewSize();
     void applyResize();
     Look lookOf(const Cell& cell) const;
+    Look workOutLook(const Cell& cell) const;
     short pairFor(short fg, short bg, bool exact = false);
     cchar_t shapeOf(const Cell& cell);
     void placeCursor(const TextScreen& model, bool sentAlready = false);
@@ -218,7 +224,8 @@ struct CursesBackend::State {
     // Cells sent by the editor itself (CursesPaint.cpp).
     void appendLookChange(std::string& out, const Look& from, const Look& to) const;
     void appendMove(std::string& out, const CellMove& move) const;
-    std::string changedCellsBytes(const TextScreen& onTerminal, const TextScreen& model,
+    // onTerminal: of the model's size, or nullptr for a cleared terminal.
+    std::string changedCellsBytes(const TextScreen* onTerminal, const TextScreen& model,
                                   const UpdateCursor& cursor) const;
 
     // Input (CursesInput.cpp).
