@@ -18,27 +18,46 @@ namespace {
 constexpr int GapDrawnOver = 4; // a gap of blanks this short is written rather than moved over
 constexpr int EraseRunMin = 8;  // a run of coloured blanks this long is erased in one go
 
-// Where the change is a row of ECMA-48 attribute settings ("ESC [ ... m" each), they are one
-// sequence with their parameters in turn: "ESC [ 5 m ESC [ 91 m" is "ESC [ 5 ; 91 m". Anything
-// else stays as it is.
-std::string joinedAttributeSettings(const std::string& change) {
-    std::string params;
-    std::size_t pos = 0;
-    while (pos < change.size()) {
-        if (change.compare(pos, 2, "\x1b[") != 0) {
-            return change;
+// The end of an ECMA-48 attribute setting's parameters (digits and semicolons) from pos.
+std::size_t parametersEnd(const std::string& text, std::size_t pos) {
+    while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == ';')) {
+        ++pos;
+    }
+    return pos;
+}
+
+// Where the bytes from `from` on are a row of ECMA-48 attribute settings ("ESC [ ... m" each),
+// they become one sequence with their parameters in turn, in place: "ESC [ 5 m ESC [ 91 m" is
+// "ESC [ 5 ; 91 m". Anything else stays as it is.
+void joinAttributeSettings(std::string& out, std::size_t from) {
+    int settings = 0;
+    for (std::size_t pos = from; pos < out.size(); ++settings) {
+        if (out.compare(pos, 2, "\x1b[") != 0) {
+            return;
         }
-        const std::size_t end = change.find_first_not_of("0123456789;", pos + 2);
-        if (end == std::string::npos || change[end] != 'm') {
-            return change;
+        const std::size_t end = parametersEnd(out, pos + 2);
+        if (end == out.size() || out[end] != 'm') {
+            return;
         }
-        if (pos > 0) {
-            params += ';';
-        }
-        params.append(change, pos + 2, end - pos - 2);
         pos = end + 1;
     }
-    return pos == 0 ? change : "\x1b[" + params + "m";
+    if (settings < 2) {
+        return;
+    }
+    // The joined form is never longer, so it is written over the settings as they are read.
+    std::size_t write = from + 2;
+    for (std::size_t pos = from; pos < out.size();) {
+        const std::size_t end = parametersEnd(out, pos + 2);
+        if (pos > from) {
+            out[write++] = ';';
+        }
+        for (std::size_t i = pos + 2; i < end; ++i) {
+            out[write++] = out[i];
+        }
+        pos = end + 1;
+    }
+    out[write++] = 'm';
+    out.resize(write);
 }
 
 // The background a look leaves on a blank: -1 the terminal's own.
@@ -124,7 +143,6 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
         return way.size() > before;
     };
     std::string best;
-    appendExpanded(best, strings.cup, move.row - 1, move.col - 1);
     const auto consider = [&](const std::string& way) {
         if (best.empty() || way.size() < best.size()) {
             best = way;
@@ -146,6 +164,14 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
         appendExpanded(way, strings.vpa, move.row - 1);
         consider(way);
     }
+    // The cursor address, where it may be as short: it goes before a way of the same length.
+    if (best.empty() || best.size() >= strings.cupLeast) {
+        std::string address;
+        appendExpanded(address, strings.cup, move.row - 1, move.col - 1);
+        if (!address.empty() && (best.empty() || address.size() <= best.size())) {
+            best = std::move(address);
+        }
+    }
     out += best;
 }
 
@@ -159,6 +185,9 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen* onTerminal
     std::string out;
     const int rows = std::min(model.rows(), LINES);
     const int columns = std::min(model.columns(), COLS);
+    if (onTerminal == nullptr) {
+        out.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    }
     const Look plain;
     const bool inBackground = strings.bce;
     const bool erases = strings.ech != nullptr;
@@ -212,9 +241,9 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen* onTerminal
             const bool servesErase = erased && !current.reverse && !current.underline &&
                                      backgroundOf(current) == backgroundOf(look);
             if (look != current && !servesErase) {
-                std::string change;
-                appendLookChange(change, current, look);
-                out += joinedAttributeSettings(change);
+                const std::size_t changeStart = out.size();
+                appendLookChange(out, current, look);
+                joinAttributeSettings(out, changeStart);
                 current = look;
             }
             if (erased) {

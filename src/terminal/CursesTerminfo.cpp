@@ -81,6 +81,14 @@ TerminalStrings terminalStrings() {
     strings.smul = capability("smul");
     strings.rev = capability("rev");
     strings.bce = hasFlag("bce");
+    // Without conditions every literal of the address is sent, and each number takes at least
+    // one digit, as those of the top left cell do.
+    if (strings.cup != nullptr &&
+        std::string_view{strings.cup}.find("%?") == std::string_view::npos) {
+        std::string topLeft;
+        appendExpanded(topLeft, strings.cup, 0, 0);
+        strings.cupLeast = topLeft.size();
+    }
     return strings;
 }
 

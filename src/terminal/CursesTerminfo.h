@@ -46,6 +46,9 @@ struct TerminalStrings {
     const char* smul = nullptr;
     const char* rev = nullptr;
     bool bce = false; // an erase takes the background colour in force
+    // The fewest bytes any cursor address takes (0 where that is not known): a way shorter
+    // than this needs no address worked out to be compared with.
+    std::size_t cupLeast = 0;
 };
 TerminalStrings terminalStrings();
 inline void appendIfAny(std::string& out, const char* value) {
