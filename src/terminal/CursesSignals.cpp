@@ -142,43 +142,43 @@ void onAlarm(int sig) {
     onFatal(sig);
 }
 
-void installHandler(int sig, void (*handler)(int), int flags) {
+// Puts action in place, in one call. Where the caller chose to ignore the signal (nohup, a
+// job without a terminal) and keepIgnored says it stays so, the caller's action goes back.
+// Signals are blocked while they are installed, so one that comes meanwhile waits for the
+// action that stays (an ignored one is then dropped).
+void installAction(int sig, struct sigaction& action, int flags, bool keepIgnored) {
     if (savedCount >= savedActions.size()) {
         return;
     }
-    struct sigaction action {};
-    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    SavedAction& saved = savedActions[savedCount++];
-    saved.signal = sig;
-    ::sigaction(sig, &action, &saved.action);
-}
-
-void installInfoHandler(int sig, void (*handler)(int, siginfo_t*, void*), int flags) {
-    if (savedCount >= savedActions.size()) {
+    SavedAction& saved = savedActions[savedCount];
+    if (::sigaction(sig, &action, &saved.action) != 0) {
         return;
     }
-    struct sigaction action {};
-    action.sa_sigaction = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags | SA_SIGINFO;
-    SavedAction& saved = savedActions[savedCount++];
+    if (keepIgnored && saved.action.sa_handler == SIG_IGN) {
+        ::sigaction(sig, &saved.action, nullptr);
+        return;
+    }
     saved.signal = sig;
-    ::sigaction(sig, &action, &saved.action);
+    ++savedCount;
 }
 
-// A signal that the caller chose to ignore (nohup, a job without a terminal) stays ignored.
-bool ignoredByCaller(int sig) {
-    struct sigaction current {};
-    ::sigaction(sig, nullptr, &current);
-    return current.sa_handler == SIG_IGN;
+void installHandler(int sig, void (*handler)(int), int flags, bool keepIgnored = false) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    installAction(sig, action, flags, keepIgnored);
+}
+
+void installInfoHandler(int sig, void (*handler)(int, siginfo_t*, void*), int flags,
+                        bool keepIgnored) {
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    installAction(sig, action, flags | SA_SIGINFO, keepIgnored);
 }
 
 void installFatal(int sig) {
-    if (!ignoredByCaller(sig)) {
-        installHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER);
-    }
+    installHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER, true);
 }
 
 void makeWatchdog() {
@@ -207,24 +207,19 @@ bool CursesSignals::install() {
     handedOver = 0;
     savedCount = 0;
     makeWatchdog();
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
     for (const int sig : StopSignals) {
-        if (sig != SIGTERM && ignoredByCaller(sig)) {
-            continue;
-        }
-        installHandler(sig, onStop, SA_RESTART);
+        installHandler(sig, onStop, SA_RESTART, sig != SIGTERM);
     }
-    if (!ignoredByCaller(SIGINT)) {
-        installInfoHandler(SIGINT, onInterrupt, SA_RESTART);
-    }
-    if (!ignoredByCaller(SIGQUIT)) {
-        installInfoHandler(SIGQUIT, onQuit, SA_NODEFER);
-    }
+    installInfoHandler(SIGINT, onInterrupt, SA_RESTART, true);
+    installInfoHandler(SIGQUIT, onQuit, SA_NODEFER, true);
     installHandler(SIGWINCH, onResize, SA_RESTART);
     // A caller without job control that ignores stops (nobody would continue the editor)
     // keeps them ignored.
-    if (!ignoredByCaller(SIGTSTP)) {
-        installInfoHandler(SIGTSTP, onSuspend, SA_RESTART);
-    }
+    installInfoHandler(SIGTSTP, onSuspend, SA_RESTART, true);
     installHandler(SIGCONT, onContinued, SA_RESTART);
     installHandler(SIGCHLD, onChild, SA_RESTART | SA_NOCLDSTOP);
     installHandler(SIGPIPE, SIG_IGN, 0);
@@ -236,6 +231,7 @@ bool CursesSignals::install() {
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
         installFatal(sig);
     }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     installed_ = true;
     return true;
 }
