@@ -76,21 +76,26 @@ ObjectLook lookOfDescription(std::string_view description) {
 }
 
 const std::optional<CodeLook>& LookTable::of(float code) const {
-    return codes[toByte(code)];
+    const unsigned char byte = toByte(code);
+    if (!read[byte]) {
+        read[byte] = true;
+        if (catalogue != nullptr && byte != 0 && byte != EmptyCode) {
+            const ObjectDescription description =
+                readDescription(descriptionOf(*catalogue, float(byte)));
+            CodeLook& entry = codes[byte].emplace();
+            entry.look = lookOf(description);
+            entry.kind = description.kind;
+            if (!description.colours.empty()) {
+                entry.colour = description.colours.front();
+            }
+        }
+    }
+    return codes[byte];
 }
 
 LookTable lookTableOf(const ObjectCatalogue& catalogue) {
     LookTable table;
-    for (int code = 1; code < EmptyCode; ++code) {
-        const std::string_view description = descriptionOf(catalogue, float(code));
-        const ObjectDescription read = readDescription(description);
-        CodeLook& entry = table.codes[std::size_t(code)].emplace();
-        entry.look = lookOf(read);
-        entry.kind = read.kind;
-        if (!read.colours.empty()) {
-            entry.colour = read.colours.front();
-        }
-    }
+    table.catalogue = &catalogue;
     return table;
 }
 

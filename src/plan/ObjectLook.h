@@ -4,7 +4,7 @@
 #include "plan/ObjectDescription.h"
 
 #include <array>
-
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -37,11 +37,15 @@ struct CodeLook {
     std::optional<ColourName> colour; // the first colour its description names
 };
 
-// The looks of every code of a catalogue, its descriptions read once: they change only when
-// another scheme is loaded, while a plan is drawn on every key.
+// The looks of the codes of a catalogue, each description read once, when a plan first
+// draws its code: they change only when another scheme is loaded (and a table is made
+// afresh), while a plan is drawn on every key.
 struct LookTable {
-    std::array<std::optional<CodeLook>, 256> codes{}; // by code byte; none for 0 and 255
+    const ObjectCatalogue* catalogue = nullptr;               // none: no code has a look
+    mutable std::array<std::optional<CodeLook>, 256> codes{}; // by code byte, as read so far
+    mutable std::bitset<256> read;                            // the codes looked up already
 
+    // None for 0 and 255.
     const std::optional<CodeLook>& of(float code) const;
 };
 
