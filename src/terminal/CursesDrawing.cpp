@@ -64,12 +64,13 @@ void appendCellCharacter(std::string& out, char32_t ch, std::mbstate_t& state) {
 Look CursesBackend::State::lookOf(const Cell& cell) const {
     // The look depends on the colour bits and the terminal alone; each is worked out once.
     const unsigned background = (cell.bg & 7u) | (cell.bg >= ExactColour ? 8u : 0u);
-    const std::size_t key = (cell.fg & (Blinking | Underlined | 15u)) | (background << 6);
-    if (!looksKnown[key]) {
-        looks[key] = workOutLook(cell);
-        looksKnown[key] = true;
+    const unsigned key = (cell.fg & (Blinking | Underlined | 15u)) | (background << 6);
+    LookSlot& slot = looks[(key * 0x9E3779B1u) >> 26]; // the key's hash: 6 bits, 64 slots
+    if (slot.key != key) {
+        slot.key = key;
+        slot.look = workOutLook(cell);
     }
-    return looks[key];
+    return slot.look;
 }
 
 Look CursesBackend::State::workOutLook(const Cell& cell) const {

@@ -14,7 +14,6 @@
 #include "terminal/PrinterDevice.h"
 
 #include <array>
-#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
@@ -161,10 +160,14 @@ struct CursesBackend::State {
     // setaf and setab of colours 0-15 as expanded, each the first time it is sent.
     mutable std::array<std::array<std::string, 16>, 2> colourStrings{};
     short nextPair = 1;
-    // The look of each cell colour (fg's colour, blink and underline; bg's colour and exactness)
-    // as lookOf worked it out.
-    mutable std::array<Look, 1024> looks{};
-    mutable std::bitset<1024> looksKnown;
+    // Looks as lookOf worked them out, each in the slot of its cell colour's hash (the
+    // colour: the fg's colour, blink and underline, the bg's colour and exactness): a screen
+    // has few colours.
+    struct LookSlot {
+        unsigned key = ~0u; // the cell colour whose look this is; ~0u: none yet
+        Look look;
+    };
+    mutable std::array<LookSlot, 64> looks{};
 
     State() = default;
     State(const State&) = delete;
