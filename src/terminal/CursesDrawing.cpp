@@ -239,7 +239,7 @@ void CursesBackend::State::render(const TextScreen& model) {
                 cursesCol = 0;
                 cursesRepaints = true;
             }
-            holdingOut = false; // what was held goes after curses' strings
+            holdingOut = false; // what was held goes out with the cells, after curses' strings
             sendCells(nullptr, std::move(start), false);
         }
     } else if (ownCells) {
