@@ -26,14 +26,14 @@ int CursesBackend::stopSignal() const {
 // ---- Operations ----
 
 TerminalSize CursesBackend::size() const {
-    if (state_->screen == nullptr) {
+    if (!state_->described) {
         return {};
     }
-    return TerminalSize{LINES, COLS};
+    return state_->screenSize;
 }
 
 void CursesBackend::show(const TextScreen& screen) {
-    if (state_->screen != nullptr) {
+    if (state_->described) {
         state_->render(screen);
         state_->lastFrame = std::chrono::steady_clock::now();
     }
@@ -41,6 +41,7 @@ void CursesBackend::show(const TextScreen& screen) {
 
 InputEvent CursesBackend::waitKey(const TextScreen& screen) {
     show(screen);
+    state_->startCurses();
     return state_->nextKey(true);
 }
 
@@ -64,6 +65,7 @@ std::optional<InputEvent> CursesBackend::eventAhead() {
 }
 
 InputEvent CursesBackend::pollKey() {
+    state_->startCurses();
     return state_->nextKey(false);
 }
 
@@ -72,7 +74,7 @@ void CursesBackend::tone(int frequency, int ticks) {
         return;
     }
     state_->toneClock.startTone(ticks);
-    if (state_->screen == nullptr) {
+    if (!state_->startCurses()) {
         return;
     }
     if (state_->linuxConsole) {
@@ -91,7 +93,7 @@ void CursesBackend::bell() {
         return;
     }
     state_->toneClock.waitForSilence();
-    if (state_->screen == nullptr) {
+    if (!state_->startCurses()) {
         return;
     }
     if (state_->pitchChanged) {
@@ -103,7 +105,7 @@ void CursesBackend::bell() {
 
 ErrorCode CursesBackend::printerWrite(std::string_view bytes) {
     const ErrorCode code = state_->printer.write(bytes);
-    if (state_->printer.isTerminal()) {
+    if (state_->printer.isTerminal() && state_->startCurses()) {
         // The printout may be on this very terminal: the next show draws everything again.
         clearok(curscr, TRUE);
         state_->shownValid = false;
@@ -112,13 +114,14 @@ ErrorCode CursesBackend::printerWrite(std::string_view bytes) {
 }
 
 void CursesBackend::redrawWhole() {
-    if (state_->screen != nullptr) {
+    if (state_->startCurses()) {
         clearok(curscr, TRUE);
         state_->shownValid = false;
     }
 }
 
 ErrorCode CursesBackend::runInterpreter(const TextScreen& screen) {
+    state_->startCurses();
     return state_->runInterpreter(screen);
 }
 

@@ -165,8 +165,58 @@ void CursesBackend::State::placeCursor(const TextScreen& model, bool sentAlready
     move(std::min(model.cursorRow(), LINES) - 1, std::min(model.cursorColumn(), COLS) - 1);
 }
 
+// A whole screen on a cleared terminal, as curses' first update after its start or a suspend
+// would begin it: its start-up strings, the clear and the cells, the cursor where the model
+// has it. Empty where that is not for the editor to send: the terminal's last cell is
+// curses' to draw, or curses' output cannot go nowhere for its own update after it.
+std::string CursesBackend::State::clearedFrameBytes(const TextScreen& model) const {
+    const int rows = screenSize.rows;
+    const int columns = screenSize.columns;
+    const bool lastCellChanges =
+        model.rows() >= rows && model.columns() >= columns && model.cell(rows, columns) != Cell{};
+    if (cursesFdCopy < 0 || quietFd < 0 || lastCellChanges) {
+        return {};
+    }
+    std::string out = clearedScreenBytes(rows, colour);
+    if (!out.empty()) {
+        const UpdateCursor cursor{0, 0, std::min(model.cursorRow(), rows) - 1,
+                                  std::min(model.cursorColumn(), columns) - 1};
+        out += changedCellsBytes(nullptr, model, cursor);
+    }
+    return out;
+}
+
+// The cursor hidden before an update's cells, or shown after them, in the same write: false
+// where it stays as it is (or the description cannot change it).
+bool CursesBackend::State::addCursorVisibility(std::string& out, const TextScreen& model) const {
+    const int visibility = model.cursorVisible() ? 1 : 0;
+    const char* change =
+        visibility == cursorVisibility ? nullptr : capability(visibility != 0 ? "cnorm" : "civis");
+    if (change == nullptr) {
+        return false;
+    }
+    out.insert(visibility != 0 ? out.size() : 0, change);
+    return true;
+}
+
 void CursesBackend::State::render(const TextScreen& model) {
     haveModel = true;
+    bool visibilitySent = false; // the cursor was shown or hidden with the cells
+    if (screen == nullptr) {
+        // The first show: where the editor sends every cell, the screen goes out before curses
+        // starts (its work is then done after the frame, not before it).
+        std::string frame = colour && !terminalDefaults ? std::string() : clearedFrameBytes(model);
+        if (!frame.empty()) {
+            visibilitySent = addCursorVisibility(frame, model);
+            holdingOut = false;
+            send(frame);
+            cursesAhead = true;
+        }
+        if (!startCurses()) {
+            return;
+        }
+        visibilitySent = visibilitySent && cursesAhead;
+    }
     if (tooSmall) {
         if (&model != &shown) {
             shown = model;
@@ -191,8 +241,7 @@ void CursesBackend::State::render(const TextScreen& model) {
     int cursesRow = 0;
     int cursesCol = 0;
     getyx(curscr, cursesRow, cursesCol);
-    bool quietUpdate = false;    // curses' update is to go nowhere
-    bool visibilitySent = false; // the cursor was shown or hidden with the cells
+    bool quietUpdate = false; // curses' update is to go nowhere
     // onTerminal: what the terminal holds, nullptr for a cleared terminal.
     const auto lastCellChanges = [&](const TextScreen* onTerminal) {
         return model.rows() >= LINES && model.columns() >= COLS &&
@@ -208,14 +257,7 @@ void CursesBackend::State::render(const TextScreen& model) {
         }
         out += changedCellsBytes(onTerminal, model, cursor);
         quietUpdate = quietUpdate && !out.empty();
-        // The cursor hidden before the cells, or shown after them, in the same write.
-        const int visibility = model.cursorVisible() ? 1 : 0;
-        if (quietUpdate && visibility != cursorVisibility) {
-            if (const char* change = capability(visibility != 0 ? "cnorm" : "civis")) {
-                out.insert(visibility != 0 ? out.size() : 0, change);
-                visibilitySent = true;
-            }
-        }
+        visibilitySent = quietUpdate && addCursorVisibility(out, model);
         send(out);
     };
     bool cursesRepaints = false; // curses' update clears and repaints all, quietly
@@ -225,22 +267,27 @@ void CursesBackend::State::render(const TextScreen& model) {
             clearok(curscr, TRUE);
             // Curses' first update after its start or a suspend sends its start-up strings
             // and clears the terminal. Where its output can go nowhere, those bytes are sent
-            // here with the cells, and curses' update follows them quietly: the frame is out
-            // before curses has done its work.
-            std::string start;
-            if (isendwin() && cursesFdCopy >= 0 && quietFd >= 0 && !lastCellChanges(nullptr)) {
-                start = clearedScreenBytes(LINES, colour);
+            // by the editor with the cells (at the first show, before curses started), and
+            // curses' update follows them quietly.
+            std::string frame;
+            if (!cursesAhead && isendwin()) {
+                frame = clearedFrameBytes(model);
+                visibilitySent = !frame.empty() && addCursorVisibility(frame, model);
             }
-            if (start.empty()) {
-                refresh(); // curses' start-up strings the first time, and the clear
-                getyx(curscr, cursesRow, cursesCol);
-            } else {
+            if (cursesAhead || !frame.empty()) {
+                holdingOut = false;
+                send(frame);
+                cursesAhead = false;
                 cursesRow = 0;
                 cursesCol = 0;
                 cursesRepaints = true;
+                quietUpdate = true;
+            } else {
+                refresh(); // curses' start-up strings the first time, and the clear
+                getyx(curscr, cursesRow, cursesCol);
+                holdingOut = false; // what was held goes after curses' strings
+                sendCells(nullptr, {}, false);
             }
-            holdingOut = false; // what was held goes out with the cells, after curses' strings
-            sendCells(nullptr, std::move(start), false);
         }
     } else if (ownCells) {
         std::string out;
@@ -427,7 +474,7 @@ std::string CursesBackend::State::normalScreenBytes(const TextScreen& model) con
 // Size.
 
 void CursesBackend::State::updateSize() {
-    tooSmall = COLS < NeededColumns || LINES < NeededRows;
+    tooSmall = screenSize.columns < NeededColumns || screenSize.rows < NeededRows;
     if (modesOn) {
         followMouseMode(!tooSmall);
     }
@@ -478,6 +525,7 @@ void CursesBackend::State::takeNewSize() {
     } else {
         reportedSize = {LINES, COLS};
     }
+    screenSize = {LINES, COLS};
     updateSize();
 }
 

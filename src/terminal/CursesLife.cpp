@@ -189,7 +189,16 @@ void CursesBackend::State::end() {
         leaveTerminal(pitchChanged ? "\x1b[10]\x1b[11]" : ""); // the console's own bell again
         delscreen(screen);
         screen = nullptr;
+    } else if (described) {
+        // Curses never started: whatever went out is taken back, and the shell's modes.
+        if (!holdingOut) {
+            writeAll(outFd, crashResetBytes());
+        }
+        ::tcsetattr(inFd, TCSADRAIN, &shellMode);
     }
+    freeTerminalDescription(own);
+    own = nullptr;
+    described = false;
     cursesOut.reset();
     for (int* fd : {&cursesFdCopy, &quietFd}) {
         if (*fd >= 0) {
@@ -199,6 +208,19 @@ void CursesBackend::State::end() {
     }
     signals.uninstall();
     userSize.restore();
+}
+
+// The terminal's modes for the editor until curses has started: no echo and no line editing,
+// so that keys typed meanwhile neither show on the first screen nor wait for Enter, and line
+// ends that are the editor's own.
+termios earlyMode(const termios& shell) {
+    termios mode = shell;
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+    mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
 }
 
 std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptions options) {
@@ -220,45 +242,26 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
 
     // What is acquired below is given back by the state's destructor on every failure.
     auto state = std::make_unique<State>();
-    termios shellMode{};
-    ::tcgetattr(STDIN_FILENO, &shellMode);
+    state->termName = termName;
+    ::tcgetattr(STDIN_FILENO, &state->shellMode);
     // Handlers first, so that curses keeps its own off these signals.
     if (!state->signals.install()) {
         error = "cannot set up signal handling";
         return nullptr;
     }
-    // The terminal description is read once, by newterm; its failures are looked into
-    // only when they happen.
     state->cursesOut.reset(openCursesOutput());
     state->userSize.capture();
-    state->announceSize();
-    state->screen = newterm(termName.c_str(), state->cursesOut.get(), stdin);
-    if (state->screen == nullptr) {
-        error = terminalTypeProblem(termName, STDOUT_FILENO);
-        if (error.empty()) {
-            error = "unknown terminal type \"" + termName + "\"";
-        }
-        return nullptr;
-    }
-    set_term(state->screen);
-    if (!canMoveCursor()) {
-        error = "the terminal type \"" + termName + "\" cannot move the cursor";
+    const bool sizeKnown = state->announceSize();
+    // The editor's own strings come from a description of its own, read here; curses reads
+    // its copy when it starts, at the first show, after the first screen has gone out.
+    error = loadTerminalDescription(termName, STDOUT_FILENO, state->own);
+    if (!error.empty()) {
         return nullptr;
     }
     keepTerminalPalette();
     const std::string normalCharset = plainAttributeChanges();
     state->strings = terminalStrings();
-    // Until curses has once been suspended and resumed, it takes itself for a plain terminfo
-    // user and flushes its output at every cursor move: a full screen left in some fifty
-    // writes, each one a chance for the terminal to show half a frame. One suspend right
-    // after start, with its output (and newterm's, still unsent) turned aside, puts it in its
-    // running state: the first show resumes it, sending the start-up strings once, and from
-    // then on every update is one write.
     state->openQuietOutput();
-    state->quietly([] { endwin(); });
-    raw();
-    noecho();
-    nonl();
     state->pasteOn = pasteMode(true);
     state->pasteOff = pasteMode(false);
     state->holdingOut = true; // until the first frame
@@ -270,40 +273,110 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
         state->mouseOn = mouseMode(true);
         state->mouseOff = mouseMode(false);
     }
-    intrflush(stdscr, FALSE);
-    typeahead(-1); // every update is finished, even with keys waiting
     state->escDelayMs = escDelayFromEnvironment();
-    set_escdelay(state->escDelayMs);
     state->reader.setEscDelay(state->escDelayMs);
-    state->colour = has_colors() && !noColourWanted();
-    if (state->colour && start_color() != OK) {
-        state->colour = false;
-    }
-    state->sixteen = state->colour && COLORS >= 16;
-    state->manyColours = state->colour && COLORS >= 256;
-    if (state->colour) {
-        // Normal text (7 on 0) takes the terminal's own colours, as the screen left behind
-        // after the run does: every blank and normal cell looks the same, and an update
-        // needs no colour changes for it. Without that, it is light grey on black.
-        state->terminalDefaults = use_default_colors() == OK;
-        if (!state->terminalDefaults) {
-            bkgdset(static_cast<chtype>(' ') |
-                    COLOR_PAIR(state->pairFor(COLOR_WHITE, COLOR_BLACK)));
-        }
-    }
+    state->takeColours(colourSupport());
     addTerminfoKeys(state->reader.decoder());
     state->printer.setInterruption(state->interruption());
-    state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), shellMode);
-    state->takeNewSize();
+    state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), state->shellMode);
+    const termios early = earlyMode(state->shellMode);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &early);
+    state->described = true;
+    if (!sizeKnown) {
+        // Without a size from the terminal, curses' own is waited for.
+        if (!state->startCurses()) {
+            error = "curses cannot start on the terminal";
+            return nullptr;
+        }
+    } else {
+        state->screenSize = state->reportedSize;
+        state->screenSize.rows = std::min(state->screenSize.rows, MaxModelRows);
+        state->screenSize.columns = std::min(state->screenSize.columns, MaxModelColumns);
+        state->updateSize();
+    }
     state->followMouseMode(!state->tooSmall);
     if (state->tooSmall) {
+        if (!state->startCurses()) {
+            error = "curses cannot start on the terminal";
+            return nullptr;
+        }
         state->redrawAll();
     } else {
         // The first show paints the whole screen; nothing is sent before it.
-        clearok(curscr, TRUE);
         state->shownValid = false;
     }
     return std::unique_ptr<CursesBackend>(new CursesBackend(std::move(state)));
+}
+
+void CursesBackend::State::takeColours(const ColourSupport& support) {
+    colour = support.colour && !noColourWanted();
+    terminalDefaults = colour && support.terminalDefaults;
+    sixteen = colour && support.colours >= 16;
+    manyColours = colour && support.colours >= 256;
+}
+
+bool CursesBackend::State::startCurses() {
+    if (screen != nullptr) {
+        return true;
+    }
+    if (!described || closed) {
+        return false;
+    }
+    screen = newterm(termName.c_str(), cursesOut.get(), stdin);
+    if (screen == nullptr) {
+        closed = true;
+        return false;
+    }
+    set_term(screen);
+    // Curses' copy of the description is made over as the editor's own was.
+    keepTerminalPalette();
+    plainAttributeChanges();
+    // Until curses has once been suspended and resumed, it takes itself for a plain terminfo
+    // user and flushes its output at every cursor move: a full screen left in some fifty
+    // writes, each one a chance for the terminal to show half a frame. One suspend right
+    // after start, with its output (and newterm's, still unsent) turned aside, puts it in its
+    // running state: the next update resumes it, sending the start-up strings once, and from
+    // then on every update is one write.
+    quietly([] { endwin(); });
+    // Curses took the editor's modes for the shell's, to give back at the end: it is given
+    // the shell's, and the editor's come back at once.
+    ::tcsetattr(inFd, TCSADRAIN, &shellMode);
+    def_shell_mode();
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1); // every update is finished, even with keys waiting
+    set_escdelay(escDelayMs);
+    const std::array<bool, 4> predicted{colour, terminalDefaults, sixteen, manyColours};
+    colour = has_colors() && !noColourWanted();
+    if (colour && start_color() != OK) {
+        colour = false;
+    }
+    terminalDefaults = false;
+    if (colour) {
+        // Normal text (7 on 0) takes the terminal's own colours, as the screen left behind
+        // after the run does: every blank and normal cell looks the same, and an update
+        // needs no colour changes for it. Without that, it is light grey on black.
+        terminalDefaults = use_default_colors() == OK;
+        if (!terminalDefaults) {
+            bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(pairFor(COLOR_WHITE, COLOR_BLACK)));
+        }
+    }
+    sixteen = colour && COLORS >= 16;
+    manyColours = colour && COLORS >= 256;
+    const TerminalSize before = screenSize;
+    takeNewSize();
+    const std::array<bool, 4> found{colour, terminalDefaults, sixteen, manyColours};
+    if (found != predicted || !(screenSize == before)) {
+        // The first screen, if it went out already, was drawn for other colours or another
+        // size: it is drawn again.
+        looks = {};
+        colourStrings = {};
+        shownValid = false;
+        cursesAhead = false;
+    }
+    return true;
 }
 
 } // namespace gridward

@@ -154,7 +154,7 @@ void CursesBackend::State::appendMove(std::string& out, const CellMove& move) co
         }
     }
     // A line feed below the last row would scroll: only between rows of the screen.
-    if (move.fromRow > 0 && move.fromRow + 1 == move.row && move.row <= LINES) {
+    if (move.fromRow > 0 && move.fromRow + 1 == move.row && move.row <= screenSize.rows) {
         if (std::string way = "\r\n"; along(way, 1)) {
             consider(way);
         }
@@ -183,15 +183,15 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen* onTerminal
                                                     const TextScreen& model,
                                                     const UpdateCursor& cursor) const {
     std::string out;
-    const int rows = std::min(model.rows(), LINES);
-    const int columns = std::min(model.columns(), COLS);
+    const int rows = std::min(model.rows(), screenSize.rows);
+    const int columns = std::min(model.columns(), screenSize.columns);
     if (onTerminal == nullptr) {
         out.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
     }
     const Look plain;
     const bool inBackground = strings.bce;
     const bool erases = strings.ech != nullptr;
-    const bool erasesLine = strings.el != nullptr && columns == COLS;
+    const bool erasesLine = strings.el != nullptr && columns == screenSize.columns;
     std::mbstate_t state{};
     Look current = plain;
     CellMove move;
@@ -203,7 +203,8 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen* onTerminal
     }
     const Cell blankCell;
     for (int row = 1; row <= rows; ++row) {
-        const int last = row == LINES && columns == COLS ? columns - 1 : columns;
+        const int last =
+            row == screenSize.rows && columns == screenSize.columns ? columns - 1 : columns;
         // The row's cells, column 1 first: a row is stored in one piece.
         const Cell* wantedRow = &model.cell(row, 1);
         const Cell* heldRow = onTerminal != nullptr ? &onTerminal->cell(row, 1) : nullptr;
@@ -257,7 +258,7 @@ std::string CursesBackend::State::changedCellsBytes(const TextScreen* onTerminal
             }
             appendCellCharacter(out, cell.ch, state);
             // Past the last column the cursor is uncertain.
-            move.fromRow = col == COLS ? 0 : row;
+            move.fromRow = col == screenSize.columns ? 0 : row;
             move.fromCol = col + 1;
         }
     }

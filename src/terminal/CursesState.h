@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,10 +110,15 @@ struct SizeEnvironment {
 };
 
 struct CursesBackend::State {
-    SCREEN* screen = nullptr;
-    CursesOutput cursesOut; // where curses writes: a copy of standard output
-    int cursesFdCopy = -1;  // another copy, to give curses' output back after it was turned aside
-    int quietFd = -1;       // /dev/null, where it is turned aside
+    SCREEN* screen = nullptr; // curses, once started (at the first show)
+    std::string termName;     // the terminal type curses starts with
+    ::term* own = nullptr;    // the description the editor's own strings come from
+    bool described = false;   // the terminal is the editor's: curses may start
+    TerminalSize screenSize;  // curses' LINES x COLS, or what they will be at its start
+    termios shellMode{};      // the terminal's modes as the editor found them
+    CursesOutput cursesOut;   // where curses writes: a copy of standard output
+    int cursesFdCopy = -1;    // another copy, to give curses' output back after it was turned aside
+    int quietFd = -1;         // /dev/null, where it is turned aside
     CursesSignals signals;
     int inFd = STDIN_FILENO;
     int outFd = STDOUT_FILENO;
@@ -150,6 +156,7 @@ struct CursesBackend::State {
     std::vector<cchar_t> run;  // the shapes of one run of changed cells
     bool haveModel = false;    // shown holds a model
     bool shownValid = false;   // curses holds shown's cells (else everything is drawn again)
+    bool cursesAhead = false;  // the first screen went out before curses started
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
     TerminalSize reportedSize; // as the terminal last reported it, beyond the modelled part
     SizeEnvironment userSize;  // LINES and COLUMNS as the user had them
@@ -175,6 +182,10 @@ struct CursesBackend::State {
     ~State() { end(); }
 
     // The terminal's life (CursesLife.cpp).
+    // Curses started on the terminal already the editor's; false where it cannot start (the
+    // run then ends). Nothing happens once it has started.
+    bool startCurses();
+    void takeColours(const ColourSupport& support); // as curses is expected to find them
     void end();
     // Curses mode off, the modes given up and the model left on the normal screen: before
     // the interpreter, at a stop and at the end.
@@ -205,6 +216,8 @@ struct CursesBackend::State {
     short pairFor(short fg, short bg, bool exact = false);
     cchar_t shapeOf(const Cell& cell);
     void placeCursor(const TextScreen& model, bool sentAlready = false);
+    std::string clearedFrameBytes(const TextScreen& model) const;
+    bool addCursorVisibility(std::string& out, const TextScreen& model) const;
     void render(const TextScreen& model);
     void redrawAll();
     void drawSizeNotice();

@@ -207,6 +207,38 @@ bool canMoveCursor() {
     return cup != nullptr && cup != reinterpret_cast<const char*>(-1) && tigetflag("hc") <= 0;
 }
 
+std::string loadTerminalDescription(const std::string& term, int fd, ::term*& loaded) {
+    loaded = nullptr;
+    int status = 0;
+    if (setupterm(term.c_str(), fd, &status) != OK) {
+        return status == -1 ? "the terminal database cannot be found"
+                            : "unknown terminal type \"" + term + "\"";
+    }
+    if (!canMoveCursor()) {
+        del_curterm(cur_term);
+        return "the terminal type \"" + term + "\" cannot move the cursor";
+    }
+    loaded = cur_term;
+    return {};
+}
+
+void freeTerminalDescription(::term* loaded) {
+    if (loaded != nullptr) {
+        del_curterm(loaded);
+    }
+}
+
+ColourSupport colourSupport() {
+    const auto has = [](const char* name) { return capability(name) != nullptr; };
+    ColourSupport support;
+    support.colours = tigetnum("colors");
+    support.colour = support.colours >= 0 && tigetnum("pairs") >= 0 &&
+                     ((has("setf") && has("setb")) || (has("setaf") && has("setab")) || has("scp"));
+    // A palette reset emptied by keepTerminalPalette is still one for curses.
+    support.terminalDefaults = (has("op") || has("oc")) && !has("initp");
+    return support;
+}
+
 void keepTerminalPalette() {
     // Curses reads its own copy of the description, so the string is emptied in place.
     char* reset = tigetstr("oc");

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+struct term; // curses' terminal description (TERMINAL)
+
 namespace gridward {
 
 class KeyDecoder;
@@ -13,6 +15,21 @@ std::string terminalTypeProblem(const std::string& term, int fd);
 
 // The terminal description in force can position the cursor (and is no hard-copy terminal).
 bool canMoveCursor();
+
+// Reads term's description for the editor's own strings, before curses starts (curses reads
+// its own copy): the description in force from then on, in loaded. Else why the terminal type
+// cannot carry a full-screen editor, nothing left loaded.
+std::string loadTerminalDescription(const std::string& term, int fd, ::term*& loaded);
+void freeTerminalDescription(::term* loaded);
+
+// What curses will make of the description in force: colours at all (has_colors), the
+// terminal's own colours for pair 0 (use_default_colors), and how many there are.
+struct ColourSupport {
+    bool colour = false;
+    bool terminalDefaults = false;
+    int colours = 0;
+};
+ColourSupport colourSupport();
 
 // Drops the terminal's palette reset (oc) from the description in force. The palette is never
 // changed here, so there is nothing to put back, and curses would otherwise send it every
