@@ -258,6 +258,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     if (!error.empty()) {
         return nullptr;
     }
+    dropPadding();
     keepTerminalPalette();
     const std::string normalCharset = plainAttributeChanges();
     state->strings = terminalStrings();
@@ -329,6 +330,7 @@ bool CursesBackend::State::startCurses() {
     }
     set_term(screen);
     // Curses' copy of the description is made over as the editor's own was.
+    dropPadding();
     keepTerminalPalette();
     plainAttributeChanges();
     // Until curses has once been suspended and resumed, it takes itself for a plain terminfo

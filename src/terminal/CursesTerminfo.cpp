@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 // term.h names every capability as a macro; it is kept to this file.
@@ -273,7 +274,45 @@ bool present(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 
+// A padding specification from pos: "$<", a delay (digits, a decimal point), "*" or "/",
+// ">". Its length, or 0 where there is none.
+std::size_t paddingLength(std::string_view text, std::size_t pos) {
+    if (text.compare(pos, 2, "$<") != 0) {
+        return 0;
+    }
+    const std::size_t end = text.find_first_not_of("0123456789.*/", pos + 2);
+    return end != std::string_view::npos && end > pos + 2 && text[end] == '>' ? end + 1 - pos : 0;
+}
+
+void erasePadding(char* text) {
+    const std::string_view view{text};
+    std::size_t write = 0;
+    for (std::size_t pos = 0; pos < view.size();) {
+        if (const std::size_t length = paddingLength(view, pos); length > 0) {
+            pos += length;
+        } else {
+            text[write++] = view[pos++];
+        }
+    }
+    text[write] = '\0';
+}
+
 } // namespace
+
+void dropPadding() {
+    // The description's standard strings, found by their names (tigetstr gives curses' own
+    // copy; the table beside it only says which have padding).
+    const unsigned count = std::min<unsigned>(CUR num_Strings, STRCOUNT);
+    for (unsigned i = 0; i < count; ++i) {
+        const char* listed = CUR Strings[i];
+        if (present(listed) && std::strstr(listed, "$<") != nullptr) {
+            char* text = tigetstr(strnames[i]);
+            if (present(text)) {
+                erasePadding(text);
+            }
+        }
+    }
+}
 
 std::string plainAttributeChanges() {
     char* reset = tigetstr("sgr0");

@@ -35,6 +35,10 @@ ColourSupport colourSupport();
 // changed here, so there is nothing to put back, and curses would otherwise send it every
 // time it resumes (at the first show, after the interpreter), wiping colours the user set.
 void keepTerminalPalette();
+// Takes the padding (delays for hardware terminals of old, "$<5>") out of every string of
+// the description in force, in place: the editor copies strings to the terminal as they are,
+// and a terminal of today would show the padding as text.
+void dropPadding();
 // The screen never uses the line-drawing characters, so an attribute change need not choose
 // the normal character set again each time, as xterm's and rxvt's sgr and sgr0 do (3 bytes
 // of every change): that part is taken out of the description in place. Returns the reset as
