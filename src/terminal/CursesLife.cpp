@@ -277,7 +277,6 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     state->escDelayMs = escDelayFromEnvironment();
     state->reader.setEscDelay(state->escDelayMs);
     state->takeColours(colourSupport());
-    addTerminfoKeys(state->reader.decoder());
     state->printer.setInterruption(state->interruption());
     state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), state->shellMode);
     const termios early = earlyMode(state->shellMode);
@@ -350,6 +349,7 @@ bool CursesBackend::State::startCurses() {
     intrflush(stdscr, FALSE);
     typeahead(-1); // every update is finished, even with keys waiting
     set_escdelay(escDelayMs);
+    addTerminfoKeys(reader.decoder()); // no key is read before curses has started
     const std::array<bool, 4> predicted{colour, terminalDefaults, sixteen, manyColours};
     colour = has_colors() && !noColourWanted();
     if (colour && start_color() != OK) {

@@ -328,18 +328,4 @@ std::string plainAttributeChanges() {
     return original;
 }
 
-std::string terminalTypeProblem(const std::string& term, int fd) {
-    int status = 0;
-    if (setupterm(term.c_str(), fd, &status) != OK) {
-        return status == -1 ? "the terminal database cannot be found"
-                            : "unknown terminal type \"" + term + "\"";
-    }
-    const bool canMove = canMoveCursor();
-    del_curterm(cur_term);
-    if (!canMove) {
-        return "the terminal type \"" + term + "\" cannot move the cursor";
-    }
-    return {};
-}
-
 } // namespace gridward
