@@ -82,10 +82,11 @@ require_strace() {
     "$strace_bin" -o /dev/null true 2>/dev/null || skip "strace cannot trace processes here"
 }
 
-# Curses' own update goes to /dev/null when the editor has sent the cells itself: those
-# writes never reach the terminal.
+# The writes that reach the terminal, with the reads: curses' own update goes to /dev/null
+# when the editor has sent the cells itself, and a sanitizer's run writes to descriptors of
+# its own.
 terminal_trace() {
-    sed -E '/^write\([0-9]+<\/dev\/null>/d; s/^(read|write)\(([0-9]+)<[^>]*>/\1(\2/' "$1"
+    sed -E '/^write\([0-9]+</{/^write\([0-9]+<\/dev\/(pts\/|tty)/!d}; s/^(read|write)\(([0-9]+)<[^>]*>/\1(\2/' "$1"
 }
 
 # The terminal type in the pane: one with colours that this machine describes.
