@@ -274,7 +274,7 @@ bool present(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 
-// A padding specification from pos: "$<", a delay (digits, a decimal point), "*" or "/",
+// A padding mark from pos: "$<", a delay (digits, a decimal point), "*" or "/",
 // ">". Its length, or 0 where there is none.
 std::size_t paddingLength(std::string_view text, std::size_t pos) {
     if (text.compare(pos, 2, "$<") != 0) {
