@@ -165,25 +165,37 @@ void CursesBackend::State::placeCursor(const TextScreen& model, bool sentAlready
     move(std::min(model.cursorRow(), LINES) - 1, std::min(model.cursorColumn(), COLS) - 1);
 }
 
-// A whole screen on a cleared terminal, as curses' first update after its start or a suspend
-// would begin it: its start-up strings, the clear and the cells, the cursor where the model
-// has it. Empty where that is not for the editor to send: the terminal's last cell is
-// curses' to draw, or curses' output cannot go nowhere for its own update after it.
-std::string CursesBackend::State::clearedFrameBytes(const TextScreen& model) const {
+// The terminal's last cell is curses' to draw (writing it scrolls some terminals): whether
+// the model changes it from what the terminal holds (onTerminal; nullptr for a cleared one).
+bool CursesBackend::State::lastCellChanges(const TextScreen& model,
+                                           const TextScreen* onTerminal) const {
     const int rows = screenSize.rows;
     const int columns = screenSize.columns;
-    const bool lastCellChanges =
-        model.rows() >= rows && model.columns() >= columns && model.cell(rows, columns) != Cell{};
-    if (cursesFdCopy < 0 || quietFd < 0 || lastCellChanges) {
-        return {};
+    return model.rows() >= rows && model.columns() >= columns &&
+           model.cell(rows, columns) !=
+               (onTerminal != nullptr ? onTerminal->cell(rows, columns) : Cell{});
+}
+
+// A whole screen on a cleared terminal, as curses' first update after its start or a suspend
+// would begin it, sent in one write with what was held: its start-up strings, the clear, the
+// cells and the cursor's look, the cursor where the model has it. False, and nothing sent,
+// where that is not for the editor to send: the last cell is curses', or curses' output
+// cannot go nowhere for its own update after it.
+bool CursesBackend::State::sendClearedFrame(const TextScreen& model, bool& visibilitySent) {
+    if (cursesFdCopy < 0 || quietFd < 0 || lastCellChanges(model, nullptr)) {
+        return false;
     }
-    std::string out = clearedScreenBytes(rows, colour);
-    if (!out.empty()) {
-        const UpdateCursor cursor{0, 0, std::min(model.cursorRow(), rows) - 1,
-                                  std::min(model.cursorColumn(), columns) - 1};
-        out += changedCellsBytes(nullptr, model, cursor);
+    std::string out = clearedScreenBytes(screenSize.rows, colour);
+    if (out.empty()) {
+        return false;
     }
-    return out;
+    const UpdateCursor cursor{0, 0, std::min(model.cursorRow(), screenSize.rows) - 1,
+                              std::min(model.cursorColumn(), screenSize.columns) - 1};
+    out += changedCellsBytes(nullptr, model, cursor);
+    visibilitySent = addCursorVisibility(out, model);
+    holdingOut = false;
+    send(out);
+    return true;
 }
 
 // The cursor hidden before an update's cells, or shown after them, in the same write: false
@@ -205,13 +217,7 @@ void CursesBackend::State::render(const TextScreen& model) {
     if (screen == nullptr) {
         // The first show: where the editor sends every cell, the screen goes out before curses
         // starts (its work is then done after the frame, not before it).
-        std::string frame = colour && !terminalDefaults ? std::string() : clearedFrameBytes(model);
-        if (!frame.empty()) {
-            visibilitySent = addCursorVisibility(frame, model);
-            holdingOut = false;
-            send(frame);
-            cursesAhead = true;
-        }
+        cursesAhead = !(colour && !terminalDefaults) && sendClearedFrame(model, visibilitySent);
         if (!startCurses()) {
             return;
         }
@@ -243,14 +249,9 @@ void CursesBackend::State::render(const TextScreen& model) {
     getyx(curscr, cursesRow, cursesCol);
     bool quietUpdate = false; // curses' update is to go nowhere
     // onTerminal: what the terminal holds, nullptr for a cleared terminal.
-    const auto lastCellChanges = [&](const TextScreen* onTerminal) {
-        return model.rows() >= LINES && model.columns() >= COLS &&
-               model.cell(LINES, COLS) !=
-                   (onTerminal != nullptr ? onTerminal->cell(LINES, COLS) : Cell{});
-    };
     const auto sendCells = [&](const TextScreen* onTerminal, std::string out, bool moved) {
         UpdateCursor cursor{moved ? -1 : cursesRow, moved ? -1 : cursesCol, cursesRow, cursesCol};
-        quietUpdate = !lastCellChanges(onTerminal) && cursesFdCopy >= 0 && quietFd >= 0;
+        quietUpdate = !lastCellChanges(model, onTerminal) && cursesFdCopy >= 0 && quietFd >= 0;
         if (quietUpdate) {
             cursor.endRow = std::min(model.cursorRow(), LINES) - 1;
             cursor.endCol = std::min(model.cursorColumn(), COLS) - 1;
@@ -269,14 +270,7 @@ void CursesBackend::State::render(const TextScreen& model) {
             // and clears the terminal. Where its output can go nowhere, those bytes are sent
             // by the editor with the cells (at the first show, before curses started), and
             // curses' update follows them quietly.
-            std::string frame;
-            if (!cursesAhead && isendwin()) {
-                frame = clearedFrameBytes(model);
-                visibilitySent = !frame.empty() && addCursorVisibility(frame, model);
-            }
-            if (cursesAhead || !frame.empty()) {
-                holdingOut = false;
-                send(frame);
+            if (cursesAhead || (isendwin() && sendClearedFrame(model, visibilitySent))) {
                 cursesAhead = false;
                 cursesRow = 0;
                 cursesCol = 0;

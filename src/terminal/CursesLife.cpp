@@ -374,7 +374,6 @@ bool CursesBackend::State::startCurses() {
         // The first screen, if it went out already, was drawn for other colours or another
         // size: it is drawn again.
         looks = {};
-        colourStrings = {};
         shownValid = false;
         cursesAhead = false;
     }

@@ -216,7 +216,8 @@ struct CursesBackend::State {
     short pairFor(short fg, short bg, bool exact = false);
     cchar_t shapeOf(const Cell& cell);
     void placeCursor(const TextScreen& model, bool sentAlready = false);
-    std::string clearedFrameBytes(const TextScreen& model) const;
+    bool lastCellChanges(const TextScreen& model, const TextScreen* onTerminal) const;
+    bool sendClearedFrame(const TextScreen& model, bool& visibilitySent);
     bool addCursorVisibility(std::string& out, const TextScreen& model) const;
     void render(const TextScreen& model);
     void redrawAll();

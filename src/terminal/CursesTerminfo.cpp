@@ -300,8 +300,8 @@ void erasePadding(char* text) {
 } // namespace
 
 void dropPadding() {
-    // The description's standard strings, found by their names (tigetstr gives curses' own
-    // copy; the table beside it only says which have padding).
+    // The description's standard strings, found by their names: tigetstr gives the strings in
+    // use, and the public table, a copy of them, only says which have padding.
     const unsigned count = std::min<unsigned>(CUR num_Strings, STRCOUNT);
     for (unsigned i = 0; i < count; ++i) {
         const char* listed = CUR Strings[i];
