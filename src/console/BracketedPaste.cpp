@@ -42,13 +42,6 @@ std::size_t PasteReader::take(std::string_view input) {
     return i;
 }
 
-void PasteReader::resumeAfterEndMark() {
-    if (active_ && finished_) {
-        keep(PasteEnd);
-        finished_ = false;
-    }
-}
-
 std::string PasteReader::finish() {
     keep(PasteEnd.substr(0, matched_));
     matched_ = 0;

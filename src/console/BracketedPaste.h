@@ -22,9 +22,6 @@ class PasteReader {
     // mark; returns how many it took. The paste is finished once the end mark is taken.
     std::size_t take(std::string_view input);
     bool finished() const { return finished_; }
-    // The end mark just taken was the paste's own text after all (more of the paste came
-    // right behind it): it is kept as text and the paste goes on.
-    void resumeAfterEndMark();
 
     // Ends the paste (finished, or broken off) and gives its text.
     std::string finish();

@@ -1,5 +1,7 @@
 #include "console/InputReader.h"
 
+#include <utility>
+
 namespace gridward {
 
 namespace {
@@ -20,6 +22,8 @@ std::optional<InputEvent> InputReader::next() {
             break;
         case State::Paste:
             return continuePaste();
+        case State::AfterPaste:
+            return watchAfterPaste();
         case State::String:
             return continueString();
         case State::Keys:
@@ -73,26 +77,56 @@ bool InputReader::continueOverlong() {
     return false;
 }
 
-// The paste's bytes up to its end mark. An end mark that another one follows in the bytes
-// already read was the pasted text's own (a terminal sends a paste in one piece); the bytes
-// behind the last end mark are keys typed after it.
+// The paste's bytes up to its first end mark; the paste is given at once. What follows is
+// watched until the input pauses (watchAfterPaste), since the text may have held an end mark.
 std::optional<InputEvent> InputReader::continuePaste() {
-    std::size_t used = paste_.take(input_);
-    if (paste_.finished()) {
-        // Each byte is looked at once more at most: the last end mark is found once.
-        const std::size_t last = input_.rfind(PasteEnd);
-        while (paste_.finished() && last != std::string::npos && used <= last) {
-            paste_.resumeAfterEndMark();
-            used += paste_.take(std::string_view{input_}.substr(used));
-        }
-    }
-    input_.erase(0, used);
+    input_.erase(0, paste_.take(input_));
     if (!paste_.finished() && !brokenOff_) {
         return std::nullopt;
     }
-    state_ = State::Keys;
+    state_ = paste_.finished() ? State::AfterPaste : State::Keys;
+    afterPaste_ = {};
     brokenOff_ = false;
     return InputEvent::ofPaste(paste_.finish());
+}
+
+// The bytes after a paste's end mark, held until the input pauses, read in order: a new paste
+// may start at once; bytes up to a later end mark were the pasted text's own, behind an end
+// mark it held, and are dropped, the first of them one refused key; bytes without an end mark
+// are keys typed after the paste, read as keys once the input pauses. More than a paste's
+// worth without an end mark is a flood, dropped until the input pauses. The outcome depends
+// on the bytes alone, not on how they were split into reads; each byte is looked at once.
+std::optional<InputEvent> InputReader::watchAfterPaste() {
+    for (;;) {
+        if (afterPaste_.flooded) {
+            input_.clear();
+            return std::nullopt;
+        }
+        if (input_.starts_with(PasteStart)) {
+            state_ = State::Keys;
+            afterPaste_ = {};
+            return next();
+        }
+        if (input_.empty() || PasteStart.starts_with(input_)) {
+            return std::nullopt; // perhaps the start of a new paste
+        }
+        const std::size_t overlap = PasteEnd.size() - 1;
+        const std::size_t from = afterPaste_.scanned > overlap ? afterPaste_.scanned - overlap : 0;
+        const std::size_t mark = input_.find(PasteEnd, from);
+        if ((mark == std::string::npos ? input_.size() : mark) > PasteLimit) {
+            afterPaste_.flooded = true;
+            input_.clear();
+        } else if (mark == std::string::npos) {
+            afterPaste_.scanned = input_.size();
+            return std::nullopt;
+        } else {
+            input_.erase(0, mark + PasteEnd.size());
+            afterPaste_.scanned = 0;
+        }
+        if (!std::exchange(afterPaste_.refused, true)) {
+            return InputEvent::ofKey(extendedKey(UnknownKeyScanCode));
+        }
+    }
 }
 
 // A terminal string's body, up to BEL or ST (ESC \, and 0x9c after an 8-bit introducer). An
@@ -128,6 +162,8 @@ int InputReader::waitMs() const {
     switch (state_) {
     case State::Paste:
         return PasteIdleMs;
+    case State::AfterPaste:
+        return AfterPasteIdleMs;
     case State::String:
     case State::Overlong:
         // A sequence already cut as too long was sent by a machine, never typed: a gap in it
@@ -136,11 +172,18 @@ int InputReader::waitMs() const {
     case State::Keys:
         break;
     }
-    return input_.empty() ? -1 : escDelayMs_;
+    if (input_.empty()) {
+        return -1;
+    }
+    // Only Esc alone (or Esc Esc) waits the escape delay: it may be the Esc key.
+    return input_.find_first_not_of(Esc) == std::string::npos ? escDelayMs_ : StringIdleMs;
 }
 
 void InputReader::pause() {
-    if (state_ == State::Keys) {
+    if (state_ == State::AfterPaste) {
+        state_ = State::Keys; // what was held is keys typed after the paste
+        afterPaste_ = {};
+    } else if (state_ == State::Keys) {
         inputComplete_ = true;
     } else {
         brokenOff_ = true;
@@ -155,6 +198,7 @@ void InputReader::clear() {
     state_ = State::Keys;
     inputComplete_ = false;
     brokenOff_ = false;
+    afterPaste_ = {};
 }
 
 } // namespace gridward

@@ -11,10 +11,16 @@
 
 namespace gridward {
 
-// How long the rest of a cut-short paste, terminal string or too-long sequence is waited for
-// before it is taken as it stands (a paste) or dropped (a string, a sequence).
+// How long the rest of a cut-short paste, terminal string or sequence is waited for before it
+// is taken as it stands (a paste) or decided (a string is dropped, a sequence cut short). Only
+// a lone Esc is decided after the escape delay: every longer sequence is sent by a machine in
+// one go, so a gap inside it is the link's (ssh, tmux's pieces of a long paste), not the user's.
 inline constexpr int PasteIdleMs = 2000;
 inline constexpr int StringIdleMs = 500;
+// How long the input is watched after a paste's end mark: bytes that come before it pauses
+// that long are the rest of a paste whose text held an end mark of its own when they hold
+// another end mark (then they are one refused key), keys typed after the paste otherwise.
+inline constexpr int AfterPasteIdleMs = StringIdleMs;
 
 // Reads the bytes a terminal sends as events, each string it sends exactly one: a key, a
 // mouse report, a focus change, a paste with its text, a terminal string, a report. A
@@ -41,17 +47,27 @@ class InputReader {
     // a string dropped.
     void pause();
 
-    // Bytes, or an unfinished paste or string, wait here.
-    bool pending() const { return !input_.empty() || state_ != State::Keys; }
+    // Bytes, an unfinished paste or string, or the watch after a paste wait for a pause.
+    bool pending() const { return holdsInput() || state_ == State::AfterPaste; }
+    // Bytes or an unfinished event wait here (keys typed ahead, the rest of a burst).
+    bool holdsInput() const {
+        return !input_.empty() || (state_ != State::Keys && state_ != State::AfterPaste);
+    }
     bool hasBytes() const { return !input_.empty(); }
     // Throws away everything waiting.
     void clear();
 
   private:
-    enum class State { Keys, Paste, String, Overlong };
+    enum class State {
+        Keys,
+        Paste,
+        AfterPaste, // a paste has ended: what follows is held until the input pauses
+        String,
+        Overlong,
+    };
 
-    std::optional<InputEvent> nextKey();
     std::optional<InputEvent> continuePaste();
+    std::optional<InputEvent> watchAfterPaste();
     std::optional<InputEvent> continueString();
     bool continueOverlong();
 
@@ -62,6 +78,12 @@ class InputReader {
     bool inputComplete_ = false; // the escape delay is over: decide a cut-short sequence
     bool brokenOff_ = false;     // the paste or string in progress paused: it ends now
     PasteReader paste_;
+    struct AfterPasteWatch {
+        std::size_t scanned = 0; // held bytes already looked at for an end mark
+        bool refused = false;    // a rest of the paste was refused: any further rest is dropped
+        bool flooded = false;    // too much came without an end mark: all is dropped
+    };
+    AfterPasteWatch afterPaste_;  // the watch after a paste, until the input pauses
     bool eightBitString_ = false; // the string began with a C1 byte, so 0x9c ends it too
 };
 

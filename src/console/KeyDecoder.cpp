@@ -170,6 +170,10 @@ int altTopRowScanCode(char c) {
 
 constexpr int AltBackspace = 14;
 
+// A parameter larger than any key's: what a number past it is read as, so an overflowed code
+// stays impossible instead of wrapping into a character.
+constexpr int LargestParameter = 9'999'999;
+
 // The numbers of a CSI parameter string "n;m" (of each field only its first number, before
 // any ':'); nullopt when it holds anything else.
 std::optional<std::vector<int>> csiParameters(std::string_view text) {
@@ -183,13 +187,65 @@ std::optional<std::vector<int>> csiParameters(std::string_view text) {
             inSubfield = true;
         } else if (c >= '0' && c <= '9') {
             if (!inSubfield) {
-                numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 99999);
+                numbers.back() = std::min(numbers.back() * 10 + (c - '0'), LargestParameter);
             }
         } else {
             return std::nullopt;
         }
     }
     return numbers;
+}
+
+// What kitty's keyboard protocol says of a key: the event type after a ':' in the modifier
+// field (1 press, 2 repeat, 3 release; none is a press).
+enum class KeyEventType { Press, Release, Impossible };
+
+KeyEventType keyEventType(std::string_view params) {
+    const std::size_t field = params.find(';');
+    if (field == std::string_view::npos) {
+        return KeyEventType::Press;
+    }
+    std::string_view modifiers = params.substr(field + 1);
+    modifiers = modifiers.substr(0, modifiers.find(';'));
+    const std::size_t colon = modifiers.find(':');
+    if (colon == std::string_view::npos) {
+        return KeyEventType::Press;
+    }
+    const std::string_view type = modifiers.substr(colon + 1);
+    if (type.empty() || type == "1" || type == "2") {
+        return KeyEventType::Press;
+    }
+    return type == "3" ? KeyEventType::Release : KeyEventType::Impossible;
+}
+
+// Modifier parameters go up to 1 + 255 (kitty's eight modifier bits).
+constexpr int LargestModifierParameter = 256;
+
+// Whether a CSI sequence of a key's final byte has a key's shape; replies that end in the
+// same bytes (a cursor position report CSI row ; column R, CSI 200 ; 201 ~) do not.
+bool hasKeyShape(const std::vector<int>& numbers, char final) {
+    const std::size_t count = numbers.size();
+    const int first = numbers[0];
+    const int second = count > 1 ? numbers[1] : 0;
+    if (second > LargestModifierParameter) {
+        return false;
+    }
+    switch (final) {
+    case 'u': // code ; modifiers ; text
+        return count <= 3;
+    case '~':
+        if (first == 27 && count == 3) {
+            return true; // modifyOtherKeys
+        }
+        [[fallthrough]];
+    case '^':
+    case '$':
+    case '@':
+        return count <= 2 && first >= 1 && first <= 34; // VT220 and rxvt key numbers
+    default:
+        // A letter: none, one number, or 1 ; modifiers.
+        return letterKey(final).has_value() && (count == 1 || (count == 2 && first <= 1));
+    }
 }
 
 // The modifier bits of a CSI u parameter (1 + bits; Caps Lock and Num Lock left out, Super and
@@ -433,8 +489,20 @@ DecodedKey decodeCsi(std::string_view input, std::size_t start, bool inputComple
     if (final == '~' && (*numbers)[0] == 200 && numbers->size() == 1) {
         return opening(DecodedKey::Opens::Paste, InputKind::Paste, used);
     }
-    if (!isKeyFinal(final, !params.empty())) {
+    if (!isKeyFinal(final, !params.empty()) || (!params.empty() && !hasKeyShape(*numbers, final))) {
         return eventOf(InputKind::Report, used);
+    }
+    if (params.empty() && final >= 'A' && final <= 'Z' && !letterKey(final)) {
+        return eventOf(InputKind::Report, used); // CSI Y, CSI N: no key sends them
+    }
+    // Only a press is a key: a release is nothing, an impossible type a key without a value.
+    switch (keyEventType(params)) {
+    case KeyEventType::Press:
+        break;
+    case KeyEventType::Release:
+        return eventOf(InputKind::Report, used);
+    case KeyEventType::Impossible:
+        return unknownKey(used);
     }
     return keyOf(csiKey(*numbers, final), used);
 }

@@ -48,7 +48,7 @@ bool CursesBackend::State::inputReadable() {
 
 // Keys wait to be read: a burst (typed ahead, pasted without brackets, a terminal's backlog).
 bool CursesBackend::State::keysWaiting() {
-    return reader.pending() || inputReadable();
+    return reader.holdsInput() || inputReadable();
 }
 
 // The terminal has gone, even though bytes it sent earlier still wait here.
