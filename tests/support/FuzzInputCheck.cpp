@@ -37,6 +37,27 @@ std::string eventFailure(const InputEvent& event) {
     }
 }
 
+// The events of bytes fed in reads of readSize, the input pausing only at the end, as it does
+// when every gap is shorter than the reader waits.
+std::vector<InputEvent> eventsOfReads(std::string_view bytes, std::size_t readSize) {
+    InputReader reader;
+    std::vector<InputEvent> events;
+    const auto drain = [&] {
+        while (std::optional<InputEvent> event = reader.next()) {
+            events.push_back(std::move(*event));
+        }
+    };
+    for (std::size_t at = 0; at < bytes.size(); at += readSize) {
+        reader.feed(bytes.substr(at, readSize));
+        drain();
+    }
+    for (int i = 0; i < 3 && reader.pending(); ++i) {
+        reader.pause();
+        drain();
+    }
+    return events;
+}
+
 } // namespace
 
 std::string checkInputBytes(FuzzInput input) {
@@ -83,6 +104,11 @@ std::string checkInputBytes(FuzzInput input) {
     }
     if (events > bytes.size()) {
         return "more events than bytes";
+    }
+    // However the bytes are split into reads, they are the same events as in one read.
+    const std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    if (!pauses && eventsOfReads(text, readSize) != eventsOfReads(text, text.size() + 1)) {
+        return "the events depend on how the input was split into reads";
     }
     return {};
 }
