@@ -5,6 +5,7 @@
 
 #include "console/BracketedPaste.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -109,6 +110,96 @@ TEST_F(StringRun, APasteThatHoldsTheEndMarkIsOnePaste) {
     EXPECT_EQ(backend().keysLeft(), 0u);
     EXPECT_EQ(editor.app.catalogue.currentScheme, 1);
     EXPECT_EQ(backend().interpreterRuns(), 0);
+}
+
+// Pasted text that holds an end mark with commands behind it, handed over in two reads as tmux
+// hands a long paste over (pieces of 4,095 bytes: the first ends right after the text's end
+// mark) or as a slow link splits it (100 bytes, then the rest): no command of it runs, and
+// the map on disk and the list stay as they were.
+TEST(HiddenEndMark, APasteSplitAfterItRunsNoCommand) {
+    struct Attack {
+        const char* name;
+        const char* commands;
+    };
+    for (const Attack attack :
+         {Attack{"edit and save", "e1\r0\r0\rs"}, Attack{"quit with a save", "q"},
+          Attack{"scheme, interpreter, save", "dcs"}}) {
+        const std::string paste =
+            bracketedPaste(std::string(4083, 'A') + "\x1b[201~" + attack.commands);
+        for (const std::size_t cut : {std::size_t{4095}, std::size_t{100}}) {
+            SCOPED_TRACE(std::string(attack.name) + ", first read " + std::to_string(cut));
+            TempDir dir;
+            writeMapEntries(dir.file("MAP.DAT"), sampleEntries(3), 256);
+            const Bytes before = readFileBytes(dir.file("MAP.DAT")).value();
+            // An edit not saved, the paste, then Esc: the question comes, and is answered Y.
+            EditorRun editor{keys("E", "\r", "\r", "99\r", sent(paste.substr(0, cut)),
+                                  sent(paste.substr(cut)), Key::Esc, "y"),
+                             {dir.file("MAP.DAT")}};
+            editor.run();
+            EXPECT_EQ(readFileBytes(dir.file("MAP.DAT")), before);
+            EXPECT_EQ(editor.platform.backend.interpreterRuns(), 0);
+            EXPECT_EQ(editor.app.catalogue.currentScheme, 1);
+        }
+    }
+}
+
+// Kitty's key releases, sent after every press by a terminal that an earlier program left in
+// that protocol, are no keys: a press and release of Down moves one entry, and the release
+// of y answers no question.
+TEST(KeyRelease, IsNoKeyAndNoAnswer) {
+    TempDir dir;
+    writeMapEntries(dir.file("MAP.DAT"), sampleEntries(6), 256);
+    const std::string down = "\x1b[B\x1b[1;1:3B";
+    EditorRun editor{keys(sent(down), sent(down), "E", "\r", "\r", "99\r", "S", Key::Esc),
+                     {dir.file("MAP.DAT")}};
+    editor.run();
+    EXPECT_EQ(readFileBytes(dir.file("MAP.DAT")).value()[2 * 3 + 2],
+              99); // entry 3: code, X, Y a byte each
+
+    const std::string releaseOfY = "\x1b[121;1:3u";
+    EditorRun create{keys(dir.file("new.dat") + "\r", sent(releaseOfY), "n", "\r")};
+    create.run();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.dat")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("NEW.DAT")));
+}
+
+TEST_F(StringRun, AKeyReleaseDoesNotAnswerTheExitQuestion) {
+    editor.press(Key::Del);
+    editor.press(characterKey(Key::Esc), keys(sent("\x1b[121;1:3u"), sent("\x1b[121;1:3u"), "N"));
+    EXPECT_FALSE(editor.app.loop.leaveFile);
+    EXPECT_EQ(backend().keysLeft(), 0u);
+}
+
+// A terminal's replies (a cursor position report meant for another program on the same
+// terminal, and other sequences no key sends) close no page and ring no bell.
+TEST_F(StringRun, RepliesCloseNoPageAndRingNoBell) {
+    const std::vector<std::string> replies = {
+        "\x1b[12;40R",
+        "\x1b[200;201~",
+        "\x1b[Y",
+        "\x1b[N",
+        "\x9b"
+        "12;40R",
+        "\x9b"
+        "200;201~",
+        "\x9b"
+        "Y",
+        "\x9b"
+        "N",
+    };
+    for (const char* page : {"H", "O"}) {
+        for (const std::string& reply : replies) {
+            SCOPED_TRACE(std::string(page) + " " + ::testing::PrintToString(reply));
+            const int bells = backend().bellCount();
+            const std::size_t tones = backend().tones().size();
+            // The page closes on the space, not on the reply before it.
+            editor.press(page, keys(sent(reply), sent(reply), " "));
+            EXPECT_EQ(backend().keysLeft(), 0u);
+            EXPECT_EQ(backend().bellCount(), bells);
+            EXPECT_EQ(backend().tones().size(), tones);
+            EXPECT_EQ(editor.row(23), editor.app.catalogue.statusTitle);
+        }
+    }
 }
 
 } // namespace
