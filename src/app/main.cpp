@@ -1,5 +1,6 @@
 // The editor's entry: the real terminal, the console on it, and the program.
 #include "app/Program.h"
+#include "base/TerminalText.h"
 #include "console/Console.h"
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
@@ -80,8 +81,9 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
         } else if (word == "--no-mouse") {
             mouse = false;
         } else {
+            // Shown escaped: an option's control bytes must not reach the terminal.
             std::fprintf(stderr, "gridward: unknown option '%s'\nTry 'gridward --help'.\n",
-                         word.c_str());
+                         gridward::terminalSafe(word).c_str());
             return 2;
         }
     }
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto backend = gridward::CursesBackend::open(error, {mouse});
     if (!backend) {
-        std::fprintf(stderr, "gridward: %s\n", error.c_str());
+        std::fprintf(stderr, "gridward: %s\n", gridward::terminalSafe(error).c_str());
         return 1;
     }
     gridward::Console console(*backend, std::move(args));

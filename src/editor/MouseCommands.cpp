@@ -109,11 +109,16 @@ Redraw mouseCommand(App& app, const MouseEvent& mouse) {
     if (mouse.button != 0) {
         return {};
     }
+    const bool onList =
+        mouse.row >= 2 && mouse.row <= WindowRows + 1 && mouse.column <= ScreenColumns;
+    const int entry = onList ? app.list.top + mouse.row - 2 : 0;
+    // Two presses on one row are a double click only on the same entry: a wheel notch
+    // between them may have brought another entry to that row.
     const bool again = last.pressed && last.row == mouse.row &&
-                       last.column / 80 == mouse.column / 80 &&
+                       last.column / 80 == mouse.column / 80 && last.entry == entry &&
                        mouse.timeMs - last.timeMs <= DoubleClickMs;
-    last = MouseState{mouse.row, mouse.column, mouse.timeMs, true};
-    if (mouse.row >= 2 && mouse.row <= WindowRows + 1 && mouse.column <= ScreenColumns) {
+    last = MouseState{mouse.row, mouse.column, mouse.timeMs, entry, true};
+    if (onList) {
         Redraw redraw = pressOnList(app, mouse, again);
         if (redraw.list == ListChange::Bar && again) {
             last.pressed = false; // a third press starts again

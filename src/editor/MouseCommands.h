@@ -10,9 +10,9 @@ struct MouseEvent;
 
 // A glyph of the plan held by the left button: it follows the pointer cell by cell.
 struct PlanDrag {
-    int entry = 0;        // the entry held; 0 when none is
-    MapObject before{};   // where it was when pressed
-    bool moved = false;   // it has left its cell
+    int entry = 0;      // the entry held; 0 when none is
+    MapObject before{}; // where it was when pressed
+    bool moved = false; // it has left its cell
 };
 
 // The last press, to know a double click and a second click on the same plan cell.
@@ -20,6 +20,7 @@ struct MouseState {
     int row = 0;
     int column = 0;
     long timeMs = 0;
+    int entry = 0;        // the list's entry under the press (0: none)
     bool pressed = false; // a press came before
     PlanDrag drag{};
 };

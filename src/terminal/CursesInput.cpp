@@ -129,10 +129,20 @@ InputEvent CursesBackend::State::nextKey(bool block, bool readyOnly) {
             continue;
         }
         if (std::optional<InputEvent> event = reader.next()) {
-            if (takeMarginReply(*event) || tooSmall) {
-                continue; // nothing is done blind
+            if (takeMarginReply(*event)) {
+                continue;
+            }
+            if (tooSmall) {
+                // Nothing is done blind; Ctrl+L draws the notice again.
+                if (event->isKey() && event->key == characterKey('\x0c')) {
+                    redrawAll();
+                }
+                continue;
             }
             if (event->isMouse()) {
+                if (mouseOn.empty()) {
+                    continue; // --no-mouse: reports a terminal sends anyway are not clicks
+                }
                 event->mouse.timeMs =
                     static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())

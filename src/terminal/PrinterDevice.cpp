@@ -1,6 +1,7 @@
 #include "terminal/PrinterDevice.h"
 
 #include "base/ErrorTable.h"
+#include "base/TerminalText.h"
 
 #include <cerrno>
 #include <cmath>
@@ -114,6 +115,11 @@ ErrorCode PrinterDevice::write(std::string_view bytes) {
         if (fd_ < 0) {
             return ErrorCode::DeviceUnavailable;
         }
+    }
+    // A printer that is a terminal gets no control sequence from a map's or a file's name.
+    const std::string shown = isTerminal() ? terminalSafeLines(bytes) : std::string{};
+    if (!shown.empty()) {
+        bytes = shown;
     }
     // The timeout runs from the last byte the printer took.
     auto deadline = std::chrono::steady_clock::now() + timeout_;

@@ -1,6 +1,7 @@
 #include "tools/MapTool.h"
 
 #include "base/LetterCase.h"
+#include "base/TerminalText.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapCheck.h"
 #include "catalogue/MapComparison.h"
@@ -11,13 +12,13 @@
 #include "tools/MapListing.h"
 #include "tools/PlanText.h"
 #include "tools/SvgPlan.h"
-#include "tools/TerminalText.h"
 #include "tools/ToolInput.h"
 #include "tools/ToolOutput.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -399,6 +400,10 @@ std::string checkOperands(const ToolCommand& command, const Subcommand* subcomma
     if (subcommand->operands == 0 ? command.operands.empty()
                                   : command.operands.size() != subcommand->operands) {
         return sub + " takes " + std::string(subcommand->operandWords);
+    }
+    // Standard input is read once: a second - would read nothing and call that a map.
+    if (std::count(command.operands.begin(), command.operands.end(), "-") > 1) {
+        return "standard input (-) can be read only once";
     }
     if (command.outGiven && !subcommand->takesOutput) {
         return "-o is an option of render only";

@@ -39,6 +39,19 @@ TEST_F(Mouse, AClickPutsTheBarOnTheRowAndADoubleClickEditsIt) {
     EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
 }
 
+// A wheel notch between two presses on one row brings another entry there: no double click.
+TEST_F(Mouse, TwoPressesOnOneRowAreADoubleClickOnlyOnOneEntry) {
+    open(40);
+    editor.press(mouseReport(Action::Press, 21, 20, 1000)); // the last row: entry 20
+    editor.press(mouseReport(Action::WheelDown, 21, 20, 1050));
+    ASSERT_EQ(list().cursor, 23);
+    ASSERT_EQ(list().top + 21 - 2, 23); // the bar's entry is on that row now
+    editor.press(mouseReport(Action::Press, 21, 20, 1100));
+    EXPECT_EQ(list().cursor, 23);
+    EXPECT_FALSE(list().modified);
+    EXPECT_EQ(editor.platform.backend.keysLeft(), 0u);
+}
+
 TEST_F(Mouse, TheWheelMovesThreeEntriesAndMotionDoesNothing) {
     open(40);
     editor.press(mouseReport(Action::WheelDown, 5, 5));

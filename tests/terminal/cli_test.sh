@@ -15,6 +15,12 @@ err=$("$GRIDWARD_BIN" -x MAP.DAT </dev/null 2>&1 >/dev/null) || status=$?
 [ "$status" = 2 ] || { echo "FAIL: an unknown option exited $status"; exit 1; }
 [ "$err" = "gridward: unknown option '-x'
 Try 'gridward --help'." ] || { echo "FAIL: an unknown option said: $err"; exit 1; }
+# Its control bytes are shown escaped: an option cannot retitle the window.
+status=0
+err=$("$GRIDWARD_BIN" $'-\e]0;PWN\a' </dev/null 2>&1 >/dev/null) || status=$?
+[ "$status" = 2 ] || { echo "FAIL: an unknown option with control bytes exited $status"; exit 1; }
+[ "$err" = "gridward: unknown option '-\\x1B]0;PWN\\x07'
+Try 'gridward --help'." ] || { echo "FAIL: an option's control bytes were shown as: $err"; exit 1; }
 
 out=$("$GRIDWARD_BIN" --version </dev/null)
 [[ $out =~ ^gridward\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL: --version printed: $out"; exit 1; }

@@ -1,4 +1,4 @@
-#include "tools/TerminalText.h"
+#include "base/TerminalText.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,9 @@ TEST(TerminalTextTest, ControlsAndBrokenBytesAreShownEscaped) {
          }) {
         EXPECT_EQ(terminalSafe(c.raw), c.shown);
     }
+    // For a printed page: its line ends, tabs and form feeds stay, every other control goes.
+    EXPECT_EQ(terminalSafeLines("a\tb\r\n\fMAP\x1B]0;PWN\x07.DAT\x9B"),
+              "a\tb\r\n\fMAP\\x1B]0;PWN\\x07.DAT\\x9B");
 }
 
 } // namespace

@@ -41,6 +41,10 @@ status=$?
 [ $? -eq 2 ] || fail "a file that cannot be read: not exit status 2"
 "$tool" diff "$old" 2>/dev/null
 [ $? -eq 2 ] || fail "one file named: not exit status 2"
+# Standard input named twice is read once: a usage error, not every object removed.
+err=$("$tool" diff - - <"$old" 2>&1 >/dev/null)
+[ $? -eq 2 ] || fail "diff - -: not exit status 2"
+grep -qF "standard input (-) can be read only once" <<<"$err" || fail "diff - - said: $err"
 "$tool" show --plan "$old" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--plan taken by show"
 

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <poll.h>
+#include <stdlib.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +53,36 @@ TEST_F(PrinterDeviceTest, AppendsToAFileAndCreatesAMissingOne) {
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(printer.write("x"), ErrorCode::None);
     EXPECT_EQ(contents(fresh), "x");
+}
+
+// A printer that is a terminal (GRIDWARD_PRINTER=/dev/tty) shows a name's control bytes
+// escaped, so a map's name cannot retitle the window or clear the screen; lines stay lines.
+TEST_F(PrinterDeviceTest, APrinterThatIsATerminalGetsNoControlSequence) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    {
+        PrinterDevice printer(::ptsname(master));
+        ASSERT_EQ(printer.write("MAP\x1b]0;PWN\x07.DAT\r\n"), ErrorCode::None);
+        EXPECT_TRUE(printer.isTerminal());
+    }
+    std::string seen;
+    char buffer[256];
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 200) > 0 && (ready.revents & POLLIN) != 0) {
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        seen.append(buffer, static_cast<std::size_t>(got));
+        if (seen.find('\n') != std::string::npos) {
+            break;
+        }
+    }
+    ::close(master);
+    EXPECT_EQ(seen.find('\x1b'), std::string::npos) << seen;
+    EXPECT_NE(seen.find("MAP\\x1B]0;PWN\\x07.DAT\r"), std::string::npos) << seen;
 }
 
 TEST_F(PrinterDeviceTest, StaysOpenFromTheFirstByteToTheEnd) {

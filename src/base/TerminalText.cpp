@@ -1,4 +1,4 @@
-#include "tools/TerminalText.h"
+#include "base/TerminalText.h"
 
 #include "base/Utf8.h"
 
@@ -24,14 +24,18 @@ void appendEscaped(std::string& out, std::string_view bytes) {
 
 } // namespace
 
-std::string terminalSafe(std::string_view text) {
+namespace {
+
+std::string escapedControls(std::string_view text, bool keepLayout) {
     std::string out;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t length = wellFormedUtf8Length(text, pos);
         const std::string_view bytes = text.substr(pos, std::max<std::size_t>(length, 1));
         std::size_t end = pos;
-        if (length == 0 || isControl(decodeUtf8(text, end))) {
+        const char32_t ch = length == 0 ? 0 : decodeUtf8(text, end);
+        const bool layout = ch == '\n' || ch == '\r' || ch == '\t' || ch == '\f';
+        if (length == 0 || (isControl(ch) && !(keepLayout && layout))) {
             appendEscaped(out, bytes);
         } else {
             out.append(bytes);
@@ -39,6 +43,16 @@ std::string terminalSafe(std::string_view text) {
         pos += bytes.size();
     }
     return out;
+}
+
+} // namespace
+
+std::string terminalSafe(std::string_view text) {
+    return escapedControls(text, false);
+}
+
+std::string terminalSafeLines(std::string_view text) {
+    return escapedControls(text, true);
 }
 
 } // namespace gridward
