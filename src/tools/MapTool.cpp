@@ -402,7 +402,9 @@ std::string checkOperands(const ToolCommand& command, const Subcommand* subcomma
         return sub + " takes " + std::string(subcommand->operandWords);
     }
     // Standard input is read once: a second - would read nothing and call that a map.
-    if (std::count(command.operands.begin(), command.operands.end(), "-") > 1) {
+    // (import's second operand is its output, where - is standard output.)
+    const auto inputsEnd = sub == "import" ? command.operands.begin() + 1 : command.operands.end();
+    if (std::count(command.operands.begin(), inputsEnd, "-") > 1) {
         return "standard input (-) can be read only once";
     }
     if (command.outGiven && !subcommand->takesOutput) {
