@@ -59,6 +59,13 @@ wait_for "EXIT=0"
 tmux_run "clear; cd '$work' && '$GRIDWARD_BIN' --no-mouse MAP01.DAT; echo EXIT=\$?"
 wait_for "Type H for Help."
 [ "$(mouse_flags)" = "00" ] || fail "mouse reporting with --no-mouse"
+# Reports a terminal sends anyway are no clicks: the bar stays on entry 1, and Down takes it
+# to row 3, not to the row below the click.
+sgr 0 20 7 M
+sgr 0 20 7 m
+tmux_hex 1b 5b 4d 20 34 27 # an X10 press on row 7
+tmux_keys Down
+bar_on 3
 tmux_keys Escape
 wait_for "EXIT=0"
 echo "PASS"
