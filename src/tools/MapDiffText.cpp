@@ -7,8 +7,6 @@
 
 namespace gridward {
 
-namespace {
-
 std::string objectWords(const MapObject& object, const ObjectCatalogue& catalogue) {
     const int number = objectNumberOf(catalogue, object.code);
     if (number == 0) {
@@ -17,9 +15,11 @@ std::string objectWords(const MapObject& object, const ObjectCatalogue& catalogu
     return std::to_string(number) + " " + briefDescription(descriptionOf(catalogue, object.code));
 }
 
-std::string place(const MapObject& object) {
+std::string placeWords(const MapObject& object) {
     return std::to_string(int(toByte(object.x))) + "," + std::to_string(int(toByte(object.y)));
 }
+
+namespace {
 
 // The marks' colours: bright green, bright red, yellow; on the plan's black ground.
 constexpr std::uint8_t AddedColour = 10;
@@ -39,14 +39,14 @@ std::string mapChangeLines(const MapComparison& comparison, const ObjectCatalogu
     for (const MapChange& change : comparison.changes) {
         switch (change.kind) {
         case MapChange::Kind::Removed:
-            out += "- " + objectWords(change.from, catalogue) + " at " + place(change.from);
+            out += "- " + objectWords(change.from, catalogue) + " at " + placeWords(change.from);
             break;
         case MapChange::Kind::Added:
-            out += "+ " + objectWords(change.to, catalogue) + " at " + place(change.to);
+            out += "+ " + objectWords(change.to, catalogue) + " at " + placeWords(change.to);
             break;
         case MapChange::Kind::Moved:
-            out += "> " + objectWords(change.to, catalogue) + " from " + place(change.from) +
-                   " to " + place(change.to);
+            out += "> " + objectWords(change.to, catalogue) + " from " + placeWords(change.from) +
+                   " to " + placeWords(change.to);
             break;
         }
         out += '\n';

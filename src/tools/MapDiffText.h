@@ -9,6 +9,12 @@ namespace gridward {
 
 struct ObjectCatalogue;
 
+// An object as the lines of diff, find and merge name it: "5 Hangar, N/S", the object
+// number and the description without colours; "? code 200" for a code the catalogue does not
+// list. Its place as a save writes it: "150,84".
+std::string objectWords(const MapObject& object, const ObjectCatalogue& catalogue);
+std::string placeWords(const MapObject& object);
+
 // One line a change, as gridward-map diff prints them: "- 17 River, N/S at 40,20",
 // "+ ...", "> 5 Hangar, N/S from 150,60 to 150,84"; the object number and the description
 // without colours, "? code 200" for a code the catalogue does not list.
