@@ -396,7 +396,7 @@ TiledImport objectListFromTiled(std::string_view text, TiledFormat format,
         const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
         if (!parsed) {
             out.reason = std::string("not well-formed XML at byte ") +
-                         std::to_string(parsed.offset) + ": " + parsed.description();
+                         std::to_string(parsed.offset + 1) + ": " + parsed.description();
         } else if (!document.child("map")) {
             out.reason = "not a Tiled map: no map element";
         } else {
