@@ -525,10 +525,10 @@ std::string editSummary(int changed, int refused, int unchanged, int failed) {
     return line + "\n";
 }
 
-// edit: one edit of the objects the filters take, in every map named, each map written as
-// the tool writes files (a whole new file renamed into place) or, with --dry-run, its changes
-// printed as diff prints them. A map where an object would leave 0-255 is left as it is and
-// reported; 0 when none was refused, 1 when one was, 2 for trouble.
+// edit: one edit of the objects the filters take, in every map named, each map rewritten in
+// place as the editor saves (the file systems synced once at the end, before the summary)
+// or, with --dry-run, its changes printed as diff prints them. A map where an object would leave
+// 0-255 is left as it is and reported; 0 when none was refused, 1 when one was, 2 for trouble.
 int runEdit(const ToolCommand& command, const ToolStreams& streams) {
     MapEditing editing;
     ObjectFilter filter;
@@ -546,18 +546,23 @@ int runEdit(const ToolCommand& command, const ToolStreams& streams) {
     int unchanged = 0;
     int failed = 0;
     bool printedAny = false;
+    FileSystemSyncs syncs;
     for (const std::string& name : command.operands) {
-        ObjectList list;
-        std::vector<FileIdentity> inputs;
-        if (std::string words = readMapInput(name, streams.in, list, inputs); !words.empty()) {
+        // Read and written through one descriptor, in place, as the editor saves.
+        MapInPlace file;
+        std::string earlier;
+        if (std::string words = file.open(name, MapReadLimit, earlier, command.dryRun);
+            !words.empty()) {
             (void)fail(streams, name, words);
             ++failed;
             continue;
         }
-        if (inputs.empty()) {
-            (void)fail(streams, name, "not a regular file: a map is edited in its file");
-            ++failed;
-            continue;
+        ObjectList list;
+        decodeMapBytes({reinterpret_cast<const unsigned char*>(earlier.data()), earlier.size()},
+                       list);
+        std::vector<FileIdentity> inputs;
+        if (auto identity = regularFileIdentity(file.fd())) {
+            inputs.push_back(*identity);
         }
         const EditOutcome outcome = editMap(list, editing, filter);
         const std::string shown = terminalSafe(name);
@@ -590,13 +595,20 @@ int runEdit(const ToolCommand& command, const ToolStreams& streams) {
             if (const int printed = print(streams, out, inputs); printed != ExitSuccess) {
                 return ExitUsage;
             }
-        } else if (std::string words = writeOutput(name, bytes, streams, {}, true);
-                   !words.empty()) {
+        } else if (std::string words = file.write(bytes); !words.empty()) {
             (void)fail(streams, name, words);
             ++failed;
             continue;
+        } else {
+            syncs.note(file.fd());
         }
         ++changed;
+    }
+    // Nothing is taken as written before it is on the disk.
+    if (std::string words = syncs.syncAll(); !words.empty()) {
+        (void)fail(streams, "sync", words);
+        failed += changed;
+        changed = 0;
     }
     (void)writeAll(streams.err, editSummary(changed, refused, unchanged, failed));
     return failed != 0 ? ExitUsage : refused != 0 ? ExitFailure : ExitSuccess;
