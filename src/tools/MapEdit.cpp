@@ -30,6 +30,42 @@ bool outside(float value) {
     return value < 0 || value > 255;
 }
 
+MapObject saved(const MapObject& object) {
+    return MapObject{float(toByte(object.code)), float(toByte(object.x)), float(toByte(object.y))};
+}
+
+// The changes from list to edited, where newEntryOf gives each entry of list its entry in
+// edited (0: deleted).
+MapComparison changesOf(const ObjectList& list, const ObjectList& edited,
+                        const std::vector<int>& newEntryOf) {
+    MapComparison out;
+    out.changed.assign(std::size_t(edited.count) + 1, false);
+    std::vector<MapChange> added;
+    std::vector<MapChange> moved;
+    for (int i = 1; i <= list.count; ++i) {
+        const int j = newEntryOf[std::size_t(i)];
+        const MapObject from = saved(list.entry(i));
+        const MapObject to = j == 0 ? MapObject{} : saved(edited.entry(j));
+        if (j != 0 && from == to) {
+            continue;
+        }
+        if (j != 0 && from.code == to.code) {
+            moved.push_back({MapChange::Kind::Moved, i, j, from, to});
+        } else {
+            out.changes.push_back({MapChange::Kind::Removed, i, 0, from, {}});
+            if (j != 0) {
+                added.push_back({MapChange::Kind::Added, 0, j, {}, to});
+            }
+        }
+        if (j != 0) {
+            out.changed[std::size_t(j)] = true;
+        }
+    }
+    out.changes.insert(out.changes.end(), added.begin(), added.end());
+    out.changes.insert(out.changes.end(), moved.begin(), moved.end());
+    return out;
+}
+
 } // namespace
 
 std::optional<ObjectKind> kindNamed(std::string_view name) {
@@ -102,10 +138,12 @@ EditOutcome editMap(const ObjectList& list, const MapEditing& editing, const Obj
     out.list = list;
     ObjectList& edited = out.list;
     edited.count = 0;
+    std::vector<int> newEntryOf(std::size_t(list.count) + 1, 0);
     for (int i = 1; i <= list.count; ++i) {
         MapObject object = list.entry(i);
         if (!takes(filter, object)) {
             edited.entry(++edited.count) = object;
+            newEntryOf[std::size_t(i)] = edited.count;
             continue;
         }
         switch (editing.kind) {
@@ -132,11 +170,14 @@ EditOutcome editMap(const ObjectList& list, const MapEditing& editing, const Obj
             out.refusedAt = object;
         }
         edited.entry(++edited.count) = object;
+        newEntryOf[std::size_t(i)] = edited.count;
     }
     if (out.refusedEntry != 0) {
         out.list = list;
         out.unturned.clear();
+        return out;
     }
+    out.changes = changesOf(list, edited, newEntryOf);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/MapComparison.h"
 #include "catalogue/ObjectTransform.h"
 #include "mapfile/ObjectList.h"
 #include "plan/ObjectDescription.h"
@@ -49,6 +50,10 @@ struct EditOutcome {
     int refusedEntry = 0;      // the first entry that would leave 0..255, or 0
     MapObject refusedAt{};     // where that entry would have gone
     std::vector<int> unturned; // entries turned whose kind has no form pointing the new way
+    // What the edit did, in diff's terms and order: an object that keeps its code and changes
+    // its place has moved, one whose code changes is removed and added. Known from the edit
+    // itself, so no matching is needed (a turn moves every object).
+    MapComparison changes;
 };
 
 EditOutcome editMap(const ObjectList& list, const MapEditing& editing, const ObjectFilter& filter);

@@ -590,7 +590,7 @@ int runEdit(const ToolCommand& command, const ToolStreams& streams) {
             if (headed) {
                 out.append(printedAny ? "\n" : "").append("==> ").append(shown).append(" <==\n");
             }
-            out += mapChangeLines(compareMaps(list, outcome.list), catalogue);
+            out += mapChangeLines(outcome.changes, catalogue);
             printedAny = true;
             if (const int printed = print(streams, out, inputs); printed != ExitSuccess) {
                 return ExitUsage;

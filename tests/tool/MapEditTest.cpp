@@ -167,6 +167,18 @@ TEST(MapEditTest, EditsApplyToTheObjectsTakenAndRefuseToLeaveTheMap) {
     }
     const EditOutcome turned = editMap(map, quarter, all);
     EXPECT_EQ(turned.unturned, std::vector<int>{1}); // the hangar has no E/W form
+    // In diff's terms: the runway that turns E/W is removed and added, the others moved.
+    std::vector<std::pair<MapChange::Kind, int>> kinds;
+    for (const MapChange& change : turned.changes.changes) {
+        kinds.emplace_back(change.kind, change.oldEntry + change.newEntry * 10);
+    }
+    const std::vector<std::pair<MapChange::Kind, int>> want = {{MapChange::Kind::Removed, 2},
+                                                               {MapChange::Kind::Added, 20},
+                                                               {MapChange::Kind::Moved, 11},
+                                                               {MapChange::Kind::Moved, 33}};
+    EXPECT_EQ(kinds, want);
+    EXPECT_TRUE(editMap(map, moveAllEast, hangars).changes.same() == false);
+    EXPECT_TRUE(editMap(map, replaceByGate, filterOf("lake", "0,0,10,10")).changes.same());
 }
 
 } // namespace
