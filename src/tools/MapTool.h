@@ -18,8 +18,8 @@ inline constexpr std::string_view ToolName = "gridward-map";
 // The usage text that --help prints and a usage error shows.
 inline constexpr std::string_view MapToolUsage =
     "Usage: gridward-map list [--scheme cga|ega|hga] MAPFILE...\n"
-    "       gridward-map export [--scheme cga|ega|hga] [--format csv|tmx|tmj] [-o OUT]\n"
-    "                           MAPFILE\n"
+    "       gridward-map export [--scheme cga|ega|hga] [--format csv|tmx|tmj]\n"
+    "                           [-o OUT] MAPFILE\n"
     "       gridward-map text [--scheme cga|ega|hga] MAPFILE...\n"
     "       gridward-map import [--scheme cga|ega|hga] INFILE MAPFILE\n"
     "       gridward-map render [--scheme cga|ega|hga] [-o OUT.svg] MAPFILE\n"
