@@ -15,6 +15,10 @@ std::string objectWords(const MapObject& object, const ObjectCatalogue& catalogu
     return std::to_string(number) + " " + briefDescription(descriptionOf(catalogue, object.code));
 }
 
+MapObject savedObject(const MapObject& object) {
+    return MapObject{float(toByte(object.code)), float(toByte(object.x)), float(toByte(object.y))};
+}
+
 std::string placeWords(const MapObject& object) {
     return std::to_string(int(toByte(object.x))) + "," + std::to_string(int(toByte(object.y)));
 }

@@ -13,6 +13,8 @@ struct ObjectCatalogue;
 // number and the description without colours; "? code 200" for a code the catalogue does not
 // list. Its place as a save writes it: "150,84".
 std::string objectWords(const MapObject& object, const ObjectCatalogue& catalogue);
+// An entry as a save writes it: whole numbers.
+MapObject savedObject(const MapObject& object);
 std::string placeWords(const MapObject& object);
 
 // One line a change, as gridward-map diff prints them: "- 17 River, N/S at 40,20",

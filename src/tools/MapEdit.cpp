@@ -2,6 +2,7 @@
 
 #include "base/LetterCase.h"
 #include "base/Rounding.h"
+#include "tools/MapDiffText.h"
 
 #include <charconv>
 
@@ -30,10 +31,6 @@ bool outside(float value) {
     return value < 0 || value > 255;
 }
 
-MapObject saved(const MapObject& object) {
-    return MapObject{float(toByte(object.code)), float(toByte(object.x)), float(toByte(object.y))};
-}
-
 // The changes from list to edited, where newEntryOf gives each entry of list its entry in
 // edited (0: deleted).
 MapComparison changesOf(const ObjectList& list, const ObjectList& edited,
@@ -44,8 +41,8 @@ MapComparison changesOf(const ObjectList& list, const ObjectList& edited,
     std::vector<MapChange> moved;
     for (int i = 1; i <= list.count; ++i) {
         const int j = newEntryOf[std::size_t(i)];
-        const MapObject from = saved(list.entry(i));
-        const MapObject to = j == 0 ? MapObject{} : saved(edited.entry(j));
+        const MapObject from = savedObject(list.entry(i));
+        const MapObject to = j == 0 ? MapObject{} : savedObject(edited.entry(j));
         if (j != 0 && from == to) {
             continue;
         }

@@ -2,16 +2,13 @@
 
 #include "base/Rounding.h"
 #include "catalogue/MapComparison.h"
+#include "tools/MapDiffText.h"
 
 #include <algorithm>
 
 namespace gridward {
 
 namespace {
-
-MapObject saved(const MapObject& object) {
-    return MapObject{float(toByte(object.code)), float(toByte(object.x)), float(toByte(object.y))};
-}
 
 bool isObject(const MapObject& object) {
     return toByte(object.code) != EmptyCode;
@@ -50,12 +47,12 @@ SideChanges sideChanges(const ObjectList& base, const ObjectList& side) {
     // entry of the same object not yet taken, as the comparison pairs them.
     std::vector<bool> taken(baseChanged);
     for (int j = 1; j <= side.count; ++j) {
-        const MapObject object = saved(side.entry(j));
+        const MapObject object = savedObject(side.entry(j));
         if (!isObject(object) || comparison.changed[std::size_t(j)]) {
             continue;
         }
         for (int i = 1; i <= base.count; ++i) {
-            if (!taken[std::size_t(i)] && saved(base.entry(i)) == object) {
+            if (!taken[std::size_t(i)] && savedObject(base.entry(i)) == object) {
                 taken[std::size_t(i)] = true;
                 out.entryOfBase[std::size_t(i)] = j;
                 break;
@@ -65,9 +62,9 @@ SideChanges sideChanges(const ObjectList& base, const ObjectList& side) {
     // A removal and an addition at the same place: the object was changed into another.
     std::vector<bool> used(added.size(), false);
     for (const int i : removed) {
-        const MapObject old = saved(base.entry(i));
+        const MapObject old = savedObject(base.entry(i));
         for (std::size_t k = 0; k < added.size(); ++k) {
-            const MapObject now = saved(side.entry(added[k]));
+            const MapObject now = savedObject(side.entry(added[k]));
             if (!used[k] && now.x == old.x && now.y == old.y) {
                 used[k] = true;
                 out.entryOfBase[std::size_t(i)] = added[k];
@@ -84,7 +81,7 @@ SideChanges sideChanges(const ObjectList& base, const ObjectList& side) {
 }
 
 std::optional<MapObject> fateOf(const ObjectList& side, int entry) {
-    return entry == 0 ? std::nullopt : std::optional<MapObject>(saved(side.entry(entry)));
+    return entry == 0 ? std::nullopt : std::optional<MapObject>(savedObject(side.entry(entry)));
 }
 
 } // namespace
@@ -99,7 +96,7 @@ MapMerge mergeMaps(const ObjectList& base, const ObjectList& ours, const ObjectL
         result[std::size_t(j)] = ours.entry(j);
     }
     for (int i = 1; i <= base.count; ++i) {
-        const MapObject old = saved(base.entry(i));
+        const MapObject old = savedObject(base.entry(i));
         if (!isObject(old)) {
             continue;
         }
@@ -120,10 +117,10 @@ MapMerge mergeMaps(const ObjectList& base, const ObjectList& ours, const ObjectL
     std::vector<bool> ourAdditionUsed(ourChanges.additions.size(), false);
     std::vector<MapObject> appended;
     for (const int j : theirChanges.additions) {
-        const MapObject object = saved(theirs.entry(j));
+        const MapObject object = savedObject(theirs.entry(j));
         bool twice = false;
         for (std::size_t k = 0; k < ourChanges.additions.size() && !twice; ++k) {
-            if (!ourAdditionUsed[k] && saved(ours.entry(ourChanges.additions[k])) == object) {
+            if (!ourAdditionUsed[k] && savedObject(ours.entry(ourChanges.additions[k])) == object) {
                 ourAdditionUsed[k] = twice = true;
             }
         }
@@ -140,7 +137,7 @@ MapMerge mergeMaps(const ObjectList& base, const ObjectList& ours, const ObjectL
         if (merge.list.count < FileEntryLimit) {
             merge.list.entry(++merge.list.count) = object;
         } else {
-            merge.conflicts.push_back({true, 0, {}, std::nullopt, saved(object)});
+            merge.conflicts.push_back({true, 0, {}, std::nullopt, savedObject(object)});
         }
     }
     return merge;

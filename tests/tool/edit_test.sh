@@ -11,17 +11,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-edit-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-# map FILE CODE X Y ...: a 256-byte map of those objects.
-map() {
-  local file=$1
-  shift
-  : >"$file"
-  while [ $# -ge 3 ]; do
-    printf "\\$(printf %03o "$1")\\$(printf %03o "$2")\\$(printf %03o "$3")" >>"$file"
-    shift 3
-  done
-  head -c $((256 - $(stat -c %s "$file"))) /dev/zero >>"$file"
-}
 # Three maps: two hangars and a runway; a hangar near the north edge; no hangar at all.
 fresh() {
   map A.DAT 17 150 60 17 150 84 21 128 40

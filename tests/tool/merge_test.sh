@@ -13,17 +13,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/gridward-merge-XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-# map FILE CODE X Y ...: a 256-byte map of those objects.
-map() {
-  local file=$1
-  shift
-  : >"$file"
-  while [ $# -ge 3 ]; do
-    printf "\\$(printf %03o "$1")\\$(printf %03o "$2")\\$(printf %03o "$3")" >>"$file"
-    shift 3
-  done
-  head -c $((256 - $(stat -c %s "$file"))) /dev/zero >>"$file"
-}
 
 map base.dat 17 150 60 35 40 20 61 100 100
 map ours.dat 17 150 84 35 40 20 61 100 100        # the hangar moved
