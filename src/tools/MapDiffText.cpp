@@ -38,19 +38,35 @@ void mark(PlanPicture& plan, const MapObject& object, char32_t glyph, std::uint8
 
 } // namespace
 
+const std::string& ObjectNames::of(const MapObject& object) const {
+    return ofCode[toByte(object.code)];
+}
+
+ObjectNames objectNamesOf(const ObjectCatalogue& catalogue) {
+    ObjectNames names;
+    for (int code = 0; code < 256; ++code) {
+        names.ofCode[std::size_t(code)] = objectWords(MapObject{float(code), 0, 0}, catalogue);
+    }
+    return names;
+}
+
 std::string mapChangeLines(const MapComparison& comparison, const ObjectCatalogue& catalogue) {
+    return mapChangeLines(comparison, objectNamesOf(catalogue));
+}
+
+std::string mapChangeLines(const MapComparison& comparison, const ObjectNames& names) {
     std::string out;
     for (const MapChange& change : comparison.changes) {
         switch (change.kind) {
         case MapChange::Kind::Removed:
-            out += "- " + objectWords(change.from, catalogue) + " at " + placeWords(change.from);
+            out += "- " + names.of(change.from) + " at " + placeWords(change.from);
             break;
         case MapChange::Kind::Added:
-            out += "+ " + objectWords(change.to, catalogue) + " at " + placeWords(change.to);
+            out += "+ " + names.of(change.to) + " at " + placeWords(change.to);
             break;
         case MapChange::Kind::Moved:
-            out += "> " + objectWords(change.to, catalogue) + " from " + placeWords(change.from) +
-                   " to " + placeWords(change.to);
+            out += "> " + names.of(change.to) + " from " + placeWords(change.from) + " to " +
+                   placeWords(change.to);
             break;
         }
         out += '\n';

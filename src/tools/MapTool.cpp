@@ -540,6 +540,7 @@ int runEdit(const ToolCommand& command, const ToolStreams& streams) {
         return usageError(streams, problem);
     }
     const ObjectCatalogue& catalogue = catalogueOf(command.scheme);
+    const ObjectNames names = objectNamesOf(catalogue);
     const bool headed = command.operands.size() > 1;
     int changed = 0;
     int refused = 0;
@@ -569,8 +570,8 @@ int runEdit(const ToolCommand& command, const ToolStreams& streams) {
         if (outcome.refusedEntry != 0) {
             const MapObject& object = list.entry(outcome.refusedEntry);
             (void)fail(streams, name + ":" + std::to_string(outcome.refusedEntry),
-                       objectWords(object, catalogue) + " at " + placeWords(object) +
-                           " would go to " + rawPlace(outcome.refusedAt) +
+                       names.of(object) + " at " + placeWords(object) + " would go to " +
+                           rawPlace(outcome.refusedAt) +
                            ", outside 0-255: the map is left as it was");
             ++refused;
             continue;
@@ -582,7 +583,7 @@ int runEdit(const ToolCommand& command, const ToolStreams& streams) {
         }
         for (const int entry : outcome.unturned) {
             (void)fail(streams, name + ":" + std::to_string(entry),
-                       objectWords(list.entry(entry), catalogue) +
+                       names.of(list.entry(entry)) +
                            " has no form that points the new way: it keeps its code");
         }
         if (command.dryRun) {
@@ -590,7 +591,7 @@ int runEdit(const ToolCommand& command, const ToolStreams& streams) {
             if (headed) {
                 out.append(printedAny ? "\n" : "").append("==> ").append(shown).append(" <==\n");
             }
-            out += mapChangeLines(outcome.changes, catalogue);
+            out += mapChangeLines(outcome.changes, names);
             printedAny = true;
             if (const int printed = print(streams, out, inputs); printed != ExitSuccess) {
                 return ExitUsage;
@@ -621,7 +622,7 @@ int runFind(const ToolCommand& command, const ToolStreams& streams) {
     if (std::string problem = filterOf(command, command.operands[0], filter); !problem.empty()) {
         return usageError(streams, problem);
     }
-    const ObjectCatalogue& catalogue = catalogueOf(command.scheme);
+    const ObjectNames names = objectNamesOf(catalogueOf(command.scheme));
     bool found = false;
     bool trouble = false;
     for (std::size_t m = 1; m < command.operands.size(); ++m) {
@@ -637,9 +638,8 @@ int runFind(const ToolCommand& command, const ToolStreams& streams) {
         const std::string shown = terminalSafe(inputName(name));
         for (int i = 1; i <= list.count; ++i) {
             if (takes(filter, list.entry(i))) {
-                out += shown + ":" + std::to_string(i) + ": " +
-                       objectWords(list.entry(i), catalogue) + " at " + placeWords(list.entry(i)) +
-                       "\n";
+                out += shown + ":" + std::to_string(i) + ": " + names.of(list.entry(i)) + " at " +
+                       placeWords(list.entry(i)) + "\n";
             }
         }
         found = found || !out.empty();
