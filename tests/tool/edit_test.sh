@@ -51,6 +51,16 @@ check_edit "--mirror x" 0 " 3 maps changed, 0 refused, 0 unchanged" \
   "5 Hangar, N/S, Red: X 105, Y 60;5 Hangar, N/S, Red: X 105, Y 84;9 Runway, N/S, Red/Blue: X 127, Y 40;" \
   "5 Hangar, N/S, Red: X 235, Y 250;6 Gate, N/S, Red: X 225, Y 30;"
 
+# In place, as the editor saves: the same inode, a hard link still the same file, the mode kept.
+fresh
+ln A.DAT LINK.DAT
+chmod 640 A.DAT
+inode=$(stat -c %i A.DAT)
+"$tool" edit --move 1,0 A.DAT 2>/dev/null || fail "edit of a linked map: status $?"
+[ "$(stat -c %i:%a A.DAT)" = "$inode:640" ] || fail "edit did not keep the file: $(stat -c %i:%a A.DAT)"
+cmp -s A.DAT LINK.DAT || fail "edit parted the hard link"
+rm LINK.DAT
+
 # The refused map is the same file, byte for byte, and named with the object.
 fresh
 cp B.DAT B.before
