@@ -1,10 +1,10 @@
-# bash completion for gridward-map: subcommands, options, scheme names, and map,
-# CSV and SVG files where each is wanted.
+# bash completion for gridward-map: subcommands, options, their values, and map, CSV,
+# SVG, Tiled and XML files where each is wanted.
 
-# Folders, and files whose name ends in .ext in either letter case; every file when
-# none does.
+# Folders, and files whose name ends in one of the .exts (a list: "csv tmx tmj") in either
+# letter case; every file when none does.
 _gridward_map_files() {
-    local ext=$1 name fitting=0
+    local exts=" $1 " name lower fitting=0
     local -a names=() files=() others=()
     compopt -o filenames 2>/dev/null
     # Read as lines, never split or globbed again: a name with [ ] * ? stands for itself.
@@ -12,7 +12,7 @@ _gridward_map_files() {
     for name in "${names[@]}"; do
         if [[ -d $name ]]; then
             files+=("$name")
-        elif [[ ${name,,} == *."$ext" ]]; then
+        elif lower=${name,,} && [[ $lower == *.* && $exts == *" ${lower##*.} "* ]]; then
             files+=("$name")
             ((fitting++))
         else
@@ -21,6 +21,28 @@ _gridward_map_files() {
     done
     ((fitting > 0)) || files+=("${others[@]}")
     COMPREPLY=("${files[@]}")
+}
+
+# The kinds that --object and find take by name.
+_gridward_map_kinds="building hangar gate wall runway river lake mountain wedge field balloon unknown"
+
+# The files -o writes: by the subcommand and, for export, its --format.
+_gridward_map_output_exts() {
+    local i format=csv sub=""
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+        --format) format=${words[i + 1]} ;;
+        --format=*) format=${words[i]#--format=} ;;
+        -*) ;;
+        *) [[ -z $sub && ${words[i - 1]} != -o && ${words[i - 1]} != --* ]] && sub=${words[i]} ;;
+        esac
+    done
+    case $sub in
+    export) echo "$format" ;;
+    merge) echo dat ;;
+    tiled-types) echo xml ;;
+    *) echo svg ;;
+    esac
 }
 
 _gridward_map() {
@@ -40,7 +62,26 @@ _gridward_map() {
         return
         ;;
     -o | --output)
-        _gridward_map_files svg
+        _gridward_map_files "$(_gridward_map_output_exts)"
+        return
+        ;;
+    --format)
+        COMPREPLY=($(compgen -W "csv tmx tmj" -- "$cur"))
+        return
+        ;;
+    --mirror)
+        COMPREPLY=($(compgen -W "x y" -- "$cur"))
+        return
+        ;;
+    --rotate)
+        COMPREPLY=($(compgen -W "90 180 270" -- "$cur"))
+        return
+        ;;
+    --object)
+        COMPREPLY=($(compgen -W "$_gridward_map_kinds" -- "$cur"))
+        return
+        ;;
+    --move | --replace | --area)
         return
         ;;
     --width)
@@ -55,7 +96,11 @@ _gridward_map() {
         ;;
     --output=*)
         cur=${cur#--output=}
-        _gridward_map_files svg
+        _gridward_map_files "$(_gridward_map_output_exts)"
+        return
+        ;;
+    --format=*)
+        COMPREPLY=($(compgen -W "csv tmx tmj" -- "${cur#--format=}"))
         return
         ;;
     esac
@@ -70,7 +115,8 @@ _gridward_map() {
         fi
         case ${words[i]} in
         --) ended=1 ;;
-        --scheme | -o | --output | --width) ((i++)) ;;
+        --scheme | -o | --output | --width | --format | --object | --area | --move | \
+            --replace | --mirror | --rotate) ((i++)) ;;
         -?*) ;;
         *) [[ -z $sub ]] && sub=${words[i]} || ((operands++)) ;;
         esac
@@ -81,12 +127,17 @@ _gridward_map() {
         return
     fi
     if [[ -z $sub ]]; then
-        COMPREPLY=($(compgen -W "list export text import render show check diff" -- "$cur"))
+        COMPREPLY=($(compgen -W "list export text import render show check diff merge edit find stats tiled-types" -- "$cur"))
         return
     fi
     if [[ $cur == -* ]] && ((!ended)); then
         local options="--scheme --help --"
-        [[ $sub == render ]] && options+=" -o --output"
+        [[ $sub == render || $sub == export || $sub == merge || $sub == tiled-types ]] &&
+            options+=" -o --output"
+        [[ $sub == export ]] && options+=" --format"
+        [[ $sub == edit ]] && options+=" --dry-run --object --area --move --replace --delete --mirror --rotate"
+        [[ $sub == find ]] && options+=" --area"
+        [[ $sub == stats ]] && options+=" --csv"
         [[ $sub == show ]] && options+=" --width"
         [[ $sub == check ]] && options+=" --quiet"
         [[ $sub == diff ]] && options+=" --plan --width"
@@ -94,7 +145,11 @@ _gridward_map() {
         return
     fi
     if [[ $sub == import && $operands -eq 0 ]]; then
-        _gridward_map_files csv
+        _gridward_map_files "csv tmx tmj"
+    elif [[ $sub == find && $operands -eq 0 ]]; then
+        COMPREPLY=($(compgen -W "$_gridward_map_kinds" -- "$cur"))
+    elif [[ $sub == tiled-types ]]; then
+        COMPREPLY=()
     else
         _gridward_map_files dat
     fi

@@ -7,8 +7,6 @@
 
 namespace gridward {
 
-namespace {
-
 std::string objectWords(const MapObject& object, const ObjectCatalogue& catalogue) {
     const int number = objectNumberOf(catalogue, object.code);
     if (number == 0) {
@@ -17,9 +15,15 @@ std::string objectWords(const MapObject& object, const ObjectCatalogue& catalogu
     return std::to_string(number) + " " + briefDescription(descriptionOf(catalogue, object.code));
 }
 
-std::string place(const MapObject& object) {
+MapObject savedObject(const MapObject& object) {
+    return MapObject{float(toByte(object.code)), float(toByte(object.x)), float(toByte(object.y))};
+}
+
+std::string placeWords(const MapObject& object) {
     return std::to_string(int(toByte(object.x))) + "," + std::to_string(int(toByte(object.y)));
 }
+
+namespace {
 
 // The marks' colours: bright green, bright red, yellow; on the plan's black ground.
 constexpr std::uint8_t AddedColour = 10;
@@ -34,19 +38,35 @@ void mark(PlanPicture& plan, const MapObject& object, char32_t glyph, std::uint8
 
 } // namespace
 
+const std::string& ObjectNames::of(const MapObject& object) const {
+    return ofCode[toByte(object.code)];
+}
+
+ObjectNames objectNamesOf(const ObjectCatalogue& catalogue) {
+    ObjectNames names;
+    for (int code = 0; code < 256; ++code) {
+        names.ofCode[std::size_t(code)] = objectWords(MapObject{float(code), 0, 0}, catalogue);
+    }
+    return names;
+}
+
 std::string mapChangeLines(const MapComparison& comparison, const ObjectCatalogue& catalogue) {
+    return mapChangeLines(comparison, objectNamesOf(catalogue));
+}
+
+std::string mapChangeLines(const MapComparison& comparison, const ObjectNames& names) {
     std::string out;
     for (const MapChange& change : comparison.changes) {
         switch (change.kind) {
         case MapChange::Kind::Removed:
-            out += "- " + objectWords(change.from, catalogue) + " at " + place(change.from);
+            out += "- " + names.of(change.from) + " at " + placeWords(change.from);
             break;
         case MapChange::Kind::Added:
-            out += "+ " + objectWords(change.to, catalogue) + " at " + place(change.to);
+            out += "+ " + names.of(change.to) + " at " + placeWords(change.to);
             break;
         case MapChange::Kind::Moved:
-            out += "> " + objectWords(change.to, catalogue) + " from " + place(change.from) +
-                   " to " + place(change.to);
+            out += "> " + names.of(change.to) + " from " + placeWords(change.from) + " to " +
+                   placeWords(change.to);
             break;
         }
         out += '\n';

@@ -322,4 +322,85 @@ std::string writeOutput(const std::string& name, std::string_view bytes, const T
     return replaceFile(name, bytes, exists ? &target : nullptr, keepTail);
 }
 
+MapInPlace::~MapInPlace() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::string MapInPlace::open(const std::string& name, std::size_t limit, std::string& bytes,
+                             bool onlyRead) {
+    // Not blocking: a FIFO is refused below, never waited on.
+    fd_ = ::open(name.c_str(), (onlyRead ? O_RDONLY : O_RDWR) | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        return systemWords(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "not a regular file: a map is edited in its file";
+    }
+    earlierLength_ = info.st_size;
+    if (int error = readUpTo(fd_, limit, earlier_)) {
+        return systemWords(error);
+    }
+    bytes = earlier_;
+    return "";
+}
+
+std::string MapInPlace::write(std::string_view head) {
+    std::size_t done = 0;
+    int error = 0;
+    while (done < head.size()) {
+        const ssize_t n = ::pwrite(fd_, head.data() + done, head.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += std::size_t(n);
+    }
+    if (error == 0) {
+        return "";
+    }
+    // Best effort: what was there before, and the length.
+    (void)!::pwrite(fd_, earlier_.data(), std::min(earlier_.size(), head.size()), 0);
+    (void)!::ftruncate(fd_, earlierLength_);
+    return systemWords(error);
+}
+
+FileSystemSyncs::~FileSystemSyncs() {
+    for (const auto& [device, fd] : open_) {
+        ::close(fd);
+    }
+}
+
+void FileSystemSyncs::note(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return;
+    }
+    for (const auto& [device, kept] : open_) {
+        if (device == info.st_dev) {
+            return;
+        }
+    }
+    if (const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); kept >= 0) {
+        open_.emplace_back(info.st_dev, kept);
+    }
+}
+
+std::string FileSystemSyncs::syncAll() {
+    std::string words;
+    for (const auto& [device, fd] : open_) {
+        if (::syncfs(fd) != 0 && words.empty()) {
+            words = systemWords(errno);
+        }
+        ::close(fd);
+    }
+    open_.clear();
+    return words;
+}
+
 } // namespace gridward

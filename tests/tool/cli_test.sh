@@ -40,7 +40,7 @@ svg_count() {
 head -n 1 "$work/out" | grep -q '^Usage: gridward-map list' || fail "--help: no usage on standard output"
 [ -s "$work/err" ] && fail "--help: writes to standard error"
 expect 0 "gridward-map $(sed -n 's/^project(gridward VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")" "" -- "$tool" --version
-for args in "" "draw $example" "list" "list --scheme vga $example" "export -o x.svg $example" "render --bogus $example"; do
+for args in "" "draw $example" "list" "list --scheme vga $example" "list -o x.svg $example" "render --bogus $example"; do
   # shellcheck disable=SC2086
   "$tool" $args >"$work/out" 2>"$work/err"
   status=$?

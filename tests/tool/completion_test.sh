@@ -36,7 +36,7 @@ offers() {
   fi
 }
 
-offers "check diff export import list render show text" ""
+offers "check diff edit export find import list merge render show stats text tiled-types" ""
 offers "render" "re"
 offers "--help --scheme --version" "--"
 offers "cga ega hga" list --scheme ""
@@ -55,6 +55,22 @@ offers "-- --help --quiet --scheme" check -
 offers "MAP01.DAT map02.dat maps" check MAP01.DAT ""
 offers "-- --help --plan --scheme --width" diff -
 offers "MAP01.DAT map02.dat maps" diff MAP01.DAT ""
+# The commands for collections and Tiled, and the values of their options.
+touch MAP01.tmx types.xml
+offers "MAP01.tmx maps objects.csv" import ""
+offers "MAP01.tmx maps" export --format tmx -o ""
+offers "maps types.xml" tiled-types -o ""
+offers "MAP01.DAT map02.dat maps" merge -o ""
+offers "csv tmj tmx" export --format ""
+offers "x y" edit --mirror ""
+offers "180 270 90" edit --rotate ""
+offers "hangar" edit --object ha
+offers "hangar" find ha
+offers "MAP01.DAT map02.dat maps" find hangar ""
+offers "MAP01.DAT map02.dat maps" edit --object hangar --move 0,10 ""
+offers "-- --area --delete --dry-run --help --mirror --move --object --replace --rotate --scheme" edit --
+offers "--csv" stats --c
+rm MAP01.tmx types.xml
 # After --, a word that begins with - is a file name.
 touch -- -B.DAT -C.CSV
 offers "-B.DAT" text -- -
