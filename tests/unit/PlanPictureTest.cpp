@@ -154,17 +154,19 @@ TEST(PlanPicture, EntriesBeyondTheFileBlinkAndPositionsAreTheSavedBytes) {
 }
 
 TEST(PlanPaneSize, FillsTheRoomRightOfTheListAndAlwaysFits) {
-    EXPECT_EQ(planPaneFieldRows({25, 127}), 0);
-    EXPECT_EQ(planPaneFieldRows({23, 200}), 0);
-    EXPECT_EQ(planPaneFieldRows({24, 128}), 22);
-    EXPECT_EQ(planPaneFieldRows({25, 160}), 23);
-    EXPECT_EQ(planPaneFieldRows({50, 160}), 38);
+    EXPECT_EQ(planPaneField({25, 127}).rows, 0);
+    EXPECT_EQ(planPaneField({25, 127}).columns, 0);
+    EXPECT_EQ(planPaneField({23, 200}).rows, 0);
+    EXPECT_EQ(planPaneField({24, 128}).rows, 22);
+    EXPECT_EQ(planPaneField({25, 160}).rows, 23);
+    EXPECT_EQ(planPaneField({50, 160}).rows, 38);
     for (int rows = 24; rows <= 130; ++rows) {
         for (int columns = 128; columns <= 400; ++columns) {
-            const int fieldRows = planPaneFieldRows({rows, columns});
-            ASSERT_GE(fieldRows, 22);
-            const int rightSide = PlanPaneLeft + 2 * fieldRows + 1;
-            const int bottomSide = PlanPaneTop + fieldRows + 1;
+            const PlanField field = planPaneField({rows, columns});
+            ASSERT_GE(field.rows, 22);
+            ASSERT_EQ(field.columns, 2 * field.rows) << rows << " x " << columns;
+            const int rightSide = PlanPaneLeft + field.columns + 1;
+            const int bottomSide = PlanPaneTop + field.rows + 1;
             ASSERT_LE(rightSide, columns) << rows << " x " << columns;
             ASSERT_LE(bottomSide, rows) << rows << " x " << columns;
             // No larger field would fit.
