@@ -350,35 +350,37 @@ std::string CheckedSession::checkScreen() const {
 std::span<const CheckedSession::ModelRow> CheckedSession::modelRows() {
     using A = CommandAnswers;
     static constexpr ModelRow Rows[] = {
-        {"pageDown", &CheckedSession::navigationStep, A::None},
-        {"pageUp", &CheckedSession::navigationStep, A::None},
-        {"goFirst", &CheckedSession::navigationStep, A::None},
-        {"goLast", &CheckedSession::navigationStep, A::None},
-        {"lineUp", &CheckedSession::navigationStep, A::None},
-        {"lineDown", &CheckedSession::navigationStep, A::None},
-        {"cutEntry", &CheckedSession::cutStep, A::None},
-        {"pasteEntry", &CheckedSession::pasteStep, A::None},
-        {"nudgeEntry", &CheckedSession::nudgeStep, A::None},
-        {"nudgeEntryFar", &CheckedSession::nudgeStep, A::None},
-        {"editEntry", &CheckedSession::editStep, A::Entry},
-        {"undoChange", &CheckedSession::undoRedoStep, A::None},
-        {"redoChange", &CheckedSession::undoRedoStep, A::None},
-        {"goToEntry", &CheckedSession::barOnlyStep, A::Number},
-        {"findObject", &CheckedSession::barOnlyStep, A::Number},
-        {"checkMap", &CheckedSession::barOnlyStep, A::None},
-        {"saveMapList", &CheckedSession::saveStep, A::None},
-        {"saveAndLeave", &CheckedSession::saveStep, A::Pause},
-        {"cancelDrag", &CheckedSession::cancelDragStep, A::None},
-        {"leaveMapFile", &CheckedSession::leaveStep, A::YesNo},
-        {"nextDisplayScheme", &CheckedSession::unchangedStep, A::None},
-        {"shellOut", &CheckedSession::unchangedStep, A::None},
-        {"printMapList", &CheckedSession::unchangedStep, A::None},
-        {"showHelp", &CheckedSession::unchangedStep, A::AnyKey},
-        {"showObjectList", &CheckedSession::unchangedStep, A::AnyKey},
-        {"redrawScreen", &CheckedSession::unchangedStep, A::None},
-        {"mousePress", &CheckedSession::pressStep, A::None},
-        {"mouseWheel", &CheckedSession::wheelStep, A::None},
-        {"mouseDrag", &CheckedSession::dragStep, A::None},
+        {"pageDown", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"pageUp", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"goFirst", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"goLast", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"lineUp", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"lineDown", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"cutEntry", [](CheckedSession& s, Turn& t) { return s.cutStep(t); }, A::None},
+        {"pasteEntry", [](CheckedSession& s, Turn& t) { return s.pasteStep(t); }, A::None},
+        {"nudgeEntry", [](CheckedSession& s, Turn& t) { return s.nudgeStep(t); }, A::None},
+        {"nudgeEntryFar", [](CheckedSession& s, Turn& t) { return s.nudgeStep(t); }, A::None},
+        {"editEntry", [](CheckedSession& s, Turn& t) { return s.editStep(t); }, A::Entry},
+        {"undoChange", [](CheckedSession& s, Turn& t) { return s.undoRedoStep(t); }, A::None},
+        {"redoChange", [](CheckedSession& s, Turn& t) { return s.undoRedoStep(t); }, A::None},
+        {"goToEntry", [](CheckedSession& s, Turn& t) { return s.barOnlyStep(t); }, A::Number},
+        {"findObject", [](CheckedSession& s, Turn& t) { return s.barOnlyStep(t); }, A::Number},
+        {"checkMap", [](CheckedSession& s, Turn& t) { return s.barOnlyStep(t); }, A::None},
+        {"saveMapList", [](CheckedSession& s, Turn& t) { return s.saveStep(t); }, A::None},
+        {"saveAndLeave", [](CheckedSession& s, Turn& t) { return s.saveStep(t); }, A::Pause},
+        {"cancelDrag", [](CheckedSession& s, Turn& t) { return s.cancelDragStep(t); }, A::None},
+        {"leaveMapFile", [](CheckedSession& s, Turn& t) { return s.leaveStep(t); }, A::YesNo},
+        {"nextDisplayScheme", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); },
+         A::None},
+        {"shellOut", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); }, A::None},
+        {"printMapList", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); }, A::None},
+        {"showHelp", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); }, A::AnyKey},
+        {"showObjectList", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); },
+         A::AnyKey},
+        {"redrawScreen", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); }, A::None},
+        {"mousePress", [](CheckedSession& s, Turn& t) { return s.pressStep(t); }, A::None},
+        {"mouseWheel", [](CheckedSession& s, Turn& t) { return s.wheelStep(t); }, A::None},
+        {"mouseDrag", [](CheckedSession& s, Turn& t) { return s.dragStep(t); }, A::None},
     };
     return Rows;
 }
@@ -659,12 +661,12 @@ std::string CheckedSession::checkTurn(Turn& turn) {
     if (event.isKey() && (command == nullptr || !command->continuesMoves)) {
         runEntry_ = 0; // anything but a move ends a run of moves
     }
-    const ModelStep step =
-        command != nullptr ? stepOf(command->name) : &CheckedSession::unchangedStep;
-    if (step == nullptr) {
+    // A key without a command changes nothing.
+    const ModelStep step = command != nullptr ? stepOf(command->name) : nullptr;
+    if (command != nullptr && step == nullptr) {
         return "the model has no step for the command " + std::string(command->name);
     }
-    std::string failure = (this->*step)(turn);
+    std::string failure = step != nullptr ? step(*this, turn) : std::string{};
     if (failure.empty()) {
         failure = compareLists(turn.expected, app.list);
     }

@@ -103,7 +103,8 @@ class CheckedSession {
         std::vector<ObjectList> steps{}; // the lists that the history's new steps go back to
     };
     // The model's step of one command: fills in what the turn must leave; "" or what broke.
-    using ModelStep = std::string (CheckedSession::*)(Turn& turn);
+    // A step that needs more than a few lines is a member function of its own.
+    using ModelStep = std::string (*)(CheckedSession& session, Turn& turn);
 
     // The step of the command of that name; none for a name the model does not know.
     static ModelStep stepOf(std::string_view command);
