@@ -40,8 +40,6 @@ constexpr std::array<int, MaxCommandKeys> keysOf(int a, int b = NoKeyCode, int c
     return {a, b, c, d};
 }
 
-constexpr std::array<int, MaxCommandKeys> NoKeys = keysOf(NoKeyCode);
-
 constexpr unsigned InListAndDragging =
     stateBits(CommandState::List) | stateBits(CommandState::Dragging);
 
@@ -257,7 +255,6 @@ constexpr std::array<Command, 29> Table{{
      .brief = "Draw the screen again",
      .states = stateBits(CommandState::Everywhere)},
     {.name = "mousePress",
-     .keys = NoKeys,
      .gesture = Gesture::Press,
      .keyLabel = "Click",
      .description = "the bar on that row (twice: edit it), or on a plan cell's entry",
@@ -265,7 +262,6 @@ constexpr std::array<Command, 29> Table{{
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mousePress(app, event.mouse); }},
     {.name = "mouseWheel",
-     .keys = NoKeys,
      .gesture = Gesture::Wheel,
      .keyLabel = "Wheel",
      .description = "move the bar three entries up or down",
@@ -273,7 +269,6 @@ constexpr std::array<Command, 29> Table{{
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mouseWheel(app, event.mouse); }},
     {.name = "mouseDrag",
-     .keys = NoKeys,
      .gesture = Gesture::Drag,
      .keyLabel = "Drag",
      .description = "a glyph on the plan: move it, one step for U",
