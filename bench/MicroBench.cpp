@@ -107,7 +107,7 @@ void dispatchBarMoveBench(benchmark::State& state) {
     bool down = true;
     for (auto _ : state) {
         showStatus(app.console, app.catalogue.statusTitle, ColourRole::StatusTitle);
-        dispatchKey(app, keyCodeOf(extendedKey(down ? Scan::Down : Scan::Up)));
+        dispatchCommand(app, InputEvent::ofKey(extendedKey(down ? Scan::Down : Scan::Up)));
         down = app.list.cursor == WindowRows ? false : app.list.cursor == 1 ? true : down;
         benchmark::ClobberMemory();
     }

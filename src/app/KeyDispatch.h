@@ -1,19 +1,16 @@
 #pragma once
 
-#include "editor/KeyCode.h"
 #include "editor/Redraw.h"
 
 namespace gridward {
 
 struct App;
-class Console;
+struct InputEvent;
 
-// Waits for the next key and gives its KeyCode; NoKeyCode once the input has closed, and
-// after a resize of the terminal (the input then is still open).
-int readKeyCode(Console& console);
-
-// Runs the command bound to a KeyCode and gives what it changed; a code without a command
-// gets the alert.
-Redraw dispatchKey(App& app, int keyCode);
+// Runs the command of the command table that takes an event (a key, a mouse report) in the
+// editor's state and gives what it changed; a key without a command gets the alert, a mouse
+// report without one does nothing. While a glyph is held, a key that only the list takes
+// first lets the glyph go where it stands.
+Redraw dispatchCommand(App& app, const InputEvent& event);
 
 } // namespace gridward

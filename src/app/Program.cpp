@@ -3,10 +3,8 @@
 #include "app/KeyDispatch.h"
 #include "base/LetterCase.h"
 #include "console/Console.h"
-#include "console/Keys.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"
-#include "editor/MouseCommands.h"
 #include "editor/OpenMapFile.h"
 #include "editor/StatusLine.h"
 
@@ -91,7 +89,7 @@ void drawAfterCommand(App& app, const Redraw& redraw) {
     }
     // The plan follows every change, and the terminal's size whatever a command waited on;
     // it is drawn for the next frame, not for each of the keys that go ahead of it.
-    app.console.drawBeforeFrame([&app] { drawListPlan(app); });
+    app.bar.planDue = true;
     if (!redraw.errorMessage.empty()) {
         showError(app.console, redraw.errorMessage, redraw.errorCode);
     }
@@ -102,45 +100,43 @@ void drawAfterCommand(App& app, const Redraw& redraw) {
     }
 }
 
+// The plan, when a change is still to show and no event goes ahead of the next frame.
+void drawDuePlan(App& app) {
+    if (app.bar.planDue && !app.console.eventReady()) {
+        drawListPlan(app);
+        app.bar.planDue = false;
+    }
+}
+
 void showLoadedList(App& app) {
     app.list.top = 1;
     app.list.cursor = 1;
     drawAfterCommand(app, Redraw{ListChange::List});
+    drawDuePlan(app);
     app.loop.leaveFile = false;
 }
 
-void runKeyCommand(App& app, int keyCode) {
-    if (keyCode == NoKeyCode) {
-        drawListPlan(app); // the terminal's size changed: the plan fits the new one
+void runCommand(App& app, const InputEvent& event) {
+    if (event.kind == InputKind::None) {
+        app.bar.planDue = true; // the terminal's size changed, or the whole screen goes again
         return;
     }
-    drawAfterCommand(app, dispatchKey(app, keyCode));
+    drawAfterCommand(app, dispatchCommand(app, event));
 }
 
-void runCommand(App& app, const InputEvent& event) {
-    if (event.isMouse()) {
-        drawAfterCommand(app, mouseCommand(app, event.mouse));
-        return;
+std::optional<InputEvent> keyLoopTurn(App& app) {
+    InputEvent event = app.console.waitCommand();
+    if (app.console.inputClosed()) {
+        return std::nullopt;
     }
-    if (dragging(app) && event.isKey()) {
-        // Esc puts a dragged glyph back; any other key lets it go where it stands first.
-        if (event.key == characterKey(EscChar)) {
-            drawAfterCommand(app, cancelDrag(app));
-            return;
-        }
-        endDrag(app);
-    }
-    runKeyCommand(app, keyCodeOf(event.key));
+    runCommand(app, event);
+    drawDuePlan(app);
+    return event;
 }
 
 void editCurrentFile(App& app) {
     showLoadedList(app);
-    while (!app.loop.leaveFile) {
-        const InputEvent event = app.console.waitCommand();
-        if (app.console.inputClosed()) {
-            return;
-        }
-        runCommand(app, event);
+    while (!app.loop.leaveFile && keyLoopTurn(app)) {
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "console/InputEvent.h"
+
+#include <optional>
 #include <string_view>
 
 namespace gridward {
 
 struct App;
-struct InputEvent;
 
 inline constexpr std::string_view FileNamePrompt =
     "Map file to create/edit (Press <Enter> to Quit) > ";
@@ -16,10 +18,13 @@ void editCurrentFile(App& app);
 
 // The list of a file just loaded: window at entry 1, bar on entry 1, the status title.
 void showLoadedList(App& app);
-// One key of the key loop: its command, then what it changed drawn.
-void runKeyCommand(App& app, int keyCode);
-// One event of the key loop: a key, a mouse press or wheel notch, or a resize (none).
+// One event of the key loop: its command (a key, a mouse report), then what it changed
+// drawn; none (a resize, Ctrl+L) leaves only the plan to draw again.
 void runCommand(App& app, const InputEvent& event);
+// One turn of the key loop: the next event waited for and run, then, unless another event
+// is already here, the plan drawn for the frame that the next wait shows. The event run
+// (of no kind after a resize or Ctrl+L); none once the input has closed.
+std::optional<InputEvent> keyLoopTurn(App& app);
 void finish(App& app);
 
 // The whole run: start-up, the file loop, the end.

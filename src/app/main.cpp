@@ -1,4 +1,5 @@
 // The editor's entry: the real terminal, the console on it, and the program.
+#include "app/CommandText.h"
 #include "app/Program.h"
 #include "base/TerminalText.h"
 #include "console/Console.h"
@@ -15,38 +16,16 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: gridward [--no-mouse] [--] [MAPFILE...]\n"
-    "       gridward --help | --version\n"
-    "\n"
-    "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
-    "Each MAPFILE is opened in turn; without one it asks for file names\n"
-    "until the answer is empty. -h is --help; -- ends the options, so a\n"
-    "name after it may begin with -. --no-mouse leaves the mouse to the\n"
-    "terminal (its own selection then works without Shift).\n"
-    "\n"
-    "Keys on the list:\n"
-    "  Home End PgUp PgDn Up Down  move the bar and the window\n"
-    "  E            edit the current entry: object, X and Y\n"
-    "  Del, Alt+C   cut the current entry into the clipboard\n"
-    "  Ins, Alt+B   paste the clipboard in front of it\n"
-    "  U, R         undo, redo the last change to the list\n"
-    "  G            go to an entry by its number\n"
-    "  F            find the next entry holding an object\n"
-    "  V            check the map: go to the next entry with a problem\n"
-    "  S, Q         save; save and leave the file\n"
-    "  Esc          leave the file (asks when the list has changed)\n"
-    "  D            next display scheme (CGA, EGA, HGA)\n"
-    "  O, H         object list, help page\n"
-    "  P, C         print the list, shell to the command interpreter\n"
-    "  Ctrl+L       draw the whole screen again (everywhere)\n"
-    "  Shift+arrows move the current entry by 1 in X or Y (Up: Y grows)\n"
-    "  Ctrl+arrows  move it by 8\n"
-    "Mouse: a click puts the bar on a row, a double click edits it, the\n"
-    "wheel moves three entries, a click in the plan goes to the entry drawn\n"
-    "there (again: the next one sharing the cell), a drag of a glyph on the\n"
-    "plan moves it (Esc while it is held puts it back).\n"
-    "See gridward(1).\n";
+constexpr const char* Usage = "Usage: gridward [--no-mouse] [--] [MAPFILE...]\n"
+                              "       gridward --help | --version\n"
+                              "\n"
+                              "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
+                              "Each MAPFILE is opened in turn; without one it asks for file names\n"
+                              "until the answer is empty. -h is --help; -- ends the options, so a\n"
+                              "name after it may begin with -. --no-mouse leaves the mouse to the\n"
+                              "terminal (its own selection then works without Shift).\n"
+                              "\n";
+constexpr const char* UsageEnd = "See gridward(1).\n";
 
 // Ends --help and --version: output that does not arrive is a failure in the system's
 // words, as in gridward-map.
@@ -89,6 +68,8 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
     }
     if (help) {
         std::fputs(Usage, stdout);
+        std::fputs(gridward::usageKeyList().c_str(), stdout);
+        std::fputs(UsageEnd, stdout);
         return finishOutput();
     }
     if (version) {

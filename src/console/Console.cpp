@@ -1,6 +1,5 @@
 #include "console/Console.h"
 
-#include "base/LetterCase.h"
 #include "base/Utf8.h"
 #include "console/KeyDecoder.h"
 #include "console/Keys.h"
@@ -18,18 +17,6 @@ constexpr int LastLineColumn = 79;         // the line editor never writes colum
 constexpr int PrinterWidth = 80;
 constexpr char DeleteChar = 127;
 constexpr char LineFeedChar = 10;
-
-std::string joinedWithoutLeadingBlanks(const std::vector<std::string>& args) {
-    std::string joined;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) {
-            joined += ' ';
-        }
-        joined += args[i];
-    }
-    const auto first = joined.find_first_not_of(' ');
-    return first == std::string::npos ? std::string{} : joined.substr(first);
-}
 
 // The line being typed: one element per character (its UTF-8 bytes) and the insertion point.
 struct EditLine {
@@ -209,10 +196,7 @@ std::size_t visibleStart(const EditLine& line, std::size_t start, std::size_t wi
 } // namespace
 
 Console::Console(ConsoleBackend& backend, std::vector<std::string> args)
-    : backend_(backend), args_(std::move(args)),
-      rawCommandLine_(joinedWithoutLeadingBlanks(args_)) {
-    commandLine_ = upperCased(rawCommandLine_);
-}
+    : backend_(backend), args_(std::move(args)) {}
 
 void Console::enterTextMode() {
     setColour(ColourRole::Normal);
@@ -222,7 +206,6 @@ void Console::enterTextMode() {
 void Console::clearScreen() {
     prepareShow(); // a screen drawn anew is drawn at the terminal's size now
     screen_.clear();
-    frameDrawing_ = nullptr; // it was for the screen now gone
 }
 
 void Console::prepareShow() {
@@ -238,23 +221,25 @@ void Console::prepareShow() {
 
 void Console::present() {
     prepareShow();
-    finishFrame();
     backend_.show(screen_);
 }
 
-void Console::finishFrame() {
-    if (const std::function<void()> draw = std::exchange(frameDrawing_, nullptr)) {
-        draw();
-    }
-}
-
 InputEvent Console::nextEvent() {
+    if (ahead_) {
+        return *std::exchange(ahead_, std::nullopt);
+    }
     if (std::optional<InputEvent> ahead = backend_.eventAhead()) {
         return std::move(*ahead);
     }
     prepareShow(); // the wait shows the model first
-    finishFrame();
     return backend_.waitKey(screen_);
+}
+
+bool Console::eventReady() {
+    if (!ahead_ && !closed_) {
+        ahead_ = backend_.eventAhead();
+    }
+    return ahead_.has_value();
 }
 
 void Console::setCursor(int row, int col) {
@@ -298,7 +283,7 @@ PcKey Console::pollKey() {
         return {};
     }
     for (;;) {
-        const InputEvent event = backend_.pollKey();
+        const InputEvent event = ahead_ ? *std::exchange(ahead_, std::nullopt) : backend_.pollKey();
         if (event.closed) {
             closed_ = true;
             return {};
@@ -339,11 +324,6 @@ PcKey Console::waitKey() {
     return {};
 }
 
-PcKey Console::waitKeyOrResize() {
-    const InputEvent event = waitCommand();
-    return event.isMouse() ? pasteAsKey() : event.key;
-}
-
 InputEvent Console::waitCommand() {
     while (!closed_) {
         const InputEvent event = nextEvent();
@@ -354,6 +334,7 @@ InputEvent Console::waitCommand() {
             return {};
         } else if (isRedrawKey(event)) {
             backend_.redrawWhole();
+            return {}; // the caller draws the frame's part before the whole screen goes out
         } else if (event.isMouse()) {
             return event; // releases and motion too: a drag on the plan is made of them
         } else if (const PcKey key = keyOfEvent(event); !key.isNone()) {

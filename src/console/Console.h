@@ -6,7 +6,6 @@
 #include "console/TextScreen.h"
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,13 +32,14 @@ class Console {
     // A paste outside a typed line is one key without a command (refused, never its text).
     PcKey pollKey(); // a waiting key or none, never blocks
     PcKey waitKey(); // shows the model and blocks for a key; none once the input has closed
-    // The same, but a resize of the terminal ends the wait without a key, the model already at
-    // the new size, so that the caller draws what depends on it.
-    PcKey waitKeyOrResize();
     // The same for the key loop, which the mouse commands too: a key (a paste as the one
     // refused key), a mouse report as it is (a drag is made of presses, motion and
-    // releases), or none after a resize.
+    // releases), or none after a resize (the model already at the new size) and after
+    // Ctrl+L, so that the caller draws what depends on the screen.
     InputEvent waitCommand();
+    // An event is already here that goes ahead without a frame of its own (keys typed
+    // ahead): what only a frame needs can wait. Never blocks; the event stays next.
+    bool eventReady();
     char readKeyChar(); // blocks; an extended key gives NUL, the next call its scan code
     // The typed line is shown on the prompt's row from behind the prompt up to column 79; a
     // longer line scrolls sideways so the cursor stays in view, and once ended the row shows the
@@ -58,10 +58,6 @@ class Console {
 
     ErrorCode runCommandShell();
 
-    // Words after the program name joined by blanks, leading blanks removed, a-z upper-cased.
-    const std::string& commandLineArgument() const { return commandLine_; }
-    // The same text with its case as typed, for opening on a case-sensitive file system.
-    const std::string& rawCommandLine() const { return rawCommandLine_; }
     // The words after the program name, each as typed.
     const std::vector<std::string>& commandLineWords() const { return args_; }
 
@@ -70,7 +66,7 @@ class Console {
     // right of it and below it.
     TerminalSize terminalSize() const { return terminalSize_; }
     // The side area is blank until a screen draws it with putCell, after a clearScreen and
-    // after a resize (see waitKeyOrResize).
+    // after a resize (see waitCommand).
     void putCell(int row, int col, const Cell& cell) { screen_.putCell(row, col, cell); }
     // ASCII text cell by cell from row, col in the colours of a role, up to lastCol: for the
     // side area, which the text operations do not reach.
@@ -78,11 +74,6 @@ class Console {
 
     bool inputClosed() const { return closed_; } // the run must end: no more keys will come
     void flush();                                // shows the model now (at the end of the run)
-    // Drawing that only a frame needs (the side area's, from what the screen shows): done
-    // once, before the model is next shown, so not for keys that go ahead of a frame. A
-    // clearScreen drops it, as the next one given takes its place.
-    void drawBeforeFrame(std::function<void()> draw) { frameDrawing_ = std::move(draw); }
-    void finishFrame(); // that drawing now, if any is due
 
     const TextScreen& screen() const { return screen_; }
 
@@ -92,7 +83,7 @@ class Console {
     InputEvent nextEvent();
     // The model at the terminal's size.
     void prepareShow();
-    // The same with the frame's drawing, then to the terminal.
+    // The same, then to the terminal.
     void present();
     // Draws the visible part of a typed line, from character start, and puts the cursor at pos.
     void drawLineField(int row, int firstColumn, const std::vector<std::string>& chars,
@@ -102,12 +93,10 @@ class Console {
     TextScreen screen_;
     TerminalSize terminalSize_{};
     std::vector<std::string> args_;
-    std::string commandLine_;
-    std::string rawCommandLine_;
     std::optional<char> pendingScan_; // scan code still owed to readKeyChar
     int printerColumn_ = 0;           // printable bytes since the last CR
     bool closed_ = false;
-    std::function<void()> frameDrawing_; // see drawBeforeFrame
+    std::optional<InputEvent> ahead_; // an event taken ahead by eventReady, still to come
 };
 
 } // namespace gridward

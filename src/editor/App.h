@@ -20,6 +20,7 @@ struct ListWindowState {
     bool barShown = false; // a bar is on the screen
     int barRow = 0;        // screen row of the bar
     int barEntry = 0;      // entry drawn in the bar
+    bool planDue = false;  // the plan and its legend are to be drawn before the next frame
 };
 
 // State of the loop over map file names.

@@ -9,7 +9,7 @@
 
 namespace gridward {
 
-ListChange showHelp(Console& console) {
+ListChange showHelp(Console& console, const std::vector<std::string>& side) {
     drawTitleBar(console);
     console.setColour(ColourRole::HelpText);
     for (std::string_view line : HelpText) {
@@ -22,11 +22,14 @@ ListChange showHelp(Console& console) {
     if (size.columns >= HelpSideMinColumns && size.rows >= TextRows) {
         // A block as the page is, each line one column in and padded to the longest.
         std::size_t width = 0;
-        for (const std::string_view line : HelpSideText) {
+        for (const std::string& line : side) {
             width = std::max(width, line.size() + 2);
         }
         int row = 3;
-        for (const std::string_view line : HelpSideText) {
+        for (const std::string& line : side) {
+            if (row > size.rows) {
+                break; // what finds no room is in --help and the manual
+            }
             // Built by appending, where GCC's Release optimiser warned falsely of overlapping
             // copies.
             std::string padded(1, ' ');

@@ -3,7 +3,9 @@
 #include "editor/Redraw.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace gridward {
 
@@ -36,24 +38,9 @@ inline constexpr std::array<std::string_view, 20> HelpText{
 // The keys beside the help page on a terminal of this width or more.
 inline constexpr int HelpSideMinColumns = 128;
 inline constexpr int HelpSideColumn = 83;
-inline constexpr std::array<std::string_view, 13> HelpSideText{
-    "More single-key commands:",
-    " ",
-    "   U: Undo the last change to the list",
-    "   R: Redo the last change undone",
-    "   G: Go to an entry by its number",
-    "   F: Find the next entry of an object",
-    "   V: Check the map for problems",
-    "   Shift+arrows: Move the entry by 1",
-    "   Ctrl+arrows: Move the entry by 8",
-    " ",
-    "Drag a glyph on the plan to move it.",
-    " ",
-    "See gridward --help and gridward(1).",
-};
 
-// H: the help page until a key, and on a wide terminal the keys added to it beside it;
-// then the list screen again.
-ListChange showHelp(Console& console);
+// H: the help page until a key, and on a wide terminal the lines of side beside it (the
+// keys added to it); then the list screen again.
+ListChange showHelp(Console& console, const std::vector<std::string>& side);
 
 } // namespace gridward

@@ -8,7 +8,7 @@ namespace gridward {
 // The KeyCode of a key: 500 plus the character (only a-z upper-cased) of a character key,
 // the scan code alone of an extended key, 1000 plus it of a Shift+arrow. The ranges never
 // meet.
-inline constexpr int NoKeyCode = -1; // no key: the input has closed
+inline constexpr int NoKeyCode = -1; // no key (none pressed, or no more in a list of keys)
 
 constexpr int characterKeyCode(char c) {
     return 500 + static_cast<unsigned char>(upperCased(c));

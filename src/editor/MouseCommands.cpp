@@ -63,9 +63,9 @@ Redraw dragTo(App& app, const MouseEvent& mouse) {
     }
     MapObject& entry = app.list.entry(drag.entry);
     const MapObject target{entry.code, float(point->x), float(point->y)};
-    const int fieldRows = planPaneFieldRows(app.console.terminalSize());
-    const FieldCell from = fieldCellOf(entry, fieldRows, 2 * fieldRows);
-    const FieldCell to = fieldCellOf(target, fieldRows, 2 * fieldRows);
+    const PlanField field = planPaneField(app.console.terminalSize());
+    const FieldCell from = fieldCellOf(entry, field.rows, field.columns);
+    const FieldCell to = fieldCellOf(target, field.rows, field.columns);
     ListChange change = goToEntry(app.list, drag.entry);
     if (from.row != to.row || from.column != to.column) {
         entry = target;
@@ -83,28 +83,24 @@ Redraw releaseDrag(App& app) {
 
 } // namespace
 
-Redraw mouseCommand(App& app, const MouseEvent& mouse) {
-    MouseState& last = app.mouse;
-    switch (mouse.action) {
-    case MouseEvent::Action::WheelUp:
-    case MouseEvent::Action::WheelDown: {
-        ListChange change = ListChange::Nothing;
-        for (int i = 0; i < 3; ++i) {
-            change =
-                atLeast(change, mouse.action == MouseEvent::Action::WheelUp ? lineUp(app.list)
-                                                                            : lineDown(app.list));
-        }
-        return {change};
+Redraw mouseWheel(App& app, const MouseEvent& mouse) {
+    ListChange change = ListChange::Nothing;
+    for (int i = 0; i < 3; ++i) {
+        change = atLeast(change, mouse.action == MouseEvent::Action::WheelUp ? lineUp(app.list)
+                                                                             : lineDown(app.list));
     }
-    case MouseEvent::Action::Press:
-        break;
-    case MouseEvent::Action::Motion:
-        return mouse.button == 0 ? dragTo(app, mouse) : Redraw{};
-    case MouseEvent::Action::Release:
+    return {change};
+}
+
+Redraw mouseDrag(App& app, const MouseEvent& mouse) {
+    if (mouse.action == MouseEvent::Action::Release) {
         return releaseDrag(app);
-    default:
-        return {};
     }
+    return mouse.button == 0 ? dragTo(app, mouse) : Redraw{};
+}
+
+Redraw mousePress(App& app, const MouseEvent& mouse) {
+    MouseState& last = app.mouse;
     endDrag(app);
     if (mouse.button != 0) {
         return {};

@@ -28,17 +28,19 @@ struct MouseState {
 // Two presses on one row at most this far apart are a double click.
 inline constexpr long DoubleClickMs = 400;
 
-// A mouse press or wheel notch on the list screen:
+// The mouse on the list screen:
 // - a press on a list row puts the bar on its entry (a double click edits it, as E);
-// - a notch of the wheel moves the bar three entries, as three Up or Down;
 // - a press in the plan puts the bar on the entry drawn in that cell, and, when the bar is
-//   on an entry of that cell already, on the next entry that shares it.
-// - a press in the plan also takes hold of the entry drawn there (the current one when it
-//   is in that cell); moving with the button held drags it cell by cell, its X and Y the
-//   whole numbers at the centre of the cell, and the release makes the move one step of
-//   the history.
-// Anything else does nothing.
-Redraw mouseCommand(App& app, const MouseEvent& mouse);
+//   on an entry of that cell already, on the next entry that shares it; it also takes hold
+//   of the entry drawn there (the current one when it is in that cell);
+// - moving with the button held drags the entry held cell by cell, its X and Y the whole
+//   numbers at the centre of the cell, and the release makes the move one step of the
+//   history;
+// - a notch of the wheel moves the bar three entries, as three Up or Down.
+// Other buttons do nothing.
+Redraw mousePress(App& app, const MouseEvent& mouse);
+Redraw mouseDrag(App& app, const MouseEvent& mouse); // a motion or a release
+Redraw mouseWheel(App& app, const MouseEvent& mouse);
 
 // A glyph is held.
 bool dragging(const App& app);

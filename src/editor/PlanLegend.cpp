@@ -73,7 +73,7 @@ std::string valueText(float value) {
 } // namespace
 
 int legendItemRows(TerminalSize size) {
-    if (planPaneFieldRows(size) == 0) {
+    if (planPaneField(size).rows == 0) {
         return 0;
     }
     return std::max(0, size.rows - LegendTop - 1);
@@ -82,7 +82,7 @@ int legendItemRows(TerminalSize size) {
 void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
                     const LookTable& looks) {
     const TerminalSize size = console.terminalSize();
-    if (planPaneFieldRows(size) == 0 || size.rows < LegendTop) {
+    if (planPaneField(size).rows == 0 || size.rows < LegendTop) {
         return;
     }
     for (int row = LegendTop; row <= size.rows; ++row) {

@@ -19,9 +19,14 @@ inline constexpr int PlanPaneMinRows = 24;
 inline constexpr int PlanPaneLeft = 82; // the frame's left side: one blank column after the list
 inline constexpr int PlanPaneTop = 1;
 
-// Field rows of the plan pane on a terminal of this size (the field is twice as many columns
-// wide), as many as fit right of the list; 0 when the terminal is too small for the pane.
-int planPaneFieldRows(TerminalSize size);
+// The plan pane's field on a terminal of this size: as many rows H as fit right of the list,
+// and W = 2H columns, so that it is square on the screen; 0 x 0 when the terminal is too
+// small for the pane.
+struct PlanField {
+    int rows = 0;
+    int columns = 0;
+};
+PlanField planPaneField(TerminalSize size);
 
 // Draws the plan of the list, its cursor entry marked and the objects that are not in the
 // saved list underlined, into the side area at the terminal's size; draws nothing on a

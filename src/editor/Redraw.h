@@ -19,7 +19,7 @@ struct Redraw {
     ListChange list = ListChange::Nothing;
     bool statusShown = false; // the command's own words stay on the status line
     std::string message{};    // words for the status line over the drawn list, when not empty
-    // An error shown on the status line over the drawn list (set when message is not empty).
+    // An error shown on the status line over the drawn list, when not empty.
     std::string_view errorMessage{};
     ErrorCode errorCode = ErrorCode::None;
 };

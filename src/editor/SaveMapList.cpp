@@ -20,8 +20,10 @@ Redraw saveMapList(App& app, bool leaveAfter) {
                               SaveCheck::Overwrite);
     }
     if (result.error != ErrorCode::None) {
-        showError(app.console, "Unable to write to file!", result.error);
-        return {ListChange::Nothing, true};
+        Redraw failed;
+        failed.errorMessage = "Unable to write to file!";
+        failed.errorCode = result.error;
+        return failed;
     }
     if (result.changed) {
         // Another file took the name while this one was written: nothing is saved.
@@ -32,16 +34,20 @@ Redraw saveMapList(App& app, bool leaveAfter) {
     message += std::to_string(result.written);
     message += " objects saved to ";
     message += app.loop.fileName;
-    showStatus(app.console, message, ColourRole::StatusMessage);
     app.list.modified = false;
     app.history.markSaved();
     app.loop.savedList = app.list;
     app.loop.savedList.count = std::min(app.list.count, FileEntryLimit); // the rest is dropped
     if (leaveAfter) {
+        // The message shows during the pause before the file is left.
+        showStatus(app.console, message, ColourRole::StatusMessage);
         waitAnyKey(app.console);
         app.loop.leaveFile = true;
+        return {ListChange::Nothing, true};
     }
-    return {ListChange::Nothing, true};
+    Redraw saved;
+    saved.message = std::move(message);
+    return saved;
 }
 
 void leaveMapFile(App& app) {

@@ -1,5 +1,5 @@
-#include "app/KeyDispatch.h"
 #include "console/Keys.h"
+#include "editor/KeyCode.h"
 #include "support/EditorRun.h"
 #include "support/GoldenScreen.h"
 

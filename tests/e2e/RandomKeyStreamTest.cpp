@@ -1,12 +1,15 @@
 // A long random stream of keys, with answers to every question, over maps of every size,
-// pastes among them (on the list window, where they are refused, and as typed answers),
-// terminal strings, mouse reports and resizes (to absurd sizes too);
-// the session checks every invariant after every key and every save.
+// mouse presses, releases, drags and wheel notches among them, pastes (on the list window,
+// where they are refused, and as typed answers), terminal strings and resizes (to absurd
+// sizes too); every command of the command table comes in it, and the session's model
+// checks the list, the screen and the file after every event.
+#include "app/CommandTable.h"
 #include "console/Keys.h"
 #include "support/SessionChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <string_view>
@@ -14,8 +17,9 @@
 namespace gridward {
 namespace {
 
-constexpr long StreamKeys = 100000; // keys of the key loop, answers not counted
+constexpr long StreamKeys = 100000; // events of the key loop, answers not counted
 constexpr int KeysPerMap = 2500;
+constexpr std::uint32_t StreamSeed = 20240611; // GRIDWARD_STREAM_SEED sets another
 
 class KeyStream {
   public:
@@ -53,6 +57,12 @@ class KeyStream {
     // One key of the key loop with the answers its command asks for. pasteBias tips the
     // balance of cuts and pastes, so the list wanders between 1 and 190 entries.
     KeyScript next(int pasteBias) {
+        if (below(10) == 0) {
+            return fromTable();
+        }
+        if (below(7) == 0) {
+            return mouse();
+        }
         const int roll = below(1000);
         if (roll < 420) {
             static constexpr int Moves[] = {Scan::PgDn, Scan::PgUp, Scan::Home,
@@ -117,6 +127,131 @@ class KeyStream {
     }
 
   private:
+    // A key of a command of the table, any of them, with what the command asks.
+    KeyScript fromTable() {
+        std::vector<const Command*> keyed;
+        for (const Command& command : commandTable()) {
+            if (command.gesture == Gesture::None) {
+                keyed.push_back(&command);
+            }
+        }
+        const Command& command = *keyed[static_cast<std::size_t>(below(int(keyed.size())))];
+        int count = 0;
+        while (count < int(command.keys.size()) && command.keys[std::size_t(count)] != NoKeyCode) {
+            ++count;
+        }
+        const int code = command.keys[static_cast<std::size_t>(below(count))];
+        KeyScript script;
+        if (code >= 1000) {
+            script.push_back(shiftedKey(code - 1000));
+        } else if (code >= 500) {
+            script.push_back(characterKey(static_cast<char>(code - 500)));
+        } else {
+            script.push_back(extendedKey(code));
+        }
+        switch (CheckedSession::answersOf(command.name)) {
+        case CommandAnswers::Entry:
+            appendAnswer(script, objectAnswer());
+            appendAnswer(script, coordinateAnswer());
+            appendAnswer(script, coordinateAnswer());
+            break;
+        case CommandAnswers::Number:
+            appendAnswer(script, below(4) == 0 ? std::string{} : std::to_string(below(200)));
+            break;
+        case CommandAnswers::YesNo:
+            appendKeys(script, below(2) == 0 ? "Y" : "n");
+            break;
+        case CommandAnswers::Pause:
+            appendKeys(script, " ");
+            break;
+        case CommandAnswers::AnyKey:
+            appendKeys(script, "x");
+            break;
+        case CommandAnswers::None:
+            break;
+        }
+        return script;
+    }
+
+    // A place on the list's rows, or anywhere a plan may stand.
+    int listRow() { return 1 + below(23); }
+    int listColumn() { return 1 + below(80); }
+    int planRow() { return 1 + below(50); }
+    int planColumn() { return 82 + below(220); }
+
+    KeyboardInput report(MouseEvent::Action action, int row, int column, int button = 0) {
+        // Presses come close enough for a double click now and then.
+        clockMs_ += below(3) == 0 ? below(300) : 400 + below(3000);
+        return mouseReport(action, row, column, clockMs_, button);
+    }
+
+    // Mouse reports as a user gives them: clicks on rows and on the plan, double clicks
+    // (with answers for the edit they may start), wheel notches, drags of a glyph that end
+    // with a release, Esc or another key, and stray reports.
+    KeyScript mouse() {
+        using Action = MouseEvent::Action;
+        switch (below(7)) {
+        case 0:
+        case 1: {
+            const int row = listRow();
+            const int column = listColumn();
+            KeyScript script{report(Action::Press, row, column),
+                             report(Action::Release, row, column)};
+            if (below(3) == 0) {
+                script.push_back(mouseReport(Action::Press, row, column, clockMs_ + 50));
+                script.push_back(mouseReport(Action::Release, row, column, clockMs_ + 60));
+                clockMs_ += 60;
+                appendAnswer(script, objectAnswer());
+                appendAnswer(script, coordinateAnswer());
+                appendAnswer(script, coordinateAnswer());
+            }
+            return script;
+        }
+        case 2: {
+            const int row = planRow();
+            const int column = planColumn();
+            return {report(Action::Press, row, column), report(Action::Release, row, column)};
+        }
+        case 3: {
+            KeyScript script;
+            for (int i = 1 + below(3); i > 0; --i) {
+                script.push_back(report(below(2) == 0 ? Action::WheelUp : Action::WheelDown,
+                                        listRow(), below(2) == 0 ? listColumn() : planColumn()));
+            }
+            return script;
+        }
+        case 4:
+        case 5: {
+            int row = planRow();
+            int column = planColumn();
+            KeyScript script{report(Action::Press, row, column)};
+            for (int i = 1 + below(6); i > 0; --i) {
+                row = std::max(1, row + below(9) - 4);
+                column = std::max(1, column + below(17) - 8);
+                script.push_back(report(Action::Motion, row, column));
+            }
+            switch (below(4)) {
+            case 0:
+                script.push_back(characterKey(EscChar)); // puts it back
+                break;
+            case 1:
+                script.push_back(extendedKey(Scan::Down)); // lets it go, then moves the bar
+                break;
+            default:
+                script.push_back(report(Action::Release, row, column));
+                break;
+            }
+            return script;
+        }
+        default: {
+            static constexpr Action Stray[] = {Action::Motion, Action::Release, Action::Press,
+                                               Action::Other};
+            return {report(Stray[below(4)], planRow(), below(2) == 0 ? listColumn() : planColumn(),
+                           below(4))};
+        }
+        }
+    }
+
     // A typed line: its characters, sometimes with an edit in the middle, or pasted (with a
     // line end, which does not end the line), then Enter.
     void appendAnswer(KeyScript& script, const std::string& text) {
@@ -233,10 +368,25 @@ class KeyStream {
     }
 
     std::mt19937 random_;
+    long clockMs_ = 0; // the mouse's clock
 };
 
+std::uint32_t streamSeed() {
+    const char* given = std::getenv("GRIDWARD_STREAM_SEED");
+    return given != nullptr ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10))
+                            : StreamSeed;
+}
+
+// The model has a step for every command of the table, so the stream checks each of them.
+TEST(RandomKeyStream, TheModelHasAStepForEveryCommand) {
+    for (const Command& command : commandTable()) {
+        EXPECT_NE(CheckedSession::stepOf(command.name), nullptr) << command.name;
+    }
+}
+
 TEST(RandomKeyStream, EveryKeyKeepsTheWindowTheScreenAndTheFileRight) {
-    KeyStream stream(20240611);
+    const std::uint32_t seed = streamSeed();
+    KeyStream stream(seed);
     TempDir dir(TempDir::Place::Memory);
     ASSERT_FALSE(dir.path().empty());
     long keys = 0;
@@ -248,7 +398,7 @@ TEST(RandomKeyStream, EveryKeyKeepsTheWindowTheScreenAndTheFileRight) {
         for (int i = 0; i < KeysPerMap; ++i) {
             session.addKeys(stream.next(count == 1 ? -80 : 80));
         }
-        ASSERT_EQ(session.runKeys(), "") << "map of " << count << " entries";
+        ASSERT_EQ(session.runKeys(), "") << "map of " << count << " entries, seed " << seed;
         keys += session.keysRun();
         ++maps;
     }
@@ -260,12 +410,14 @@ TEST(RandomKeyStream, EveryKeyKeepsTheWindowTheScreenAndTheFileRight) {
         for (int i = 0; i < KeysPerMap; ++i) {
             session.addKeys(stream.next(pasteBias));
         }
-        ASSERT_EQ(session.runKeys(), "") << "map " << maps + 1 << " of " << count << " entries";
+        ASSERT_EQ(session.runKeys(), "")
+            << "map " << maps + 1 << " of " << count << " entries, seed " << seed
+            << " (GRIDWARD_STREAM_SEED=" << seed << " runs it again)";
         keys += session.keysRun();
         ++maps;
     }
     EXPECT_GE(keys, StreamKeys);
-    std::printf("%ld keys over %d maps\n", keys, maps);
+    std::printf("%ld events over %d maps, seed %u\n", keys, maps, seed);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/CommandText.h"
 #include "console/Keys.h"
 #include "editor/HelpScreen.h"
 #include "support/EditorRun.h"
@@ -68,20 +69,21 @@ TEST_F(Screens, WideHelpPageShowsTheNewKeysBesideIt) {
             ASSERT_EQ(paused->cell(row, col), page->cell(row, col)) << row << "," << col;
         }
     }
+    // Beside it, the lines the command table makes, one column in.
     std::string side;
-    for (int row = 3; row <= 15; ++row) {
+    std::string expected;
+    const std::vector<std::string> lines = helpSideLines();
+    for (int row = 3; row < 3 + static_cast<int>(lines.size()); ++row) {
         std::string line;
         for (int col = HelpSideColumn; col <= 127; ++col) {
             line += static_cast<char>(paused->cell(row, col).ch);
         }
         side += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+        const std::string& made = lines[static_cast<std::size_t>(row - 3)];
+        expected += made == " " ? "\n" : " " + made + "\n";
     }
-    EXPECT_EQ(side, " More single-key commands:\n\n    U: Undo the last change to the list\n"
-                    "    R: Redo the last change undone\n    G: Go to an entry by its number\n"
-                    "    F: Find the next entry of an object\n    V: Check the map for problems\n"
-                    "    Shift+arrows: Move the entry by 1\n    Ctrl+arrows: Move the entry by 8\n"
-                    "\n Drag a glyph on the plan to move it.\n"
-                    "\n See gridward --help and gridward(1).\n");
+    EXPECT_EQ(side, expected);
+    EXPECT_NE(side.find("    U: Undo the last change to the list\n"), std::string::npos);
     // One block in the help page's colours, as wide as its longest line and a blank each side.
     EXPECT_EQ(paused->cell(4, HelpSideColumn).bg, paused->cell(3, HelpSideColumn + 38).bg);
 }

@@ -1,6 +1,5 @@
 #include "support/EditorRun.h"
 
-#include "app/KeyDispatch.h"
 #include "app/Program.h"
 #include "catalogue/Catalogue.h"
 #include "editor/ListWindow.h"
@@ -33,13 +32,8 @@ void EditorRun::press(const KeyboardInput& key, const KeyScript& answers) {
     platform.backend.addKeys(answers);
     // A resize during the wait is drawn by the key loop, which then waits for the key again.
     for (;;) {
-        const InputEvent event = platform.console.waitCommand();
-        if (platform.console.inputClosed()) {
-            return;
-        }
-        runCommand(app, event);
-        platform.console.finishFrame(); // as the loop's next wait shows it
-        if (event.kind != InputKind::None) {
+        const std::optional<InputEvent> event = keyLoopTurn(app);
+        if (!event || event->kind != InputKind::None) {
             return;
         }
     }
@@ -47,7 +41,7 @@ void EditorRun::press(const KeyboardInput& key, const KeyScript& answers) {
 
 void EditorRun::resize(TerminalSize size) {
     platform.backend.resizeAtNextWait(size);
-    runKeyCommand(app, readKeyCode(platform.console));
+    keyLoopTurn(app);
 }
 
 void EditorRun::press(std::string_view character, const KeyScript& answers) {

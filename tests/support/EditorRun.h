@@ -21,9 +21,11 @@ struct EditorRun {
     // Start-up only, then the list of a file as the file loop shows it, for driving
     // commands one key at a time with press().
     void openList(const std::string& name);
-    // One key through the key loop's steps: the status title, then the command, which
-    // takes its answers (typed lines, yes/no keys, the key after a pause) from answers.
-    void press(const KeyboardInput& key, const KeyScript& answers = {});   // a key or a paste
+    // One event through a turn of the program's key loop: its command, which takes its
+    // answers (typed lines, yes/no keys, the key after a pause) from answers, then what it
+    // changed drawn, the plan too, as the next frame shows it. A key, a paste or a mouse
+    // report.
+    void press(const KeyboardInput& key, const KeyScript& answers = {});
     void press(std::string_view character, const KeyScript& answers = {}); // one character key
     void press(const KeyScript& keys);
     // The terminal takes this size while the key loop waits, as on a real terminal.

@@ -3,15 +3,18 @@
 #include "base/Rounding.h"
 #include "base/Utf8.h"
 
-#include "app/KeyDispatch.h"
+#include "app/CommandTable.h"
 #include "app/Program.h"
 #include "console/Keys.h"
 #include "editor/KeyCode.h"
 #include "editor/ListWindow.h"
+#include "editor/MouseCommands.h"
 #include "editor/OpenMapFile.h"
+#include "editor/PlanPane.h"
 #include "editor/SaveMapList.h"
 #include "editor/StatusLine.h"
 #include "mapfile/MapFile.h"
+#include "plan/PlanPicture.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,35 +49,6 @@ std::string describe(const ObjectList& list) {
     return out.str();
 }
 
-bool isNavigationKey(int keyCode) {
-    return keyCode == Scan::PgDn || keyCode == Scan::PgUp || keyCode == Scan::Home ||
-           keyCode == Scan::End || keyCode == Scan::Up || keyCode == Scan::Down;
-}
-
-bool isCutKey(int keyCode) {
-    return keyCode == Scan::Del || keyCode == Scan::AltC;
-}
-
-bool isPasteKey(int keyCode) {
-    return keyCode == Scan::Ins || keyCode == Scan::AltB;
-}
-
-// The move of a Shift+arrow or Ctrl+arrow: X and Y steps; none for another key.
-std::optional<std::pair<int, int>> nudgeOf(int keyCode) {
-    const std::pair<int, std::pair<int, int>> nudges[] = {
-        {shiftedKeyCode(Scan::Left), {-1, 0}},      {shiftedKeyCode(Scan::Right), {1, 0}},
-        {shiftedKeyCode(Scan::Up), {0, 1}},         {shiftedKeyCode(Scan::Down), {0, -1}},
-        {extendedKeyCode(Scan::CtrlLeft), {-8, 0}}, {extendedKeyCode(Scan::CtrlRight), {8, 0}},
-        {extendedKeyCode(Scan::CtrlUp), {0, 8}},    {extendedKeyCode(Scan::CtrlDown), {0, -8}},
-    };
-    for (const auto& [code, move] : nudges) {
-        if (code == keyCode) {
-            return move;
-        }
-    }
-    return std::nullopt;
-}
-
 // A value moved from the byte a save writes, held to 0..255; left alone when it does not
 // move.
 float nudged(float value, int delta) {
@@ -82,14 +56,6 @@ float nudged(float value, int delta) {
     const int to = std::clamp(from + delta, 0, 255);
     return delta == 0 || to == from ? value : float(to);
 }
-
-constexpr int EditKeyCode = 569;
-constexpr int EscKeyCode = 527;
-constexpr int UndoKeyCode = 585;
-constexpr int RedoKeyCode = 582;
-constexpr int GoToKeyCode = 571;
-constexpr int FindKeyCode = 570;
-constexpr int CheckKeyCode = 586;
 
 // The window moves of the navigation keys, step by step as the commands are described.
 void navigate(ObjectList& list, int keyCode) {
@@ -137,6 +103,26 @@ void navigate(ObjectList& list, int keyCode) {
     default:
         break;
     }
+}
+
+// The bar on an entry, the window moved by whole pages until it shows.
+void goTo(ObjectList& list, int number) {
+    list.cursor = std::clamp(number, 1, std::max(list.count, 1));
+    while (list.cursor >= list.top + WindowRows && list.top + WindowRows <= list.count) {
+        list.top += WindowRows;
+    }
+    while (list.cursor < list.top) {
+        list.top = std::max(list.top - WindowRows, 1);
+    }
+}
+
+std::string describeEvent(const InputEvent& event) {
+    if (event.isMouse()) {
+        return "mouse action " + std::to_string(static_cast<int>(event.mouse.action)) +
+               " of button " + std::to_string(event.mouse.button) + " at " +
+               std::to_string(event.mouse.row) + "," + std::to_string(event.mouse.column);
+    }
+    return "key code " + std::to_string(keyCodeOf(event.key));
 }
 
 void cut(ObjectList& list, Clipboard& clipboard) {
@@ -305,6 +291,7 @@ void CheckedSession::UndoModel::changed(const ObjectList& before) {
 
 std::string CheckedSession::showList() {
     undoModel_.reset();
+    runEntry_ = 0;
     showLoadedList(app);
     return checkScreen();
 }
@@ -313,6 +300,7 @@ std::string CheckedSession::open(const Bytes& mapBytes) {
     if (!writeFileBytes(mapPath_, mapBytes)) {
         return "cannot write the map file " + mapPath_;
     }
+    fileNow_ = mapBytes;
     startUp(app);
     app.loop.fileName = MapName;
     app.loop.diskName = mapPath_;
@@ -359,152 +347,367 @@ std::string CheckedSession::checkScreen() const {
     return showFailure_;
 }
 
-std::string CheckedSession::checkKey(const Before& before, int keyCode) {
-    const ObjectList& after = app.list;
-    ObjectList expected = before.list;
-    Clipboard expectedClipboard = before.clipboard;
-    std::string failure;
-    if (isNavigationKey(keyCode)) {
-        navigate(expected, keyCode);
-        failure = compareLists(expected, after);
-    } else if (isCutKey(keyCode)) {
-        cut(expected, expectedClipboard);
-        failure = compareLists(expected, after);
-    } else if (isPasteKey(keyCode)) {
-        paste(expected, expectedClipboard);
-        failure = compareLists(expected, after);
-    } else if (keyCode == UndoKeyCode || keyCode == RedoKeyCode) {
-        auto& from = keyCode == UndoKeyCode ? undoModel_.undone : undoModel_.redone;
-        auto& to = keyCode == UndoKeyCode ? undoModel_.redone : undoModel_.undone;
-        if (!from.empty()) {
-            const ObjectList target = from.back();
-            from.pop_back();
-            to.push_back(before.list);
-            expected.entries = target.entries;
-            expected.count = target.count;
-            if (undoModel_.savedOffset) {
-                *undoModel_.savedOffset += keyCode == UndoKeyCode ? -1 : 1;
-            }
-            expected.modified = undoModel_.savedOffset != 0;
-        }
-        expected.top = after.top;
-        expected.cursor = after.cursor;
-        failure = compareLists(expected, after);
-        if (failure.empty() && !from.empty() && after.cursor > after.count) {
-            failure = "the bar is past the list after an undo or redo";
-        }
-    } else if (const auto nudge = nudgeOf(keyCode)) {
-        MapObject& moved = expected.entry(expected.cursor);
-        moved.x = nudged(moved.x, nudge->first);
-        moved.y = nudged(moved.y, nudge->second);
-        expected.modified = before.list.modified || !(moved == before.list.entry(expected.cursor));
-        failure = compareLists(expected, after);
-    } else if (keyCode == GoToKeyCode || keyCode == FindKeyCode || keyCode == CheckKeyCode) {
-        expected.top = after.top; // only the bar and the window move
-        expected.cursor = after.cursor;
-        failure = compareLists(expected, after);
-    } else if (keyCode == EditKeyCode) {
-        const MapObject& edited = after.entry(after.cursor);
-        expected.entry(expected.cursor) = edited;
-        expected.modified = true;
-        failure = compareLists(expected, after);
-        const auto& codes = app.catalogue.codeOfNumber;
-        const bool knownCode =
-            std::find(codes.begin(), codes.begin() + app.catalogue.entryCount + 1,
-                      int(edited.code)) != codes.begin() + app.catalogue.entryCount + 1;
-        if (failure.empty() && (!knownCode || !(edited.x >= 0 && edited.x <= 255 && edited.y >= 0 &&
-                                                edited.y <= 255))) {
-            failure = "an edit stored a value out of range";
-        }
-    } else if (keyCode == SaveKeyCode || keyCode == QuitKeyCode) {
-        expected.modified = false;
-        failure = compareLists(expected, after);
-        const std::optional<Bytes> file = readFileBytes(mapPath_);
-        if (failure.empty() && !file) {
-            failure = "the map file cannot be read after a save";
-        }
-        if (failure.empty()) {
-            failure = checkSavedFile(before.file, *file, after);
-        }
-        std::string message(1, ' ');
-        message += std::to_string(std::min(after.count, FileEntryLimit));
-        message += " objects saved to ";
-        message += MapName;
-        if (failure.empty() && console.screen().rowText(StatusRow).substr(0, StatusWidth) !=
-                                   fittedText(message, StatusWidth)) {
-            failure = "the save shows \"" + console.screen().rowText(StatusRow) + "\"";
-        }
-        if (failure.empty() && app.loop.leaveFile != (keyCode == QuitKeyCode)) {
-            failure = "a save left the file, or Q after a good save did not";
-        }
-    } else {
-        // Every other key leaves the list alone; Esc may leave the file.
-        failure = compareLists(expected, after);
-        if (failure.empty() && keyCode == EscKeyCode && !before.list.modified &&
-            !app.loop.leaveFile) {
-            failure = "Esc on an unchanged list did not leave the file";
+std::span<const CheckedSession::ModelRow> CheckedSession::modelRows() {
+    using A = CommandAnswers;
+    static constexpr ModelRow Rows[] = {
+        {"pageDown", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"pageUp", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"goFirst", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"goLast", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"lineUp", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"lineDown", [](CheckedSession& s, Turn& t) { return s.navigationStep(t); }, A::None},
+        {"cutEntry", [](CheckedSession& s, Turn& t) { return s.cutStep(t); }, A::None},
+        {"pasteEntry", [](CheckedSession& s, Turn& t) { return s.pasteStep(t); }, A::None},
+        {"nudgeEntry", [](CheckedSession& s, Turn& t) { return s.nudgeStep(t); }, A::None},
+        {"nudgeEntryFar", [](CheckedSession& s, Turn& t) { return s.nudgeStep(t); }, A::None},
+        {"editEntry", [](CheckedSession& s, Turn& t) { return s.editStep(t); }, A::Entry},
+        {"undoChange", [](CheckedSession& s, Turn& t) { return s.undoRedoStep(t); }, A::None},
+        {"redoChange", [](CheckedSession& s, Turn& t) { return s.undoRedoStep(t); }, A::None},
+        {"goToEntry", [](CheckedSession& s, Turn& t) { return s.barOnlyStep(t); }, A::Number},
+        {"findObject", [](CheckedSession& s, Turn& t) { return s.barOnlyStep(t); }, A::Number},
+        {"checkMap", [](CheckedSession& s, Turn& t) { return s.barOnlyStep(t); }, A::None},
+        {"saveMapList", [](CheckedSession& s, Turn& t) { return s.saveStep(t); }, A::None},
+        {"saveAndLeave", [](CheckedSession& s, Turn& t) { return s.saveStep(t); }, A::Pause},
+        {"cancelDrag", [](CheckedSession& s, Turn& t) { return s.cancelDragStep(t); }, A::None},
+        {"leaveMapFile", [](CheckedSession& s, Turn& t) { return s.leaveStep(t); }, A::YesNo},
+        {"nextDisplayScheme", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); },
+         A::None},
+        {"shellOut", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); }, A::None},
+        {"printMapList", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); }, A::None},
+        {"showHelp", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); }, A::AnyKey},
+        {"showObjectList", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); },
+         A::AnyKey},
+        {"redrawScreen", [](CheckedSession& s, Turn& t) { return s.unchangedStep(t); }, A::None},
+        {"mousePress", [](CheckedSession& s, Turn& t) { return s.pressStep(t); }, A::None},
+        {"mouseWheel", [](CheckedSession& s, Turn& t) { return s.wheelStep(t); }, A::None},
+        {"mouseDrag", [](CheckedSession& s, Turn& t) { return s.dragStep(t); }, A::None},
+    };
+    return Rows;
+}
+
+CheckedSession::ModelStep CheckedSession::stepOf(std::string_view command) {
+    for (const ModelRow& row : modelRows()) {
+        if (row.command == command) {
+            return row.step;
         }
     }
-    if (failure.empty() && !(app.clipboard == expectedClipboard)) {
-        failure = "the clipboard is not what it should be";
+    return nullptr;
+}
+
+CommandAnswers CheckedSession::answersOf(std::string_view command) {
+    for (const ModelRow& row : modelRows()) {
+        if (row.command == command) {
+            return row.answers;
+        }
     }
-    if (!failure.empty()) {
-        return "after key code " + std::to_string(keyCode) + ": " + failure;
-    }
-    const bool moved =
-        nudgeOf(keyCode) && !(before.list.entry(before.list.cursor) == after.entry(after.cursor));
-    if (moved && runEntry_ == after.cursor && undoModel_.savedOffset != 0) {
-        // A move joins the run of moves of its entry: the step before it stays the one.
-    } else if (moved || changesEntries(before.list, after, keyCode)) {
-        undoModel_.changed(before.list);
-    }
-    // A run goes on while only moves come (one that cannot move too); anything else ends it.
-    if (!nudgeOf(keyCode)) {
-        runEntry_ = 0;
-    } else if (moved) {
-        runEntry_ = after.cursor;
-    }
-    if ((keyCode == SaveKeyCode || keyCode == QuitKeyCode) && !after.modified) {
-        undoModel_.savedOffset = 0;
-    }
-    if (app.loop.leaveFile) {
-        return {}; // the list is loaded again before the next key
-    }
-    if (std::string screenFailure = checkScreen(); !screenFailure.empty()) {
-        return "after key code " + std::to_string(keyCode) + ": " + screenFailure;
+    return CommandAnswers::None;
+}
+
+std::string CheckedSession::navigationStep(Turn& turn) {
+    navigate(turn.expected, keyCodeOf(turn.event.key));
+    return {};
+}
+
+std::string CheckedSession::cutStep(Turn& turn) {
+    cut(turn.expected, turn.expectedClipboard);
+    if (!sameEntries(turn.before, turn.expected)) {
+        turn.steps.push_back(turn.before);
     }
     return {};
 }
 
-bool CheckedSession::changesEntries(const ObjectList& before, const ObjectList& after,
-                                    int keyCode) {
-    // Every edit is a step (one that keeps the values too); a cut or paste is one unless it
-    // was refused, which leaves the list as it was.
-    if (keyCode == EditKeyCode) {
-        return true;
+std::string CheckedSession::pasteStep(Turn& turn) {
+    paste(turn.expected, turn.expectedClipboard);
+    if (!sameEntries(turn.before, turn.expected)) {
+        turn.steps.push_back(turn.before);
     }
-    return (isCutKey(keyCode) || isPasteKey(keyCode)) &&
-           (before.count != after.count || before.entries != after.entries);
+    return {};
+}
+
+std::string CheckedSession::nudgeStep(Turn& turn) {
+    const PcKey& key = turn.event.key;
+    const int step = key.shifted ? 1 : 8;
+    int dx = 0;
+    int dy = 0;
+    if (key.scanCode == Scan::Left || key.scanCode == Scan::CtrlLeft) {
+        dx = -step;
+    } else if (key.scanCode == Scan::Right || key.scanCode == Scan::CtrlRight) {
+        dx = step;
+    } else if (key.scanCode == Scan::Up || key.scanCode == Scan::CtrlUp) {
+        dy = step;
+    } else {
+        dy = -step;
+    }
+    ObjectList& expected = turn.expected;
+    MapObject& moved = expected.entry(expected.cursor);
+    moved.x = nudged(moved.x, dx);
+    moved.y = nudged(moved.y, dy);
+    if (!(moved == turn.before.entry(expected.cursor))) {
+        expected.modified = true;
+        // A move joins the run of moves of its entry: the step before it stays the one.
+        if (runEntry_ != expected.cursor || undoModel_.savedOffset == 0) {
+            turn.steps.push_back(turn.before);
+        }
+        runEntry_ = expected.cursor; // a move that cannot move goes on with the run too
+    }
+    return {};
+}
+
+std::string CheckedSession::editStep(Turn& turn) {
+    // Every edit is a step, one that keeps the values too.
+    const MapObject& edited = app.list.entry(app.list.cursor);
+    turn.expected.entry(turn.expected.cursor) = edited;
+    turn.expected.modified = true;
+    turn.steps.push_back(turn.before);
+    const auto& codes = app.catalogue.codeOfNumber;
+    const auto last = codes.begin() + app.catalogue.entryCount + 1;
+    const bool knownCode = std::find(codes.begin(), last, int(edited.code)) != last;
+    if (!knownCode || !(edited.x >= 0 && edited.x <= 255 && edited.y >= 0 && edited.y <= 255)) {
+        return "an edit stored a value out of range";
+    }
+    return {};
+}
+
+std::string CheckedSession::undoRedoStep(Turn& turn) {
+    const bool undo = keyCodeOf(turn.event.key) == characterKeyCode('U');
+    auto& from = undo ? undoModel_.undone : undoModel_.redone;
+    auto& to = undo ? undoModel_.redone : undoModel_.undone;
+    ObjectList& expected = turn.expected;
+    const bool walked = !from.empty();
+    if (walked) {
+        const ObjectList target = from.back();
+        from.pop_back();
+        to.push_back(turn.before);
+        expected.entries = target.entries;
+        expected.count = target.count;
+        if (undoModel_.savedOffset) {
+            *undoModel_.savedOffset += undo ? -1 : 1;
+        }
+        expected.modified = undoModel_.savedOffset != 0;
+    }
+    expected.top = app.list.top;
+    expected.cursor = app.list.cursor;
+    if (walked && app.list.cursor > app.list.count) {
+        return "the bar is past the list after an undo or redo";
+    }
+    return {};
+}
+
+std::string CheckedSession::barOnlyStep(Turn& turn) {
+    turn.expected.top = app.list.top; // only the bar and the window move
+    turn.expected.cursor = app.list.cursor;
+    return {};
+}
+
+std::string CheckedSession::saveStep(Turn& turn) {
+    const bool leave = keyCodeOf(turn.event.key) == QuitKeyCode;
+    const ObjectList& after = app.list;
+    turn.expected.modified = false;
+    if (std::string failure = compareLists(turn.expected, after); !failure.empty()) {
+        return failure;
+    }
+    const std::optional<Bytes> file = readFileBytes(mapPath_);
+    if (!file) {
+        return "the map file cannot be read after a save";
+    }
+    if (std::string failure = checkSavedFile(fileNow_, *file, after); !failure.empty()) {
+        return failure;
+    }
+    fileNow_ = *file;
+    std::string message(1, ' ');
+    message += std::to_string(std::min(after.count, FileEntryLimit));
+    message += " objects saved to ";
+    message += MapName;
+    if (console.screen().rowText(StatusRow).substr(0, StatusWidth) !=
+        fittedText(message, StatusWidth)) {
+        return "the save shows \"" + console.screen().rowText(StatusRow) + "\"";
+    }
+    if (app.loop.leaveFile != leave) {
+        return "a save left the file, or Q after a good save did not";
+    }
+    undoModel_.savedOffset = 0;
+    return {};
+}
+
+std::string CheckedSession::leaveStep(Turn& turn) {
+    if (!turn.before.modified && !app.loop.leaveFile) {
+        return "Esc on an unchanged list did not leave the file";
+    }
+    return {};
+}
+
+std::string CheckedSession::unchangedStep(Turn&) {
+    return {};
+}
+
+void CheckedSession::endModelDrag(Turn& turn) {
+    MouseModel& mouse = mouseModel_;
+    const int held = mouse.heldEntry;
+    mouse.heldEntry = 0;
+    if (held == 0 || !mouse.heldMoved || held > turn.expected.count) {
+        return;
+    }
+    const MapObject& now = turn.expected.entry(held);
+    if (now.x == mouse.heldFrom.x && now.y == mouse.heldFrom.y) {
+        return;
+    }
+    ObjectList prior = turn.expected;
+    prior.entry(held) = mouse.heldFrom;
+    turn.steps.push_back(prior);
+    turn.expected.modified = true;
+    runEntry_ = 0;
+}
+
+std::string CheckedSession::cancelDragStep(Turn& turn) {
+    MouseModel& mouse = mouseModel_;
+    if (mouse.heldMoved && mouse.heldEntry <= turn.expected.count) {
+        turn.expected.entry(mouse.heldEntry) = mouse.heldFrom;
+    }
+    mouse.heldEntry = 0;
+    return {};
+}
+
+std::string CheckedSession::pressStep(Turn& turn) {
+    endModelDrag(turn);
+    const MouseEvent& press = turn.event.mouse;
+    if (press.button != 0) {
+        return {};
+    }
+    MouseModel& mouse = mouseModel_;
+    const bool again = mouse.pressed && mouse.row == press.row &&
+                       mouse.column / 80 == press.column / 80 &&
+                       press.timeMs - mouse.timeMs <= DoubleClickMs;
+    mouse = MouseModel{press.row, press.column, press.timeMs, true};
+    ObjectList& expected = turn.expected;
+    if (press.row >= 2 && press.row <= WindowRows + 1 && press.column <= ScreenColumns) {
+        const int entry = expected.top + press.row - 2;
+        if (entry < 1 || entry > expected.count) {
+            return {};
+        }
+        if (again) {
+            mouse.pressed = false; // a third press starts again
+        }
+        if (again && entry == expected.cursor) {
+            return editStep(turn); // a double click edits, as E
+        }
+        expected.cursor = entry;
+        return {};
+    }
+    // In the plan: the entry drawn in the cell, or the next that shares it; the glyph held
+    // is the current entry's when it is in the cell.
+    const std::vector<int> entries = planEntriesAt(console.terminalSize(), turn.before,
+                                                   currentLooks(app), press.row, press.column);
+    if (entries.empty()) {
+        return {};
+    }
+    int next = entries.front();
+    int held = entries.front();
+    const auto current = std::find(entries.begin(), entries.end(), expected.cursor);
+    if (current != entries.end()) {
+        held = *current;
+        next = std::next(current) != entries.end() ? *std::next(current) : entries.front();
+    }
+    mouse.heldEntry = held;
+    mouse.heldFrom = expected.entry(held);
+    goTo(expected, next);
+    return {};
+}
+
+std::string CheckedSession::wheelStep(Turn& turn) {
+    const int key = turn.event.mouse.action == MouseEvent::Action::WheelUp ? Scan::Up : Scan::Down;
+    for (int i = 0; i < 3; ++i) {
+        navigate(turn.expected, key);
+    }
+    return {};
+}
+
+std::string CheckedSession::dragStep(Turn& turn) {
+    const MouseEvent& motion = turn.event.mouse;
+    if (motion.action == MouseEvent::Action::Release) {
+        endModelDrag(turn);
+        return {};
+    }
+    MouseModel& mouse = mouseModel_;
+    const std::optional<PlanPoint> point =
+        planPointAt(console.terminalSize(), motion.row, motion.column);
+    if (motion.button != 0 || mouse.heldEntry == 0 || mouse.heldEntry > turn.expected.count ||
+        !point) {
+        return {};
+    }
+    ObjectList& expected = turn.expected;
+    MapObject& entry = expected.entry(mouse.heldEntry);
+    const MapObject target{entry.code, float(point->x), float(point->y)};
+    const PlanField field = planPaneField(console.terminalSize());
+    const FieldCell from = fieldCellOf(entry, field.rows, field.columns);
+    const FieldCell to = fieldCellOf(target, field.rows, field.columns);
+    goTo(expected, mouse.heldEntry);
+    if (from.row != to.row || from.column != to.column) {
+        entry = target;
+        mouse.heldMoved = true;
+    }
+    return {};
+}
+
+std::string CheckedSession::checkTurn(Turn& turn) {
+    const InputEvent& event = turn.event;
+    // The command the table gives the event; a key that no command of a drag takes lets the
+    // held glyph go first.
+    const Command* command = findCommand(event, mouseModel_.heldEntry != 0 ? CommandState::Dragging
+                                                                           : CommandState::List);
+    if (command == nullptr && mouseModel_.heldEntry != 0 && event.isKey()) {
+        endModelDrag(turn);
+        command = findCommand(event, CommandState::List);
+    }
+    if (event.isKey() && (command == nullptr || !command->continuesMoves)) {
+        runEntry_ = 0; // anything but a move ends a run of moves
+    }
+    // A key without a command changes nothing.
+    const ModelStep step = command != nullptr ? stepOf(command->name) : nullptr;
+    if (command != nullptr && step == nullptr) {
+        return "the model has no step for the command " + std::string(command->name);
+    }
+    std::string failure = step != nullptr ? step(*this, turn) : std::string{};
+    if (failure.empty()) {
+        failure = compareLists(turn.expected, app.list);
+    }
+    if (failure.empty() && !(app.clipboard == turn.expectedClipboard)) {
+        failure = "the clipboard is not what it should be";
+    }
+    if (!failure.empty()) {
+        return "after " + describeEvent(event) + ": " + failure;
+    }
+    for (const ObjectList& prior : turn.steps) {
+        undoModel_.changed(prior);
+        if (command == nullptr || !command->continuesMoves) {
+            runEntry_ = 0; // a step of another kind ends a run of moves
+        }
+    }
+    if (app.loop.leaveFile) {
+        return {}; // the list is loaded again before the next event
+    }
+    if (std::string screenFailure = checkScreen(); !screenFailure.empty()) {
+        return "after " + describeEvent(event) + ": " + screenFailure;
+    }
+    return {};
 }
 
 std::string CheckedSession::runKeys() {
     while (backend.keysLeft() > 0 && !console.inputClosed()) {
-        Before before{app.list, app.clipboard, {}};
-        const int keyCode = readKeyCode(console);
-        if (console.inputClosed()) {
+        Turn turn{app.list, app.clipboard, {}, app.list, app.clipboard};
+        const std::optional<InputEvent> event = keyLoopTurn(app);
+        if (!event) {
             break;
         }
-        // The file as the save will find it, to compare what the save leaves.
-        if (keyCode == SaveKeyCode || keyCode == QuitKeyCode) {
-            std::optional<Bytes> file = readFileBytes(mapPath_);
-            if (!file) {
-                return "the map file cannot be read before a save";
+        if (event->kind == InputKind::None) {
+            // A resize or Ctrl+L: the list as it was, the screen at its new size.
+            if (std::string failure = compareLists(turn.before, app.list); !failure.empty()) {
+                return "after a resize: " + failure;
             }
-            before.file = std::move(*file);
+            continue;
         }
         ++keysRun_;
-        runKeyCommand(app, keyCode);
-        if (std::string failure = checkKey(before, keyCode); !failure.empty()) {
+        turn.event = *event;
+        if (std::string failure = checkTurn(turn); !failure.empty()) {
             return failure;
         }
         if (app.loop.leaveFile) {
@@ -514,6 +717,7 @@ std::string CheckedSession::runKeys() {
             if (!file) {
                 return "the map file cannot be read after leaving it";
             }
+            fileNow_ = *file;
             if (!openMapFile(app, mapPath_)) {
                 return "the map file did not load again after leaving it";
             }

@@ -12,7 +12,9 @@
 #include "support/TempDir.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gridward {
@@ -54,11 +56,23 @@ Bytes savedBlock(const ObjectList& list);
 // savedBlock(list) and the bytes past offset 255 are as they were.
 std::string checkSavedFile(const Bytes& before, const Bytes& after, const ObjectList& list);
 
-// The key loop of the real program over one map file, driven by the keys of a script
-// (the answers to its questions included), with the invariants checked after every key:
-// the window position, the rows and the bar on the screen, the effect of each command on
-// the list, the file after every save, and at every screen shown the untouched column 80
-// of rows 1 and 23. Leaving the file loads it again, as the file loop would.
+// What a command asks once it runs, for a stream of keys to answer it.
+enum class CommandAnswers {
+    None,
+    Entry,  // object number, X and Y, each a typed line
+    Number, // one typed line
+    YesNo,  // a yes/no question, when the list has changed
+    Pause,  // any key, after a good save
+    AnyKey, // any key ends the page
+};
+
+// The key loop of the real program over one map file, driven by a script of keys, mouse
+// reports and the answers to its questions, with a reference model checked after every
+// event: the model reads the command table to know which command an event runs, and its
+// step for that command says what the list, the clipboard and the history must be after
+// it. Also checked: the window position, the rows and the bar on the screen, the file after
+// every save, and at every screen shown the untouched column 80 of rows 1 and 23. Leaving
+// the file loads it again, as the file loop would.
 class CheckedSession {
   public:
     explicit CheckedSession(const std::string& directory);
@@ -68,9 +82,9 @@ class CheckedSession {
     // Writes the map file MAP.DAT and shows its list as the file loop does.
     std::string open(const Bytes& mapBytes);
     void addKeys(const KeyScript& keys) { backend.addKeys(keys); }
-    // Runs keys of the key loop until the script is used up or the input closes.
+    // Runs turns of the key loop until the script is used up or the input closes.
     std::string runKeys();
-    // Keys the key loop has taken (answers to questions not counted).
+    // Events the key loop has run (answers to questions not counted).
     long keysRun() const { return keysRun_; }
     const std::string& mapPath() const { return mapPath_; }
 
@@ -79,16 +93,54 @@ class CheckedSession {
     SandboxFileCalls calls;
     App app;
 
-  private:
-    struct Before {
-        ObjectList list;
-        Clipboard clipboard;
-        Bytes file; // read only before a save
+    // One turn as the model sees it: the state before, the event, what must be after.
+    struct Turn {
+        ObjectList before;
+        Clipboard clipboardBefore;
+        InputEvent event;
+        ObjectList expected;             // the list as it must be after the command
+        Clipboard expectedClipboard;     // the clipboard as it must be
+        std::vector<ObjectList> steps{}; // the lists that the history's new steps go back to
     };
+    // The model's step of one command: fills in what the turn must leave; "" or what broke.
+    // A step that needs more than a few lines is a member function of its own.
+    using ModelStep = std::string (*)(CheckedSession& session, Turn& turn);
 
-    std::string checkKey(const Before& before, int keyCode);
+    // The step of the command of that name; none for a name the model does not know.
+    static ModelStep stepOf(std::string_view command);
+    // What the command of that name asks for (None for a name the model does not know).
+    static CommandAnswers answersOf(std::string_view command);
+
+  private:
+    struct ModelRow {
+        std::string_view command; // the name in the command table
+        ModelStep step;
+        CommandAnswers answers;
+    };
+    static std::span<const ModelRow> modelRows();
+
+    std::string checkTurn(Turn& turn);
     std::string checkScreen() const;
     std::string showList();
+
+    // The steps.
+    std::string navigationStep(Turn& turn);
+    std::string cutStep(Turn& turn);
+    std::string pasteStep(Turn& turn);
+    std::string nudgeStep(Turn& turn);
+    std::string editStep(Turn& turn);
+    std::string undoRedoStep(Turn& turn);
+    std::string barOnlyStep(Turn& turn);
+    std::string saveStep(Turn& turn);
+    std::string leaveStep(Turn& turn);
+    std::string unchangedStep(Turn& turn);
+    std::string cancelDragStep(Turn& turn);
+    std::string pressStep(Turn& turn);
+    std::string wheelStep(Turn& turn);
+    std::string dragStep(Turn& turn);
+
+    // A glyph held in the model: the drag ends with one step of the history when it moved.
+    void endModelDrag(Turn& turn);
 
     // The reference model of U and R: the lists before each change still undone, the lists
     // undone, and how many changes stand between the saved list and this one.
@@ -99,11 +151,21 @@ class CheckedSession {
         void reset();
         void changed(const ObjectList& before);
     };
-    // Whether a key changed the list's entries (and so is a step of the history).
-    static bool changesEntries(const ObjectList& before, const ObjectList& after, int keyCode);
+    // The mouse as the model follows it: the last press and the glyph held.
+    struct MouseModel {
+        int row = 0;
+        int column = 0;
+        long timeMs = 0;
+        bool pressed = false;
+        int heldEntry = 0;      // 0: none held
+        MapObject heldFrom{};   // where the held entry was when pressed
+        bool heldMoved = false; // it has left its cell
+    };
 
     std::string mapPath_;
+    Bytes fileNow_; // the map file as last written here or saved
     UndoModel undoModel_;
+    MouseModel mouseModel_;
     int runEntry_ = 0; // the entry of the run of moves that the next move joins; 0 none
     long keysRun_ = 0;
     std::string showFailure_; // the first broken invariant seen at a show

@@ -288,27 +288,6 @@ TEST(ConsoleShell, ShowsTheCursorWhileTheInterpreterRuns) {
     EXPECT_FALSE(platform.screen().cursorVisible());
 }
 
-TEST(ConsoleCommandLine, JoinsTheWordsDropsLeadingBlanksAndUpperCasesLetters) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string upper;
-        std::string raw;
-    };
-    const std::vector<Case> cases = {
-        {{"  map01 "}, "MAP01 ", "map01 "},
-        {{"", "", "map01", ""}, "MAP01 ", "map01 "},
-        {{"dir/m\xC3\xA4p", "x"}, "DIR/M\xC3\xA4P X", "dir/m\xC3\xA4p x"},
-        {{}, "", ""},
-        {{"  "}, "", ""},
-    };
-    for (const Case& c : cases) {
-        HeadlessBackend backend;
-        const Console console{backend, c.args};
-        EXPECT_EQ(console.commandLineArgument(), c.upper);
-        EXPECT_EQ(console.rawCommandLine(), c.raw);
-    }
-}
-
 TEST(HeadlessBackend, ReportsTheScriptUsedUpWhenTheProgramKeepsPolling) {
     HeadlessPlatform platform{keys("a")};
     EXPECT_EQ(platform.console.pollKey(), characterKey('a'));

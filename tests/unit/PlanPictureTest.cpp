@@ -61,11 +61,18 @@ TEST(ObjectLook, GlyphAndColoursComeFromTheDescription) {
     }
 }
 
+// The look a plan draws a map value's code with: the catalogue's look table's.
+std::optional<ObjectLook> lookOfCode(const ObjectCatalogue& catalogue, float code) {
+    const LookTable table = lookTableOf(catalogue);
+    const std::optional<CodeLook>& found = table.of(code);
+    return found ? std::optional<ObjectLook>(found->look) : std::nullopt;
+}
+
 TEST(ObjectLook, EveryCatalogueObjectHasAGlyphThatShowsAndIsNotTheBar) {
     for (int scheme = 1; scheme <= 3; ++scheme) {
         const ObjectCatalogue catalogue = catalogueOf(scheme);
         for (int n = 1; n <= catalogue.entryCount; ++n) {
-            const auto look = objectLook(catalogue, float(catalogue.codeOfNumber[std::size_t(n)]));
+            const auto look = lookOfCode(catalogue, float(catalogue.codeOfNumber[std::size_t(n)]));
             ASSERT_TRUE(look);
             const std::string_view description = catalogue.descriptionOfNumber[std::size_t(n)];
             EXPECT_NE(look->glyph, '?') << description;
@@ -95,10 +102,10 @@ TEST(ObjectDescription, TheBriefDescriptionIsTheSameInEveryScheme) {
 
 TEST(ObjectLook, EmptyEntriesHaveNoneAndUnknownCodesAQuestionMark) {
     const ObjectCatalogue catalogue = catalogueOf(1);
-    EXPECT_FALSE(objectLook(catalogue, 255));
-    EXPECT_FALSE(objectLook(catalogue, 0));
+    EXPECT_FALSE(lookOfCode(catalogue, 255));
+    EXPECT_FALSE(lookOfCode(catalogue, 0));
     for (const float code : {2.0f, 7.0f, 68.0f, 254.0f}) {
-        EXPECT_EQ(objectLook(catalogue, code), (ObjectLook{'?', 7})) << code;
+        EXPECT_EQ(lookOfCode(catalogue, code), (ObjectLook{'?', 7})) << code;
     }
 }
 
@@ -154,17 +161,19 @@ TEST(PlanPicture, EntriesBeyondTheFileBlinkAndPositionsAreTheSavedBytes) {
 }
 
 TEST(PlanPaneSize, FillsTheRoomRightOfTheListAndAlwaysFits) {
-    EXPECT_EQ(planPaneFieldRows({25, 127}), 0);
-    EXPECT_EQ(planPaneFieldRows({23, 200}), 0);
-    EXPECT_EQ(planPaneFieldRows({24, 128}), 22);
-    EXPECT_EQ(planPaneFieldRows({25, 160}), 23);
-    EXPECT_EQ(planPaneFieldRows({50, 160}), 38);
+    EXPECT_EQ(planPaneField({25, 127}).rows, 0);
+    EXPECT_EQ(planPaneField({25, 127}).columns, 0);
+    EXPECT_EQ(planPaneField({23, 200}).rows, 0);
+    EXPECT_EQ(planPaneField({24, 128}).rows, 22);
+    EXPECT_EQ(planPaneField({25, 160}).rows, 23);
+    EXPECT_EQ(planPaneField({50, 160}).rows, 38);
     for (int rows = 24; rows <= 130; ++rows) {
         for (int columns = 128; columns <= 400; ++columns) {
-            const int fieldRows = planPaneFieldRows({rows, columns});
-            ASSERT_GE(fieldRows, 22);
-            const int rightSide = PlanPaneLeft + 2 * fieldRows + 1;
-            const int bottomSide = PlanPaneTop + fieldRows + 1;
+            const PlanField field = planPaneField({rows, columns});
+            ASSERT_GE(field.rows, 22);
+            ASSERT_EQ(field.columns, 2 * field.rows) << rows << " x " << columns;
+            const int rightSide = PlanPaneLeft + field.columns + 1;
+            const int bottomSide = PlanPaneTop + field.rows + 1;
             ASSERT_LE(rightSide, columns) << rows << " x " << columns;
             ASSERT_LE(bottomSide, rows) << rows << " x " << columns;
             // No larger field would fit.
