@@ -96,8 +96,15 @@ std::string parseObjectFilter(std::string_view what, const ObjectCatalogue& cata
         filter.kind = kind;
         return "";
     }
-    return "'" + std::string(what) + "' is no object number (1-" +
-           std::to_string(catalogue.entryCount) + ") nor kind (" + kindList() + ")";
+    // Appended piece by piece: GCC 12's optimiser warns falsely (-Wrestrict) of "'" + text.
+    std::string problem = "'";
+    problem.append(what)
+        .append("' is no object number (1-")
+        .append(std::to_string(catalogue.entryCount))
+        .append(") nor kind (")
+        .append(kindList())
+        .append(")");
+    return problem;
 }
 
 std::string parseArea(std::string_view text, ObjectFilter& filter) {

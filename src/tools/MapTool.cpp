@@ -516,11 +516,16 @@ std::string editingOf(const ToolCommand& command, MapEditing& editing) {
 // "48 maps changed, 2 refused, 150 unchanged", with ", 1 failed" when one could not be read
 // or written.
 std::string editSummary(int changed, int refused, int unchanged, int failed) {
-    std::string line = " " + std::to_string(changed) + (changed == 1 ? " map" : " maps") +
-                       " changed, " + std::to_string(refused) + " refused, " +
-                       std::to_string(unchanged) + " unchanged";
+    std::string line = " ";
+    line.append(std::to_string(changed))
+        .append(changed == 1 ? " map" : " maps")
+        .append(" changed, ")
+        .append(std::to_string(refused))
+        .append(" refused, ")
+        .append(std::to_string(unchanged))
+        .append(" unchanged");
     if (failed != 0) {
-        line += ", " + std::to_string(failed) + " failed";
+        line.append(", ").append(std::to_string(failed)).append(" failed");
     }
     return line + "\n";
 }
@@ -675,14 +680,15 @@ int runStats(const ToolCommand& command, const ToolStreams& streams) {
         std::string line;
         for (std::size_t f = 0; f < fields.size(); ++f) {
             if (command.csv) {
-                line += (f == 0 ? "" : ",") + csvField(fields[f]);
+                line.append(f == 0 ? "" : ",").append(csvField(fields[f]));
             } else if (f == 0) {
-                line +=
-                    fields[f] + std::string(nameWidth - std::min(nameWidth, fields[f].size()), ' ');
+                line.append(fields[f]).append(nameWidth - std::min(nameWidth, fields[f].size()),
+                                              ' ');
             } else {
                 const std::size_t width = std::max(countWidth, headings[f].size());
-                line +=
-                    " " + std::string(width - std::min(width, fields[f].size()), ' ') + fields[f];
+                line.append(" ")
+                    .append(width - std::min(width, fields[f].size()), ' ')
+                    .append(fields[f]);
             }
         }
         return line + (command.csv ? "\r\n" : "\n");
