@@ -483,6 +483,10 @@ ErrorCode Console::printerPut(std::string_view text) {
     return code;
 }
 
+ErrorCode Console::printerEndJob() {
+    return backend_.printerEndJob();
+}
+
 ErrorCode Console::printerLine(std::string_view text) {
     std::string line{text};
     line += "\r\n";

@@ -57,6 +57,7 @@ class Console {
 
     ErrorCode printerPut(std::string_view text);
     ErrorCode printerLine(std::string_view text); // text, CR, LF
+    ErrorCode printerEndJob();                    // the printout is complete
 
     ErrorCode runCommandShell();
 

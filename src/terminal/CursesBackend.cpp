@@ -113,6 +113,10 @@ ErrorCode CursesBackend::printerWrite(std::string_view bytes) {
     return code;
 }
 
+ErrorCode CursesBackend::printerEndJob() {
+    return state_->printer.endJob();
+}
+
 void CursesBackend::redrawWhole() {
     if (state_->startCurses()) {
         clearok(curscr, TRUE);

@@ -33,6 +33,7 @@ class CursesBackend : public ConsoleBackend {
     void tone(int frequency, int ticks) override;
     void bell() override;
     ErrorCode printerWrite(std::string_view bytes) override;
+    ErrorCode printerEndJob() override;
     ErrorCode runInterpreter(const TextScreen& screen) override;
     void redrawWhole() override;
 
