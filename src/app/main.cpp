@@ -46,7 +46,17 @@ constexpr const char* Usage =
     "wheel moves three entries, a click in the plan goes to the entry drawn\n"
     "there (again: the next one sharing the cell), a drag of a glyph on the\n"
     "plan moves it (Esc while it is held puts it back).\n"
-    "See gridward(1).\n";
+    "See gridward(1).\n"
+    "\n"
+    "Environment:\n"
+    "  GRIDWARD_PRINTER  the printer, a device or file to append to; unset,\n"
+    "                    each printout is a job for lp's default destination\n"
+    "                    (LPDEST, PRINTER), without one /dev/lp0\n"
+    "  GRIDWARD_PRINTER_TIMEOUT  seconds a printer may take no byte (10)\n"
+    "  COMSPEC, SHELL    the interpreter that C starts (else /bin/sh)\n"
+    "  TERM              the terminal type\n"
+    "  NO_COLOR          bars in reverse video instead of colours\n"
+    "  ESCDELAY          milliseconds to wait after Esc for the rest of a key (25)\n";
 
 // Ends --help and --version: output that does not arrive is a failure in the system's
 // words, as in gridward-map.
