@@ -15,14 +15,16 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: gridward [--no-mouse] [--] [MAPFILE...]\n"
+    "Usage: gridward [--no-mouse] [--no-title] [--] [MAPFILE...]\n"
     "       gridward --help | --version\n"
     "\n"
     "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
     "Each MAPFILE is opened in turn; without one it asks for file names\n"
     "until the answer is empty. -h is --help; -- ends the options, so a\n"
     "name after it may begin with -. --no-mouse leaves the mouse to the\n"
-    "terminal (its own selection then works without Shift).\n"
+    "terminal (its own selection then works without Shift). --no-title\n"
+    "leaves the terminal's title alone (else it names the file and its\n"
+    "state: GRIDWARD - MAP01.DAT (2 of 3) [modified] [read-only]).\n"
     "\n"
     "Keys on the list:\n"
     "  Home End PgUp PgDn Up Down  move the bar and the window\n"
@@ -75,7 +77,8 @@ int finishOutput() {
 // The command line: the options taken, the map file names left in names. None to go on, else
 // the exit status (after --help, --version or a usage error).
 std::optional<int> readOptions(const std::vector<std::string>& args,
-                               std::vector<std::string>& names, bool& mouse) {
+                               std::vector<std::string>& names,
+                               gridward::CursesBackend::OpenOptions& options) {
     bool optionsEnded = false;
     bool help = false;
     bool version = false;
@@ -89,7 +92,9 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
         } else if (word == "--version") {
             version = true;
         } else if (word == "--no-mouse") {
-            mouse = false;
+            options.mouse = false;
+        } else if (word == "--no-title") {
+            options.title = false;
         } else {
             std::fprintf(stderr, "gridward: unknown option '%s'\nTry 'gridward --help'.\n",
                          word.c_str());
@@ -109,14 +114,14 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
-    bool mouse = true;
+    gridward::CursesBackend::OpenOptions options;
     if (const std::optional<int> status =
-            readOptions(std::vector<std::string>(argv + 1, argv + argc), args, mouse)) {
+            readOptions(std::vector<std::string>(argv + 1, argv + argc), args, options)) {
         return *status;
     }
 
     std::string error;
-    auto backend = gridward::CursesBackend::open(error, {mouse});
+    auto backend = gridward::CursesBackend::open(error, options);
     if (!backend) {
         std::fprintf(stderr, "gridward: %s\n", error.c_str());
         return 1;

@@ -61,6 +61,9 @@ class Console {
 
     ErrorCode runCommandShell();
 
+    // The terminal's title (see TerminalTitle); sent only when it changes.
+    void setTitle(std::string_view title) { backend_.setTitle(title); }
+
     // Words after the program name joined by blanks, leading blanks removed, a-z upper-cased.
     const std::string& commandLineArgument() const { return commandLine_; }
     // The same text with its case as typed, for opening on a case-sensitive file system.

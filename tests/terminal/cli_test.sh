@@ -6,7 +6,7 @@
 set -euo pipefail
 
 out=$("$GRIDWARD_BIN" --help </dev/null)
-grep -q "^Usage: gridward \[--no-mouse\] \[--\] \[MAPFILE...\]" <<<"$out" || { echo "FAIL: --help printed: $out"; exit 1; }
+grep -q "^Usage: gridward \[--no-mouse\] \[--no-title\] \[--\] \[MAPFILE...\]" <<<"$out" || { echo "FAIL: --help printed: $out"; exit 1; }
 [ "$("$GRIDWARD_BIN" -h </dev/null)" = "$out" ] || { echo "FAIL: -h is not --help"; exit 1; }
 # Help ends with the environment: every variable the editor's sources read, and the man
 # page's ENVIRONMENT section names each too.

@@ -144,18 +144,18 @@ term_start() {
     case $kind in
     xterm) base=(xterm -fn fixed -b 0 -geometry "${TERM_COLS}x$TERM_ROWS" -name "$name") ;;
     urxvt) base=(urxvt -fn fixed -b 0 +sb -geometry "${TERM_COLS}x$TERM_ROWS" -name "$name") ;;
-    # Its windows keep the class pterm whatever the name: found by their title instead.
+    # Its windows keep the class pterm whatever the name: found by their process instead (the
+    # title is the editor's once it runs).
     pterm) base=(pterm -fn server:fixed -xrm 'pterm.WindowBorder: 0' +sb
         -geometry "${TERM_COLS}x$TERM_ROWS" -T "$name") ;;
     *) fail "unknown terminal kind $kind" ;;
     esac
-    local find=--classname
-    [ "$kind" = pterm ] && find=--name
     "${base[@]}" "${options[@]}" -e "$@" >"$X_TMPDIR/$name.log" 2>&1 &
     TERM_PID=$!
+    local -a find=(--classname "^$name\$")
+    [ "$kind" = pterm ] && find=(--pid "$TERM_PID")
     # Visible: a window can be given the focus only once it is mapped.
-    TERM_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible "$find" "^$name\$" |
-        head -1) || true
+    TERM_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible "${find[@]}" | head -1) || true
     [ -n "$TERM_WINDOW" ] || fail "$kind did not open a window: $(cat "$X_TMPDIR/$name.log")"
     local tries=20
     until xdotool windowfocus --sync "$TERM_WINDOW" 2>/dev/null; do
