@@ -41,7 +41,8 @@ constexpr int shift(int scanCode) {
     return shiftedKeyCode(scanCode);
 }
 
-// Shift+arrows and Ctrl+arrows move the cursor entry on the plan.
+// Shift+arrows and Ctrl+arrows (and their keys of plain characters) move the cursor entry on
+// the plan.
 template <int Dx, int Dy> Redraw nudge(App& app) {
     return Redraw{nudgeEntry(app.console, app.list, app.history, Dx, Dy)};
 }
@@ -52,7 +53,7 @@ Redraw changed(ListChange change) {
 }
 
 // The key table, tested in this order; the first matching row runs.
-constexpr std::array<KeyBinding, 30> KeyTable{{
+constexpr std::array<KeyBinding, 38> KeyTable{{
     {{ext(Scan::PgDn), NoKeyCode}, [](App& app) { return changed(pageDown(app.list)); }},
     {{ext(Scan::PgUp), NoKeyCode}, [](App& app) { return changed(pageUp(app.list)); }},
     {{ext(Scan::Home), NoKeyCode}, [](App& app) { return changed(goFirst(app.list)); }},
@@ -73,6 +74,16 @@ constexpr std::array<KeyBinding, 30> KeyTable{{
     {{ext(Scan::CtrlRight), NoKeyCode}, nudge<LongNudgeStep, 0>, true},
     {{ext(Scan::CtrlUp), NoKeyCode}, nudge<0, LongNudgeStep>, true},
     {{ext(Scan::CtrlDown), NoKeyCode}, nudge<0, -LongNudgeStep>, true},
+    // The same moves on keys that every terminal sends (some send plain arrows for Shift
+    // and Ctrl with them): , and . X by 1, < and > by 8; - and = Y by 1, _ and + by 8.
+    {{chr(','), NoKeyCode}, nudge<-NudgeStep, 0>, true},
+    {{chr('.'), NoKeyCode}, nudge<NudgeStep, 0>, true},
+    {{chr('<'), NoKeyCode}, nudge<-LongNudgeStep, 0>, true},
+    {{chr('>'), NoKeyCode}, nudge<LongNudgeStep, 0>, true},
+    {{chr('-'), NoKeyCode}, nudge<0, -NudgeStep>, true},
+    {{chr('='), NoKeyCode}, nudge<0, NudgeStep>, true},
+    {{chr('_'), NoKeyCode}, nudge<0, -LongNudgeStep>, true},
+    {{chr('+'), NoKeyCode}, nudge<0, LongNudgeStep>, true},
     {{chr('E'), NoKeyCode},
      [](App& app) {
          return changed(editEntry(app.console, app.catalogue, app.list, app.history));

@@ -44,6 +44,8 @@ constexpr const char* Usage =
     "  Ctrl+L       draw the whole screen again (everywhere)\n"
     "  Shift+arrows move the current entry by 1 in X or Y (Up: Y grows)\n"
     "  Ctrl+arrows  move it by 8\n"
+    "  , . - =      the same by 1 (X down, up; Y down, up), for terminals\n"
+    "  < > _ +      that send no Shift or Ctrl arrows; these by 8\n"
     "Mouse: a click puts the bar on a row, a double click edits it, the\n"
     "wheel moves three entries, a click in the plan goes to the entry drawn\n"
     "there (again: the next one sharing the cell), a drag of a glyph on the\n"

@@ -36,7 +36,7 @@ inline constexpr std::array<std::string_view, 20> HelpText{
 // The keys beside the help page on a terminal of this width or more.
 inline constexpr int HelpSideMinColumns = 128;
 inline constexpr int HelpSideColumn = 83;
-inline constexpr std::array<std::string_view, 13> HelpSideText{
+inline constexpr std::array<std::string_view, 14> HelpSideText{
     "More single-key commands:",
     " ",
     "   U: Undo the last change to the list",
@@ -46,6 +46,7 @@ inline constexpr std::array<std::string_view, 13> HelpSideText{
     "   V: Check the map for problems",
     "   Shift+arrows: Move the entry by 1",
     "   Ctrl+arrows: Move the entry by 8",
+    "   , . - = and < > _ +: The same moves",
     " ",
     "Drag a glyph on the plan to move it.",
     " ",

@@ -69,7 +69,7 @@ TEST_F(Screens, WideHelpPageShowsTheNewKeysBesideIt) {
         }
     }
     std::string side;
-    for (int row = 3; row <= 15; ++row) {
+    for (int row = 3; row <= 16; ++row) {
         std::string line;
         for (int col = HelpSideColumn; col <= 127; ++col) {
             line += static_cast<char>(paused->cell(row, col).ch);
@@ -80,6 +80,7 @@ TEST_F(Screens, WideHelpPageShowsTheNewKeysBesideIt) {
                     "    R: Redo the last change undone\n    G: Go to an entry by its number\n"
                     "    F: Find the next entry of an object\n    V: Check the map for problems\n"
                     "    Shift+arrows: Move the entry by 1\n    Ctrl+arrows: Move the entry by 8\n"
+                    "    , . - = and < > _ +: The same moves\n"
                     "\n Drag a glyph on the plan to move it.\n"
                     "\n See gridward --help and gridward(1).\n");
     // One block in the help page's colours, as wide as its longest line and a blank each side.

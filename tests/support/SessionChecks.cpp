@@ -59,13 +59,18 @@ bool isPasteKey(int keyCode) {
     return keyCode == Scan::Ins || keyCode == Scan::AltB;
 }
 
-// The move of a Shift+arrow or Ctrl+arrow: X and Y steps; none for another key.
+// The move of a Shift+arrow or Ctrl+arrow, or of its key of a plain character: X and Y
+// steps; none for another key.
 std::optional<std::pair<int, int>> nudgeOf(int keyCode) {
     const std::pair<int, std::pair<int, int>> nudges[] = {
         {shiftedKeyCode(Scan::Left), {-1, 0}},      {shiftedKeyCode(Scan::Right), {1, 0}},
         {shiftedKeyCode(Scan::Up), {0, 1}},         {shiftedKeyCode(Scan::Down), {0, -1}},
         {extendedKeyCode(Scan::CtrlLeft), {-8, 0}}, {extendedKeyCode(Scan::CtrlRight), {8, 0}},
         {extendedKeyCode(Scan::CtrlUp), {0, 8}},    {extendedKeyCode(Scan::CtrlDown), {0, -8}},
+        {characterKeyCode(','), {-1, 0}},           {characterKeyCode('.'), {1, 0}},
+        {characterKeyCode('<'), {-8, 0}},           {characterKeyCode('>'), {8, 0}},
+        {characterKeyCode('-'), {0, -1}},           {characterKeyCode('='), {0, 1}},
+        {characterKeyCode('_'), {0, -8}},           {characterKeyCode('+'), {0, 8}},
     };
     for (const auto& [code, move] : nudges) {
         if (code == keyCode) {

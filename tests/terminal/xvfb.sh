@@ -154,10 +154,17 @@ term_start() {
     TERM_PID=$!
     local -a find=(--classname "^$name\$")
     [ "$kind" = pterm ] && find=(--pid "$TERM_PID")
-    # Visible: a window can be given the focus only once it is mapped.
-    TERM_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible "${find[@]}" | head -1) || true
+    # Visible: a window can be given the focus only once it is mapped. Polled, since a search
+    # fails outright when a window it looks at goes meanwhile (the last terminal's, closing).
+    local tries=100
+    TERM_WINDOW=""
+    while [ -z "$TERM_WINDOW" ] && [ "$tries" -gt 0 ]; do
+        TERM_WINDOW=$(xdotool search --onlyvisible "${find[@]}" 2>/dev/null | head -1) || true
+        [ -n "$TERM_WINDOW" ] || sleep 0.1
+        tries=$((tries - 1))
+    done
     [ -n "$TERM_WINDOW" ] || fail "$kind did not open a window: $(cat "$X_TMPDIR/$name.log")"
-    local tries=20
+    tries=20
     until xdotool windowfocus --sync "$TERM_WINDOW" 2>/dev/null; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || fail "$kind's window does not take the focus"
