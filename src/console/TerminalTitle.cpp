@@ -65,6 +65,14 @@ TitleStrings titleStrings(std::string_view termName, const char* tsl, const char
     return strings;
 }
 
+TerminalTitle::TerminalTitle(TitleStrings strings, std::string_view shell)
+    : strings_(std::move(strings)) {
+    if (strings_.usable()) {
+        const std::string_view name = shell.substr(shell.find_last_of('/') + 1);
+        giveBack_ = (name.empty() ? std::string{} : bytesOf(name)) + strings_.restore;
+    }
+}
+
 std::string TerminalTitle::bytesOf(std::string_view title) const {
     // A name may hold anything: what is not printable text would be the terminal's command.
     std::string out = strings_.set;
@@ -104,7 +112,7 @@ std::string TerminalTitle::leave() {
     }
     held_ = false;
     shown_.clear();
-    return strings_.restore;
+    return giveBack_;
 }
 
 std::string TerminalTitle::change(std::string_view title) {

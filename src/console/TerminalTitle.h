@@ -39,11 +39,14 @@ TitleStrings titleStrings(std::string_view termName, const char* tsl, const char
 
 // The title on one terminal through its life: the caller's saved when the editor takes the
 // terminal, its own shown while it holds it, the caller's back whenever it lets it go (a
-// stop, the interpreter, the end, a crash). Each call gives the bytes to send now.
+// stop, the interpreter, the end, a crash). Each call gives the bytes to send now. Not every
+// terminal keeps a title stack (rxvt-unicode and PuTTY do not), so letting go first sets
+// the title to what then runs there (the shell's name, "sh" for /bin/sh), and a terminal
+// with a stack then takes the caller's back from it over that.
 class TerminalTitle {
   public:
     TerminalTitle() = default;
-    explicit TerminalTitle(TitleStrings strings) : strings_(std::move(strings)) {}
+    TerminalTitle(TitleStrings strings, std::string_view shell);
 
     // The terminal taken (the start, after a stop or the interpreter): the caller's title
     // saved, the editor's shown. Nothing when it is held already (a SIGCONT after SIGSTOP).
@@ -53,15 +56,16 @@ class TerminalTitle {
     // The editor's title now; the bytes only when it is held and the title differs.
     std::string change(std::string_view title);
     // What a crash writes, the terminal being held: the caller's title back.
-    const std::string& crashReset() const { return strings_.restore; }
+    const std::string& crashReset() const { return giveBack_; }
 
   private:
     std::string bytesOf(std::string_view title) const;
 
     TitleStrings strings_;
-    std::string wanted_; // the editor's title, once it has one
-    std::string shown_;  // the title last sent while held
-    bool held_ = false;  // the caller's title is saved and the editor's shown
+    std::string giveBack_; // what letting go sends: the shell's name, then the stack's title
+    std::string wanted_;   // the editor's title, once it has one
+    std::string shown_;    // the title last sent while held
+    bool held_ = false;    // the caller's title is saved and the editor's shown
 };
 
 } // namespace gridward

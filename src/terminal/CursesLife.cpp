@@ -267,7 +267,8 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     state->pasteOn = pasteMode(true);
     state->pasteOff = pasteMode(false);
     if (options.title) {
-        state->title = TerminalTitle{titleStrings(termName, capability("tsl"), capability("fsl"))};
+        state->title = TerminalTitle{titleStrings(termName, capability("tsl"), capability("fsl")),
+                                     interpreterPath()};
     }
     state->holdingOut = true; // until the first frame
     state->send(normalCharset + keyModes(true) + state->pasteOn + state->title.take());

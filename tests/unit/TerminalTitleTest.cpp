@@ -62,21 +62,28 @@ TEST(TerminalTitle, StringsFromTheDescriptionElseForTerminalsLikeXterm) {
 }
 
 TEST(TerminalTitle, SavedOnTakingShownWhileHeldGivenBackOnLeaving) {
-    TerminalTitle title{titleStrings("xterm", nullptr, nullptr)};
+    TerminalTitle title{titleStrings("xterm", nullptr, nullptr), "/bin/bash"};
+    // Letting go: the shell's name for a terminal without a title stack, the caller's over it
+    // for one with.
+    const std::string giveBack = "\x1b]2;bash\x07\x1b[23;0t";
     EXPECT_EQ(title.change("GRIDWARD"), ""); // not held yet: kept for the take
     EXPECT_EQ(title.take(), "\x1b[22;0t\x1b]2;GRIDWARD\x07");
     EXPECT_EQ(title.change("GRIDWARD"), "");
     EXPECT_EQ(title.change("GRIDWARD - A.DAT"), "\x1b]2;GRIDWARD - A.DAT\x07");
-    EXPECT_EQ(title.crashReset(), "\x1b[23;0t");
+    EXPECT_EQ(title.crashReset(), giveBack);
     // A SIGCONT after a SIGSTOP, which nothing could catch: still held, nothing saved twice.
     EXPECT_EQ(title.take(), "");
-    EXPECT_EQ(title.leave(), "\x1b[23;0t"); // a stop, the interpreter
+    EXPECT_EQ(title.leave(), giveBack); // a stop, the interpreter
     EXPECT_EQ(title.leave(), "");
     EXPECT_EQ(title.change("GRIDWARD - A.DAT [modified]"), "");
     EXPECT_EQ(title.take(), "\x1b[22;0t\x1b]2;GRIDWARD - A.DAT [modified]\x07");
-    EXPECT_EQ(title.leave(), "\x1b[23;0t"); // the end
+    EXPECT_EQ(title.leave(), giveBack); // the end
 
-    TerminalTitle none{titleStrings("linux", nullptr, nullptr)}; // and --no-title
+    TerminalTitle own{titleStrings("hpterm", "\x1b&f0k", "\x1b&f1k"), "sh"}; // no stack
+    own.take();
+    EXPECT_EQ(own.leave(), "\x1b&f0ksh\x1b&f1k");
+
+    TerminalTitle none{titleStrings("linux", nullptr, nullptr), "/bin/sh"}; // and --no-title
     EXPECT_EQ(none.take(), "");
     EXPECT_EQ(none.change("GRIDWARD"), "");
     EXPECT_EQ(none.leave(), "");
@@ -84,7 +91,7 @@ TEST(TerminalTitle, SavedOnTakingShownWhileHeldGivenBackOnLeaving) {
 }
 
 TEST(TerminalTitle, WhatAFileNameHoldsBesidesTextIsNoCommandOfTheTerminal) {
-    TerminalTitle title{titleStrings("xterm", nullptr, nullptr)};
+    TerminalTitle title{titleStrings("xterm", nullptr, nullptr), "/bin/sh"};
     title.take();
     const std::string name = "A\x07\x1b]2;X\x1b\\\x7f\xc2\x9b"
                              "1;2t\xff\xc3\xa9.DAT";
