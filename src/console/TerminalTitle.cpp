@@ -15,6 +15,7 @@ constexpr std::array XtermLike{"xterm", "nxterm",    "kterm",  "mlterm",  "rxvt"
                                "kitty", "alacritty", "foot",   "wezterm", "iterm"};
 
 constexpr std::string_view Osc = "\x1b]";
+constexpr std::string_view XtermTitle = "\x1b]2;";
 
 bool hasParameter(const char* text) {
     return std::strchr(text, '%') != nullptr;
@@ -52,8 +53,10 @@ TitleStrings titleStrings(std::string_view termName, const char* tsl, const char
     } else {
         for (const char* name : XtermLike) {
             if (termName.starts_with(name)) {
-                strings.set = "\x1b]2;";
-                strings.end = "\x07";
+                // Made whole, where GCC's Release optimiser warned falsely of overlapping
+                // copies when short literals were assigned.
+                strings.set = std::string{XtermTitle};
+                strings.end = std::string(1, '\a');
                 break;
             }
         }

@@ -104,8 +104,10 @@ void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalo
         }
     }
     line += "  X " + valueText(current.x) + "  Y " + valueText(current.y);
-    console.putCells(LegendTop, 1, " " + std::string(fileFacts), ColourRole::Normal,
-                     ScreenColumns - 1);
+    // Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.
+    std::string file(1, ' ');
+    file.append(fileFacts);
+    console.putCells(LegendTop, 1, file, ColourRole::Normal, ScreenColumns - 1);
     if (size.rows > LegendTop) {
         console.putCells(LegendTop + 1, 1, line, ColourRole::Normal, ScreenColumns - 1);
     }

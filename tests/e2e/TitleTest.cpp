@@ -79,7 +79,9 @@ TEST_F(Title, NamesTheFileItsPlaceAndItsStateThroughARunOfThree) {
     // The legend's first row says the same, from the first show of each file on.
     for (const Shown& s : shown) {
         if (s.list) {
-            EXPECT_EQ(s.legend.substr(0, s.title.size() - 10), " " + s.title.substr(11));
+            // The row reads one blank, then the title without "GRIDWARD - ".
+            EXPECT_EQ(s.legend.substr(0, s.title.size() - 10).substr(1), s.title.substr(11));
+            EXPECT_EQ(s.legend.front(), ' ');
         }
     }
     // The read-only file's save fails as before, in the same words.
