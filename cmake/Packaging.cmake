@@ -2,10 +2,11 @@
 # `cpack -G DEB` in the build folder.
 include(GNUInstallDirs)
 
-# The man pages carry the project's version and go in compressed, as Debian wants them.
+# The man pages, which carry the project's version as written in docs/ (so the pages read the
+# same there; the man page test keeps the two in step), go in compressed, as Debian wants them.
 set(GRIDWARD_MAN_PAGES)
 foreach(page gridward.1 gridward-map.1)
-  configure_file(${CMAKE_SOURCE_DIR}/docs/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/${page} ${CMAKE_BINARY_DIR}/man/${page} COPYONLY)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
     COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/man/${page} > ${CMAKE_BINARY_DIR}/man/${page}.gz
     DEPENDS ${CMAKE_BINARY_DIR}/man/${page}

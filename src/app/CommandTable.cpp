@@ -68,8 +68,24 @@ Redraw nudge(App& app, const InputEvent& event) {
     return {nudgeEntry(app.console, app.list, app.history, dx, dy)};
 }
 
+// The same moves on keys that every terminal sends (some send plain arrows for Shift and Ctrl
+// with them): , and . X by 1, - and = Y by 1; their shifted keys < > _ + by 8.
+Redraw nudgeByCharacter(App& app, const InputEvent& event) {
+    const std::string_view key = event.key.text();
+    const std::string_view keys = ",.-=<>_+";
+    const std::size_t at = key.size() == 1 ? keys.find(key[0]) : std::string_view::npos;
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    const int step = at < 4 ? NudgeStep : LongNudgeStep;
+    const int way = at % 2 == 0 ? -1 : 1;
+    const bool alongX = at % 4 < 2;
+    return {nudgeEntry(app.console, app.list, app.history, alongX ? way * step : 0,
+                       alongX ? 0 : way * step)};
+}
+
 // The rows, in the order a key is looked up: the first that takes it in the state runs.
-constexpr std::array<Command, 29> Table{{
+constexpr std::array<Command, 31> Table{{
     {.name = "pageDown",
      .keys = keysOf(ext(Scan::PgDn)),
      .keyLabel = "PgDn",
@@ -139,6 +155,20 @@ constexpr std::array<Command, 29> Table{{
      .brief = "Move the entry by 8",
      .continuesMoves = true,
      .run = nudge},
+    {.name = "nudgeEntryByKey",
+     .keys = keysOf(chr(','), chr('.'), chr('-'), chr('=')),
+     .keyLabel = ", . - =",
+     .description = "move the current entry by 1: X down, up; Y down, up",
+     .brief = "The same moves by 1",
+     .continuesMoves = true,
+     .run = nudgeByCharacter},
+    {.name = "nudgeEntryFarByKey",
+     .keys = keysOf(chr('<'), chr('>'), chr('_'), chr('+')),
+     .keyLabel = "< > _ +",
+     .description = "the same moves by 8",
+     .brief = "The same moves by 8",
+     .continuesMoves = true,
+     .run = nudgeByCharacter},
     {.name = "editEntry",
      .keys = keysOf(chr('E')),
      .keyLabel = "E",
@@ -165,14 +195,14 @@ constexpr std::array<Command, 29> Table{{
     {.name = "goToEntry",
      .keys = keysOf(chr('G')),
      .keyLabel = "G",
-     .description = "go to an entry by its number",
+     .description = "go to an entry by its number (Esc cancels)",
      .brief = "Go to an entry by its number",
      .run = [](App& app,
                const InputEvent&) { return Redraw{goToEntryAsked(app.console, app.list)}; }},
     {.name = "findObject",
      .keys = keysOf(chr('F')),
      .keyLabel = "F",
-     .description = "find the next entry holding an object, by its number",
+     .description = "find an object's next entry, by number or words (Esc cancels)",
      .brief = "Find the next entry of an object",
      .run = [](App& app,
                const InputEvent&) { return findObject(app.console, app.catalogue, app.list); }},

@@ -3,6 +3,8 @@
 #include "app/KeyDispatch.h"
 #include "base/LetterCase.h"
 #include "console/Console.h"
+#include "console/Keys.h"
+#include "console/TerminalTitle.h"
 #include "editor/App.h"
 #include "editor/ListWindow.h"
 #include "editor/OpenMapFile.h"
@@ -19,8 +21,11 @@ std::string nextTypedName(App& app) {
     if (!app.loop.commandLineNames.empty()) {
         std::string name = std::move(app.loop.commandLineNames.front());
         app.loop.commandLineNames.pop_front();
+        app.loop.place = app.loop.files - static_cast<int>(app.loop.commandLineNames.size());
         return name;
     }
+    app.loop.place = 0;
+    app.console.setTitle(titleText({}));
     drawTitleBar(app.console);
     return app.console.readLine(FileNamePrompt);
 }
@@ -46,6 +51,7 @@ void startUp(App& app) {
             app.loop.commandLineNames.push_back(word.substr(word.find_first_not_of(' ')));
         }
     }
+    app.loop.files = static_cast<int>(app.loop.commandLineNames.size());
 }
 
 void runFileLoop(App& app) {
@@ -93,6 +99,7 @@ void drawAfterCommand(App& app, const Redraw& redraw) {
     if (!redraw.errorMessage.empty()) {
         showError(app.console, redraw.errorMessage, redraw.errorCode);
     }
+    app.console.setTitle(titleText(fileFacts(app)));
     // The hidden cursor rests at the start of the bar's row, where a screen reader or a
     // braille display that follows the cursor reads the current entry.
     if (app.bar.barShown) {

@@ -16,16 +16,29 @@
 
 namespace {
 
-constexpr const char* Usage = "Usage: gridward [--no-mouse] [--] [MAPFILE...]\n"
+constexpr const char* Usage = "Usage: gridward [--no-mouse] [--no-title] [--] [MAPFILE...]\n"
                               "       gridward --help | --version\n"
                               "\n"
                               "Full-screen editor for Windrose Pilot Academy scenery map files.\n"
                               "Each MAPFILE is opened in turn; without one it asks for file names\n"
                               "until the answer is empty. -h is --help; -- ends the options, so a\n"
                               "name after it may begin with -. --no-mouse leaves the mouse to the\n"
-                              "terminal (its own selection then works without Shift).\n"
+                              "terminal (its own selection then works without Shift). --no-title\n"
+                              "leaves the terminal's title alone (else it names the file and its\n"
+                              "state: GRIDWARD - MAP01.DAT (2 of 3) [modified] [read-only]).\n"
                               "\n";
-constexpr const char* UsageEnd = "See gridward(1).\n";
+constexpr const char* UsageEnd =
+    "See gridward(1).\n"
+    "\n"
+    "Environment:\n"
+    "  GRIDWARD_PRINTER  the printer, a device or file to append to; unset,\n"
+    "                    each printout is a job for lp's default destination\n"
+    "                    (LPDEST, PRINTER), without one /dev/lp0\n"
+    "  GRIDWARD_PRINTER_TIMEOUT  seconds a printer may take no byte (10)\n"
+    "  COMSPEC, SHELL    the interpreter that C starts (else /bin/sh)\n"
+    "  TERM              the terminal type\n"
+    "  NO_COLOR          bars in reverse video instead of colours\n"
+    "  ESCDELAY          milliseconds to wait after Esc for the rest of a key (25)\n";
 
 // Ends --help and --version: output that does not arrive is a failure in the system's
 // words, as in gridward-map.
@@ -44,7 +57,8 @@ int finishOutput() {
 // The command line: the options taken, the map file names left in names. None to go on, else
 // the exit status (after --help, --version or a usage error).
 std::optional<int> readOptions(const std::vector<std::string>& args,
-                               std::vector<std::string>& names, bool& mouse) {
+                               std::vector<std::string>& names,
+                               gridward::CursesBackend::OpenOptions& options) {
     bool optionsEnded = false;
     bool help = false;
     bool version = false;
@@ -58,7 +72,9 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
         } else if (word == "--version") {
             version = true;
         } else if (word == "--no-mouse") {
-            mouse = false;
+            options.mouse = false;
+        } else if (word == "--no-title") {
+            options.title = false;
         } else {
             // Shown escaped: an option's control bytes must not reach the terminal.
             std::fprintf(stderr, "gridward: unknown option '%s'\nTry 'gridward --help'.\n",
@@ -81,14 +97,14 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
-    bool mouse = true;
+    gridward::CursesBackend::OpenOptions options;
     if (const std::optional<int> status =
-            readOptions(std::vector<std::string>(argv + 1, argv + argc), args, mouse)) {
+            readOptions(std::vector<std::string>(argv + 1, argv + argc), args, options)) {
         return *status;
     }
 
     std::string error;
-    auto backend = gridward::CursesBackend::open(error, {mouse});
+    auto backend = gridward::CursesBackend::open(error, options);
     if (!backend) {
         std::fprintf(stderr, "gridward: %s\n", gridward::terminalSafe(error).c_str());
         return 1;

@@ -359,6 +359,14 @@ char Console::readKeyChar() {
 }
 
 std::string Console::readLine(std::string_view prompt) {
+    return readLineUntil(prompt, false).value_or("");
+}
+
+std::optional<std::string> Console::readCancellableLine(std::string_view prompt) {
+    return readLineUntil(prompt, true);
+}
+
+std::optional<std::string> Console::readLineUntil(std::string_view prompt, bool escCancels) {
     screen_.putText(prompt);
     if (screen_.lineEndPending() || screen_.cursorColumn() > LastLineColumn) {
         screen_.lineEnd();
@@ -371,12 +379,19 @@ std::string Console::readLine(std::string_view prompt) {
 
     EditLine line;
     std::size_t start = 0;
+    bool cancelled = false;
     for (;;) {
         start = visibleStart(line, start, width);
         drawLineField(row, firstColumn, line.chars, start, line.pos);
         const InputEvent event = waitInput();
         if (closed_) {
             line = EditLine{};
+            cancelled = true;
+            break;
+        }
+        if (escCancels && event.isKey() && !event.key.isExtended() && event.key.lead() == EscChar) {
+            line = EditLine{};
+            cancelled = true;
             break;
         }
         // Only keys and pasted text are typed; a click is refused, other events pass by.
@@ -399,6 +414,9 @@ std::string Console::readLine(std::string_view prompt) {
     drawLineField(row, firstColumn, line.chars, 0, 0);
     screen_.setCursorVisible(wasVisible);
     screen_.lineEnd();
+    if (cancelled) {
+        return std::nullopt;
+    }
     return line.text();
 }
 
@@ -444,6 +462,10 @@ ErrorCode Console::printerPut(std::string_view text) {
         printerColumn_ = 0;
     }
     return code;
+}
+
+ErrorCode Console::printerEndJob() {
+    return backend_.printerEndJob();
 }
 
 ErrorCode Console::printerLine(std::string_view text) {

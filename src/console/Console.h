@@ -49,15 +49,20 @@ class Console {
     // key, and one that cannot act (Left at the start, a 256th character), rings the bell. "" when
     // the input closes while typing.
     std::string readLine(std::string_view prompt); // edited line, at most 255 characters
+    // The same, but Esc cancels the line: none then (and once the input has closed).
+    std::optional<std::string> readCancellableLine(std::string_view prompt);
 
     void playTone(int frequency, int ticks);
     void beep();
 
     ErrorCode printerPut(std::string_view text);
     ErrorCode printerLine(std::string_view text); // text, CR, LF
+    ErrorCode printerEndJob();                    // the printout is complete
 
     ErrorCode runCommandShell();
 
+    // The terminal's title (see TerminalTitle); sent only when it changes.
+    void setTitle(std::string_view title) { backend_.setTitle(title); }
     // The words after the program name, each as typed.
     const std::vector<std::string>& commandLineWords() const { return args_; }
 
@@ -78,6 +83,8 @@ class Console {
     const TextScreen& screen() const { return screen_; }
 
   private:
+    // readLine's work; with escCancels, Esc ends it without a line.
+    std::optional<std::string> readLineUntil(std::string_view prompt, bool escCancels);
     InputEvent waitInput(); // blocks for a key or a paste; an empty event once the input closed
     // The next event: one that goes ahead of the frame, or the model shown and one waited for.
     InputEvent nextEvent();

@@ -44,6 +44,10 @@ class ConsoleBackend {
     // Sends printer bytes; 0, or the error code of the first failing byte (nothing after it is
     // sent).
     virtual ErrorCode printerWrite(std::string_view bytes) = 0;
+    // The end of a printout (a spooler takes it as one job); 0 or the error code.
+    virtual ErrorCode printerEndJob() { return ErrorCode::None; }
+    // The terminal's title while the editor has the terminal, where the terminal takes one.
+    virtual void setTitle(std::string_view title) { (void)title; }
     // The next show draws every cell again, whatever the terminal shows now (Ctrl+L).
     virtual void redrawWhole() = 0;
     // Runs the command interpreter with the terminal handed over; 0 or an error code.

@@ -109,6 +109,8 @@ class HeadlessBackend : public ConsoleBackend {
     ErrorCode printerWrite(std::string_view bytes) override;
     ErrorCode runInterpreter(const TextScreen& screen) override;
     void redrawWhole() override { ++wholeRedraws_; }
+    void setTitle(std::string_view title) override { title_ = title; }
+    const std::string& title() const { return title_; } // the title last set
     int wholeRedraws() const { return wholeRedraws_; }
 
   private:
@@ -133,6 +135,7 @@ class HeadlessBackend : public ConsoleBackend {
     std::function<ErrorCode(std::string_view)> printerSink_;
     int interpreterRuns_ = 0;
     int wholeRedraws_ = 0; // Ctrl+L asked for the whole screen again
+    std::string title_;
     std::function<ErrorCode(const TextScreen&)> interpreter_;
 };
 

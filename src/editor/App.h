@@ -28,6 +28,8 @@ struct FileLoopState {
     std::deque<std::string> commandLineNames; // names from the command line still to open
     std::string fileName;                     // upper-cased name: shown, saved to, printed
     std::string diskName;   // the file used: fileName when it exists, else the name as typed
+    int files = 0;          // the names of the command line
+    int place = 0;          // the current name's place among them; 0 when typed at the prompt
     bool leaveFile = false; // ends the key loop of the current file
     FileSnapshot seen;      // the map file as last read or saved, so a save can tell
                             // whether another program has changed it since

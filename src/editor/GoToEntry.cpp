@@ -2,12 +2,14 @@
 
 #include "base/Rounding.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/DescriptionMatch.h"
 #include "catalogue/MapCheck.h"
 #include "editor/Navigation.h"
 #include "editor/StatusLine.h"
 #include "mapfile/ObjectList.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace gridward {
@@ -25,27 +27,78 @@ template <class Test> int nextEntryWhere(const ObjectList& list, Test test) {
     return 0;
 }
 
+// An answer that begins so is read as an object number.
+bool startsNumber(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '&';
+}
+
 } // namespace
 
 ListChange goToEntryAsked(Console& console, ObjectList& list) {
-    const float number =
-        promptNumber(console, "Go to entry", float(list.cursor), 1.0f, float(list.count));
-    return goToEntry(list, static_cast<int>(roundHalfEven(number)));
+    const std::optional<float> number =
+        askNumber(console, "Go to entry", float(list.cursor), 1.0f, float(list.count));
+    if (!number) {
+        return ListChange::Nothing;
+    }
+    return goToEntry(list, static_cast<int>(roundHalfEven(*number)));
 }
 
 Redraw findObject(Console& console, const ObjectCatalogue& catalogue, ObjectList& list) {
     const float current = float(objectNumberOf(catalogue, list.entry(list.cursor).code));
-    const long wanted = roundHalfEven(
-        promptNumber(console, "Find object", current, 1.0f, float(catalogue.entryCount)));
-    const int found = nextEntryWhere(
-        list, [&](int i) { return objectNumberOf(catalogue, list.entry(i).code) == wanted; });
+    const std::string question =
+        "Find object (1-" + std::to_string(catalogue.entryCount) + " or a name)";
+    std::optional<std::string> answer;
+    std::optional<float> number;
+    // A number (or nothing, the current entry's object) is judged as G judges one; any other
+    // answer is words of a description.
+    do {
+        answer = askLine(console, question);
+        if (!answer) {
+            return {};
+        }
+        const std::size_t lead = answer->find_first_not_of(" \t");
+        if (lead != std::string::npos && !startsNumber((*answer)[lead])) {
+            break;
+        }
+        number = numberAnswer(console, *answer, current, 1.0f, float(catalogue.entryCount));
+    } while (!number);
+
+    const long wanted = number ? roundHalfEven(*number) : 0;
+    // The words of the entry's description that the answer names: the whole description
+    // for an object number.
+    const auto named = [&](int i) -> std::optional<std::string> {
+        const int object = objectNumberOf(catalogue, list.entry(i).code);
+        const std::string_view description =
+            catalogue.descriptionOfNumber[static_cast<std::size_t>(object)];
+        if (number) {
+            return object == wanted ? std::optional{withSingleBlanks(description)} : std::nullopt;
+        }
+        return object == 0 ? std::nullopt : matchedWords(description, *answer);
+    };
+    const int found = nextEntryWhere(list, [&](int i) { return named(i).has_value(); });
+    Redraw redraw;
     if (found == 0) {
         alertBeep(console);
-        Redraw redraw;
-        redraw.message = " Object " + std::to_string(wanted) + " not found.";
+        redraw.message = number ? " Object " + std::to_string(wanted) + " not found."
+                                : " " + *answer + " not found.";
         return redraw;
     }
-    return {goToEntry(list, found)};
+    int place = 0;
+    int total = 0;
+    for (int i = 1; i <= list.count; ++i) {
+        if (named(i)) {
+            ++total;
+            place += i <= found ? 1 : 0;
+        }
+    }
+    redraw.list = goToEntry(list, found);
+    redraw.message.append(" ")
+        .append(named(found).value_or(""))
+        .append(" ")
+        .append(std::to_string(place))
+        .append(" of ")
+        .append(std::to_string(total));
+    return redraw;
 }
 
 Redraw checkMap(Console&, const ObjectCatalogue& catalogue, ObjectList& list) {

@@ -3,6 +3,7 @@
 #include "base/FieldTemplate.h"
 #include "console/Console.h"
 #include "editor/App.h"
+#include "editor/OpenMapFile.h"
 #include "editor/PlanLegend.h"
 #include "editor/PlanPane.h"
 #include "editor/StatusLine.h"
@@ -44,7 +45,8 @@ void moveCursorBar(App& app, int top, int cursor) {
 
 void drawListPlan(App& app) {
     drawPlanPane(app.console, app.list, currentLooks(app), app.loop.savedList);
-    drawPlanLegend(app.console, app.list, app.catalogue, currentLooks(app));
+    drawPlanLegend(app.console, app.list, app.catalogue, currentLooks(app),
+                   fileFactsText(fileFacts(app)));
 }
 
 } // namespace gridward

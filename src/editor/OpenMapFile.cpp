@@ -43,6 +43,11 @@ bool openMapFile(App& app, const std::string& name) {
     return true;
 }
 
+TitleFacts fileFacts(const App& app) {
+    return {app.loop.fileName, app.loop.place, app.loop.files, app.list.modified,
+            app.loop.seen.readOnly};
+}
+
 std::string resolveDiskName(App& app, const std::string& upperName, const std::string& typedName) {
     if (upperName == typedName) {
         return upperName;

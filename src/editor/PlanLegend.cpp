@@ -80,7 +80,7 @@ int legendItemRows(TerminalSize size) {
 }
 
 void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
-                    const LookTable& looks) {
+                    const LookTable& looks, std::string_view fileFacts) {
     const TerminalSize size = console.terminalSize();
     if (planPaneField(size).rows == 0 || size.rows < LegendTop) {
         return;
@@ -104,7 +104,13 @@ void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalo
         }
     }
     line += "  X " + valueText(current.x) + "  Y " + valueText(current.y);
-    console.putCells(LegendTop, 1, line, ColourRole::Normal, ScreenColumns - 1);
+    // Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.
+    std::string file(1, ' ');
+    file.append(fileFacts);
+    console.putCells(LegendTop, 1, file, ColourRole::Normal, ScreenColumns - 1);
+    if (size.rows > LegendTop) {
+        console.putCells(LegendTop + 1, 1, line, ColourRole::Normal, ScreenColumns - 1);
+    }
 
     const std::vector<LegendItem> items = legendItems(list, looks);
     const int rows = legendItemRows(size);

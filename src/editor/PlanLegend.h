@@ -2,6 +2,8 @@
 
 #include "console/ConsoleBackend.h"
 
+#include <string_view>
+
 namespace gridward {
 
 class Console;
@@ -10,10 +12,10 @@ struct ObjectCatalogue;
 struct ObjectList;
 
 // The legend under the 80 x 25 screen, on a terminal that shows the plan and has rows below
-// that screen: the current entry (its description, X and Y) on the first row, then a blank
-// one, then one item for each look the map's objects have on the plan: the glyph in its
-// colour and what it is ("hangar, red"), in columns of LegendItemWidth. Items that find no
-// room are left out.
+// that screen: the file (its name, place and state, as the terminal's title has them) on the
+// first row, the current entry (its description, X and Y) on the second, then one item for
+// each look the map's objects have on the plan: the glyph in its colour and what it is
+// ("hangar, red"), in columns of LegendItemWidth. Items that find no room are left out.
 inline constexpr int LegendTop = 26;
 inline constexpr int LegendItemWidth = 26;
 
@@ -22,6 +24,6 @@ int legendItemRows(TerminalSize size);
 
 // Draws the legend, or nothing on a terminal without room for it.
 void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
-                    const LookTable& looks);
+                    const LookTable& looks, std::string_view fileFacts);
 
 } // namespace gridward

@@ -67,7 +67,12 @@ void printMapList(App& app) {
     Console& console = app.console;
     showStatus(console, PrintingMessage, ColourRole::PrintingMessage);
     console.flush(); // the message shows while a slow printer takes the pages
-    if (const ErrorCode error = printPages(app); error != ErrorCode::None) {
+    ErrorCode error = printPages(app);
+    // A spooler prints what came, a failed printout too; its own failure comes after the pages'.
+    if (const ErrorCode ended = console.printerEndJob(); error == ErrorCode::None) {
+        error = ended;
+    }
+    if (error != ErrorCode::None) {
         showError(console, "Unable to print!", error);
         waitAnyKey(console);
     }

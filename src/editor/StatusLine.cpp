@@ -6,6 +6,8 @@
 #include "base/Utf8.h"
 #include "console/Console.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace gridward {
@@ -83,22 +85,53 @@ float promptNumber(Console& console, std::string_view label, float current, floa
         clearStatusRow(console);
         console.putText(label);
         const std::string answer = console.readLine(AnswerPrompt);
-        bool accepted = true;
-        float result = current;
-        if (!answer.empty()) {
-            const auto value = numericValue(answer);
-            accepted = value.has_value() && low <= *value && *value <= high;
-            if (accepted) {
-                result = *value;
-            } else {
-                console.beep();
-            }
-        }
+        const std::optional<float> value = numberAnswer(console, answer, current, low, high);
         console.setCursor(StatusRow, 1);
         console.putText(std::string(StatusWidth, ' '));
         // A closed input gives an empty answer, so this never asks again then.
-        if (accepted) {
-            return result;
+        if (value) {
+            return *value;
+        }
+    }
+}
+
+std::optional<float> numberAnswer(Console& console, std::string_view answer, float current,
+                                  float low, float high) {
+    if (answer.empty()) {
+        return current;
+    }
+    const std::optional<float> value = numericValue(answer);
+    if (value && low <= *value && *value <= high) {
+        return value;
+    }
+    console.beep();
+    return std::nullopt;
+}
+
+std::optional<std::string> askLine(Console& console, std::string_view question) {
+    clearStatusRow(console);
+    console.putText(question);
+    std::optional<std::string> answer = console.readCancellableLine(AnswerPrompt);
+    console.setCursor(StatusRow, 1);
+    console.putText(std::string(StatusWidth, ' '));
+    return answer;
+}
+
+std::optional<float> askNumber(Console& console, std::string_view label, float current, float low,
+                               float high) {
+    std::string question{label};
+    question.append(" (")
+        .append(std::to_string(std::lround(low)))
+        .append("-")
+        .append(std::to_string(std::lround(high)))
+        .append(")");
+    for (;;) {
+        const std::optional<std::string> answer = askLine(console, question);
+        if (!answer) {
+            return std::nullopt;
+        }
+        if (const std::optional<float> value = numberAnswer(console, *answer, current, low, high)) {
+            return value;
         }
     }
 }

@@ -12,10 +12,12 @@ namespace gridward {
 namespace {
 
 Redraw showStep(Console& console, ObjectList& list, const std::optional<ListStep>& step,
-                std::string_view done) {
+                std::string_view done, std::string_view nothing) {
     if (!step) {
         alertBeep(console);
-        return {};
+        Redraw redraw;
+        redraw.message = nothing;
+        return redraw;
     }
     goToEntry(list, step->index);
     Redraw redraw{ListChange::List};
@@ -27,11 +29,11 @@ Redraw showStep(Console& console, ObjectList& list, const std::optional<ListStep
 } // namespace
 
 Redraw undoChange(Console& console, ObjectList& list, UndoHistory& history) {
-    return showStep(console, list, history.undo(list), "Undone");
+    return showStep(console, list, history.undo(list), "Undone", " Nothing to undo.");
 }
 
 Redraw redoChange(Console& console, ObjectList& list, UndoHistory& history) {
-    return showStep(console, list, history.redo(list), "Redone");
+    return showStep(console, list, history.redo(list), "Redone", " Nothing to redo.");
 }
 
 } // namespace gridward

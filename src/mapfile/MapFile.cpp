@@ -122,7 +122,12 @@ ErrorCode readMapFile(const std::string& name, ObjectList& list, FileCalls& call
     if (const ErrorCode code = openForUpdate(name, calls, file); code != ErrorCode::None) {
         return code;
     }
-    return readRecords(file, list, seen);
+    const bool readOnly = file.isReadOnly();
+    const ErrorCode code = readRecords(file, list, seen);
+    if (code == ErrorCode::None && seen != nullptr) {
+        seen->readOnly = readOnly;
+    }
+    return code;
 }
 
 WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls,
@@ -172,6 +177,7 @@ WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCa
     }
     // The new bytes are on disk whatever the close gives.
     note(noted, std::max<std::int64_t>(earlier.length, MapFileLength), block);
+    noted.readOnly = false; // it took the write
     if (const ErrorCode closeCode = file.close(); closeCode != ErrorCode::None) {
         return {closeCode, 0};
     }

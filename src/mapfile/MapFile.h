@@ -39,6 +39,7 @@ struct FileSnapshot {
     std::int64_t length = 0; // its length then
     std::array<unsigned char, MapFileLength> head{};
     std::size_t headSize = 0; // bytes of head that the file had
+    bool readOnly = false;    // read through a read-only open: write access was refused
 };
 
 // Whether a save first makes sure the file is the one last read or written.

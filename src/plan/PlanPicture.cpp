@@ -68,15 +68,18 @@ void drawFrame(Canvas canvas, int fieldRows, int fieldColumns) {
     markY("0", origin.row);
 }
 
-// The current entry's column on the bottom side and its row on the left side, in the cursor
-// bar's colours as themselves, so that it is found on a crowded plan; the marks' digits stay.
+// The current entry's column on the bottom side and its row on the left side, so that it is
+// found on a crowded plan; the marks' digits stay. The frame is in the terminal's own colours,
+// so the marks are in the cursor bar's, as the list's bar is: where normal text is the
+// terminal's default colours, that is their reverse video, which stands out on light and dark
+// themes alike (light grey as itself would vanish beside a white background).
 void markOnFrame(PlanPicture& picture, FieldCell cell) {
     constexpr PcColours Bar = coloursOf(ColourRole::CursorBar);
     const auto mark = [&](int row, int col) {
         Cell& frame = picture.cells[std::size_t(row - 1) * std::size_t(picture.columns()) +
                                     std::size_t(col - 1)];
         frame.fg = std::uint8_t(Bar.fg);
-        frame.bg = std::uint8_t(ExactColour + Bar.bg);
+        frame.bg = std::uint8_t(Bar.bg);
     };
     mark(picture.rows(), cell.column + 2);
     mark(cell.row + 2, 1);

@@ -35,6 +35,7 @@ TerminalSize CursesBackend::size() const {
 void CursesBackend::show(const TextScreen& screen) {
     if (state_->described) {
         state_->render(screen);
+        state_->send({}); // a title that no changed cell took along
         state_->lastFrame = std::chrono::steady_clock::now();
     }
 }
@@ -111,6 +112,14 @@ ErrorCode CursesBackend::printerWrite(std::string_view bytes) {
         state_->shownValid = false;
     }
     return code;
+}
+
+ErrorCode CursesBackend::printerEndJob() {
+    return state_->printer.endJob();
+}
+
+void CursesBackend::setTitle(std::string_view title) {
+    state_->heldOut += state_->title.change(title); // goes out with the next frame's bytes
 }
 
 void CursesBackend::redrawWhole() {

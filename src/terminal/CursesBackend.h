@@ -15,6 +15,7 @@ class CursesBackend : public ConsoleBackend {
   public:
     struct OpenOptions {
         bool mouse = true; // mouse reporting while the editor runs (off: --no-mouse)
+        bool title = true; // the terminal's title names the file (off: --no-title)
     };
     // Takes over the terminal on standard input and output. On failure: nullptr, and
     // error holds a one-line reason (not a terminal, unknown or dumb terminal type).
@@ -33,8 +34,10 @@ class CursesBackend : public ConsoleBackend {
     void tone(int frequency, int ticks) override;
     void bell() override;
     ErrorCode printerWrite(std::string_view bytes) override;
+    ErrorCode printerEndJob() override;
     ErrorCode runInterpreter(const TextScreen& screen) override;
     void redrawWhole() override;
+    void setTitle(std::string_view title) override;
 
     // Gives the terminal back in its normal mode, leaving on it what the screen last
     // showed, with the cursor visible where the model had it. Later calls do nothing.

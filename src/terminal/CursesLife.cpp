@@ -80,6 +80,7 @@ void CursesBackend::State::leaveTerminal(std::string_view extra) {
         mouseActive = false;
     }
     out += extra;
+    out += title.leave();
     if (haveModel) {
         out += normalScreenBytes(shown);
     }
@@ -89,7 +90,7 @@ void CursesBackend::State::leaveTerminal(std::string_view extra) {
 
 void CursesBackend::State::takeTerminalBack() {
     reset_prog_mode();
-    send(keyModes(true) + pasteOn);
+    send(keyModes(true) + pasteOn + title.take());
     modesOn = true;
     followMouseMode(!tooSmall);
     cursorVisibility = -1;
@@ -192,7 +193,7 @@ void CursesBackend::State::end() {
     } else if (described) {
         // Curses never started: whatever went out is taken back, and the shell's modes.
         if (!holdingOut) {
-            writeAll(outFd, crashResetBytes());
+            writeAll(outFd, crashResetBytes() + title.leave());
         }
         ::tcsetattr(inFd, TCSADRAIN, &shellMode);
     }
@@ -265,8 +266,12 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     state->openQuietOutput();
     state->pasteOn = pasteMode(true);
     state->pasteOff = pasteMode(false);
+    if (options.title) {
+        state->title = TerminalTitle{titleStrings(termName, capability("tsl"), capability("fsl")),
+                                     interpreterPath()};
+    }
     state->holdingOut = true; // until the first frame
-    state->send(normalCharset + keyModes(true) + state->pasteOn);
+    state->send(normalCharset + keyModes(true) + state->pasteOn + state->title.take());
     state->modesOn = true;
     state->linuxConsole = termName.starts_with("linux");
     state->askForMargins();
@@ -278,7 +283,8 @@ std::unique_ptr<CursesBackend> CursesBackend::open(std::string& error, OpenOptio
     state->reader.setEscDelay(state->escDelayMs);
     state->takeColours(colourSupport());
     state->printer.setInterruption(state->interruption());
-    state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes(), state->shellMode);
+    state->signals.setCrashReset(STDOUT_FILENO, crashResetBytes() + state->title.crashReset(),
+                                 state->shellMode);
     const termios early = earlyMode(state->shellMode);
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &early);
     state->described = true;

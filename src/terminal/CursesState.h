@@ -11,6 +11,7 @@
 #include "terminal/CursesSignals.h"
 #include "terminal/CursesTerminfo.h"
 #include "terminal/Interruption.h"
+#include "console/TerminalTitle.h"
 #include "terminal/PrinterDevice.h"
 
 #include <array>
@@ -132,6 +133,7 @@ struct CursesBackend::State {
     int escDelayMs = DefaultEscDelayMs;
     InputReader reader; // the terminal's bytes as events
     ToneClock toneClock;
+    TerminalTitle title; // the terminal's title: the caller's kept, the editor's shown
     PrinterDevice printer{PrinterDevice::pathFromEnvironment(),
                           PrinterDevice::timeoutFromEnvironment()};
 

@@ -56,14 +56,36 @@ PrinterDevice::PrinterDevice(std::string path, Timeout timeout)
     : path_(std::move(path)), timeout_(timeout) {}
 
 PrinterDevice::~PrinterDevice() {
-    if (fd_ >= 0) {
+    if (job_.pid >= 0) {
+        (void)endJob();
+    } else if (fd_ >= 0) {
         ::close(fd_);
     }
 }
 
 std::string PrinterDevice::pathFromEnvironment() {
     const char* path = std::getenv("GRIDWARD_PRINTER");
-    return path != nullptr && *path != '\0' ? std::string{path} : std::string{DefaultPrinter};
+    return path != nullptr ? std::string{path} : std::string{};
+}
+
+bool PrinterDevice::open() {
+    if (path_.empty() && spoolerHasDefault(timeout_, interruption_)) {
+        if (!startSpoolerJob(job_)) {
+            return false;
+        }
+        fd_ = job_.input;
+        return true;
+    }
+    fd_ = openForAppending(path_.empty() ? std::string{DefaultPrinter} : path_);
+    return fd_ >= 0;
+}
+
+ErrorCode PrinterDevice::endJob() {
+    if (job_.pid < 0) {
+        return ErrorCode::None;
+    }
+    fd_ = -1; // the job's input, which finishing closes
+    return finishSpoolerJob(job_, timeout_, interruption_);
 }
 
 PrinterDevice::Timeout PrinterDevice::timeoutFromEnvironment() {
@@ -110,17 +132,21 @@ ErrorCode PrinterDevice::write(std::string_view bytes) {
     if (bytes.empty()) {
         return ErrorCode::None;
     }
-    if (fd_ < 0) {
-        fd_ = openForAppending(path_);
-        if (fd_ < 0) {
-            return ErrorCode::DeviceUnavailable;
-        }
+    if (fd_ < 0 && !open()) {
+        return ErrorCode::DeviceUnavailable;
     }
     // A printer that is a terminal gets no control sequence from a map's or a file's name.
     const std::string shown = isTerminal() ? terminalSafeLines(bytes) : std::string{};
-    if (!shown.empty()) {
-        bytes = shown;
+    const ErrorCode code = writeAll(shown.empty() ? bytes : std::string_view{shown});
+    if (code != ErrorCode::None && job_.pid >= 0) {
+        // A spooler that stops reading has refused the job: its own answer says why.
+        const ErrorCode refused = endJob();
+        return refused != ErrorCode::None ? refused : code;
     }
+    return code;
+}
+
+ErrorCode PrinterDevice::writeAll(std::string_view bytes) {
     // The timeout runs from the last byte the printer took.
     auto deadline = std::chrono::steady_clock::now() + timeout_;
     while (!bytes.empty()) {

@@ -68,6 +68,16 @@ TEST_F(PlanEdit, EachKeyMovesByItsStepAndStopsAtTheBoundsWithTheAlert) {
         {"at 0 already", ShiftDown, {3, 100, 0}, 100, 0, true},
         {"cut short at 255", CtrlUp, {3, 100, 250}, 100, 255, true},
         {"cut short at 0", CtrlLeft, {3, 3, 50}, 0, 50, true},
+        // The keys of plain characters, for terminals that send no Shift or Ctrl arrows.
+        {". right", characterKey('.'), {3, 100, 50}, 101, 50, false},
+        {", left", characterKey(','), {3, 100, 50}, 99, 50, false},
+        {"= up", characterKey('='), {3, 100, 50}, 100, 51, false},
+        {"- down", characterKey('-'), {3, 100, 50}, 100, 49, false},
+        {"> right by 8", characterKey('>'), {3, 100, 50}, 108, 50, false},
+        {"< left by 8", characterKey('<'), {3, 100, 50}, 92, 50, false},
+        {"+ up by 8", characterKey('+'), {3, 100, 50}, 100, 58, false},
+        {"_ down by 8", characterKey('_'), {3, 100, 50}, 100, 42, false},
+        {"+ cut short at 255", characterKey('+'), {3, 100, 250}, 100, 255, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

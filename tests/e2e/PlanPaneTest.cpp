@@ -1,3 +1,4 @@
+#include "app/Program.h"
 #include "console/ColourRole.h"
 #include "console/Keys.h"
 #include "support/EditorRun.h"
@@ -86,6 +87,8 @@ class PlanPane : public ::testing::Test {
                                    dir.file("AIRFIELD.DAT"));
         editor.platform.backend.setSize(size);
         editor.openList(dir.file("AIRFIELD.DAT"));
+        editor.app.loop.fileName = "AIRFIELD.DAT"; // as typed in the folder, not the whole path
+        showLoadedList(editor.app);                // drawn again under that name
         show();
     }
     // The list as the next wait for a key shows it.
@@ -288,7 +291,8 @@ TEST_F(PlanPane, AnAbsurdSizeIsModelledWithinBounds) {
 TEST_F(PlanPane, TheLegendFollowsTheBarAndKeepsToItsRoom) {
     openAirfield({30, 128});
     const auto rowText = [&](int row) { return show().rowText(row).substr(0, 80); };
-    EXPECT_EQ(rowText(26).substr(0, 48), " Entry 1: Runway, N/S, Red/Blue  X 128  Y 40    ");
+    EXPECT_EQ(rowText(26).substr(0, 14), " AIRFIELD.DAT ");
+    EXPECT_EQ(rowText(27).substr(0, 48), " Entry 1: Runway, N/S, Red/Blue  X 128  Y 40    ");
     EXPECT_EQ(rowText(28),
               " # building, red           | wall, black             - runway, red              ");
     EXPECT_EQ(rowText(29),
@@ -296,7 +300,7 @@ TEST_F(PlanPane, TheLegendFollowsTheBarAndKeepsToItsRoom) {
     EXPECT_EQ(rowText(30),
               " n gate, red               | runway, red             O lake, blue               ");
     editor.press(End);
-    EXPECT_EQ(rowText(26).substr(0, 50), " Entry 28: Balloon, Red, on Ground  X 150  Y 20   ");
+    EXPECT_EQ(rowText(27).substr(0, 50), " Entry 28: Balloon, Red, on Ground  X 150  Y 20   ");
     // The glyph stands on the plan's black ground, in its colour.
     EXPECT_EQ(show().cell(28, 2), (Cell{U'#', 12, ExactColour}));
 }

@@ -112,6 +112,7 @@ TEST_F(Undo, ANewChangeDropsWhatCouldBeRedoneAndEachEndAlerts) {
     open(10);
     editor.press("U");
     EXPECT_EQ(editor.alerts(), 1); // nothing to undo
+    EXPECT_EQ(status(), " Nothing to undo.");
     editor.press(Del);
     editor.press(Del);
     editor.press("U");
@@ -121,6 +122,7 @@ TEST_F(Undo, ANewChangeDropsWhatCouldBeRedoneAndEachEndAlerts) {
     const int before = editor.alerts();
     editor.press("R");
     EXPECT_EQ(editor.alerts(), before + 1);
+    EXPECT_EQ(status(), " Nothing to redo.");
     EXPECT_EQ(entries(), now);
     editor.press("U");
     editor.press("U");

@@ -360,6 +360,8 @@ std::span<const CheckedSession::ModelRow> CheckedSession::modelRows() {
         {"pasteEntry", [](CheckedSession& s, Turn& t) { return s.pasteStep(t); }, A::None},
         {"nudgeEntry", [](CheckedSession& s, Turn& t) { return s.nudgeStep(t); }, A::None},
         {"nudgeEntryFar", [](CheckedSession& s, Turn& t) { return s.nudgeStep(t); }, A::None},
+        {"nudgeEntryByKey", [](CheckedSession& s, Turn& t) { return s.nudgeStep(t); }, A::None},
+        {"nudgeEntryFarByKey", [](CheckedSession& s, Turn& t) { return s.nudgeStep(t); }, A::None},
         {"editEntry", [](CheckedSession& s, Turn& t) { return s.editStep(t); }, A::Entry},
         {"undoChange", [](CheckedSession& s, Turn& t) { return s.undoRedoStep(t); }, A::None},
         {"redoChange", [](CheckedSession& s, Turn& t) { return s.undoRedoStep(t); }, A::None},
@@ -429,7 +431,24 @@ std::string CheckedSession::nudgeStep(Turn& turn) {
     const int step = key.shifted ? 1 : 8;
     int dx = 0;
     int dy = 0;
-    if (key.scanCode == Scan::Left || key.scanCode == Scan::CtrlLeft) {
+    // The keys of plain characters that every terminal sends: X and Y steps.
+    struct CharacterNudge {
+        char key;
+        int dx;
+        int dy;
+    };
+    constexpr CharacterNudge CharacterNudges[] = {
+        {',', -1, 0}, {'.', 1, 0}, {'-', 0, -1}, {'=', 0, 1},
+        {'<', -8, 0}, {'>', 8, 0}, {'_', 0, -8}, {'+', 0, 8},
+    };
+    if (!key.isExtended()) {
+        for (const CharacterNudge& nudge : CharacterNudges) {
+            if (key.text() == std::string_view{&nudge.key, 1}) {
+                dx = nudge.dx;
+                dy = nudge.dy;
+            }
+        }
+    } else if (key.scanCode == Scan::Left || key.scanCode == Scan::CtrlLeft) {
         dx = -step;
     } else if (key.scanCode == Scan::Right || key.scanCode == Scan::CtrlRight) {
         dx = step;
@@ -574,13 +593,16 @@ std::string CheckedSession::pressStep(Turn& turn) {
         return {};
     }
     MouseModel& mouse = mouseModel_;
-    const bool again = mouse.pressed && mouse.row == press.row &&
-                       mouse.column / 80 == press.column / 80 &&
-                       press.timeMs - mouse.timeMs <= DoubleClickMs;
-    mouse = MouseModel{press.row, press.column, press.timeMs, true};
     ObjectList& expected = turn.expected;
-    if (press.row >= 2 && press.row <= WindowRows + 1 && press.column <= ScreenColumns) {
-        const int entry = expected.top + press.row - 2;
+    const bool onList =
+        press.row >= 2 && press.row <= WindowRows + 1 && press.column <= ScreenColumns;
+    const int entry = onList ? expected.top + press.row - 2 : 0;
+    // A double click: two presses on one row, on one entry, close together.
+    const bool again = mouse.pressed && mouse.row == press.row &&
+                       mouse.column / 80 == press.column / 80 && mouse.entry == entry &&
+                       press.timeMs - mouse.timeMs <= DoubleClickMs;
+    mouse = MouseModel{press.row, press.column, press.timeMs, entry, true};
+    if (onList) {
         if (entry < 1 || entry > expected.count) {
             return {};
         }

@@ -156,6 +156,7 @@ class CheckedSession {
         int row = 0;
         int column = 0;
         long timeMs = 0;
+        int entry = 0; // the list's entry under the press (0: none)
         bool pressed = false;
         int heldEntry = 0;      // 0: none held
         MapObject heldFrom{};   // where the held entry was when pressed

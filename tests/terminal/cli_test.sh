@@ -6,8 +6,19 @@
 set -euo pipefail
 
 out=$("$GRIDWARD_BIN" --help </dev/null)
-grep -q "^Usage: gridward \[--no-mouse\] \[--\] \[MAPFILE...\]" <<<"$out" || { echo "FAIL: --help printed: $out"; exit 1; }
+grep -q "^Usage: gridward \[--no-mouse\] \[--no-title\] \[--\] \[MAPFILE...\]" <<<"$out" || { echo "FAIL: --help printed: $out"; exit 1; }
 [ "$("$GRIDWARD_BIN" -h </dev/null)" = "$out" ] || { echo "FAIL: -h is not --help"; exit 1; }
+# Help ends with the environment: every variable the editor's sources read, and the man
+# page's ENVIRONMENT section names each too.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+environment=$(sed -n '/^Environment:$/,$p' <<<"$out")
+[ -n "$environment" ] || { echo "FAIL: --help names no environment"; exit 1; }
+page=$(sed -n '/^\.SH ENVIRONMENT/,/^\.SH [^E]/p' "$root/docs/gridward.1")
+for name in $( (grep -rhoE 'getenv\("[A-Z_]+"\)' "$root/src/app" "$root/src/console" "$root/src/editor" \
+    "$root/src/terminal" | sed -E 's/getenv\("(.*)"\)/\1/'; echo COMSPEC SHELL) | sort -u); do
+    grep -qw -- "$name" <<<"$environment" || { echo "FAIL: --help does not name $name"; exit 1; }
+    grep -qw -- "$name" <<<"$page" || { echo "FAIL: gridward(1) ENVIRONMENT does not name $name"; exit 1; }
+done
 
 # An unknown option: what is wrong and where to look, exit status 2, no file made.
 status=0

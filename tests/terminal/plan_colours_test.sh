@@ -4,7 +4,8 @@
 # 128 x 25: a map holds each catalogue object once, in a cell of its own. Each object's glyph
 # reaches 3:1 against the plan's ground, and stands on that ground (no cell of its own
 # colour), so that none looks like the current entry, the one cell that differs from the
-# ground by 3:1, its glyph reading on it. GRIDWARD_KEEP_SHOTS=DIR keeps the screenshots.
+# ground by 3:1, its glyph reading on it; its marks on the frame stand out from the frame
+# beside them by 3:1 too, on every theme. GRIDWARD_KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
@@ -44,7 +45,7 @@ checked=0
 report=""
 previous="" # object 2's colour in the scheme before: red, green, grey in the three
 check_scheme() {
-    local ground bg fg current_bg current_fg i tries=100 second
+    local ground bg fg current_bg current_fg i tries=100 second marks=""
     # The plan is drawn once the current entry stands out, in this scheme once object 2 (a
     # blockhouse) has changed its colour; the whole plan comes in one frame.
     while :; do
@@ -66,6 +67,19 @@ check_scheme() {
         "$(contrast "$current_bg" "$ground")" 3
     at_least "the current entry's glyph ($current_fg on $current_bg)" \
         "$(contrast "$current_fg" "$current_bg")" 3
+    # Its marks on the frame, its column on the bottom side (row 24) and its row on the left
+    # side (column 82), against the frame cells beside them, and their digits on them.
+    local row=${cells[0]%:*} col=${cells[0]#*:} mark_bg mark_fg beside
+    for mark in "24:$col:24:$((col + 1))" "$row:82:$((row + 1)):82"; do
+        IFS=: read -r mr mc br bc <<<"$mark"
+        read -r mark_bg mark_fg < <(field_colours "$picture" "$mr" "$mc" "$mc")
+        read -r beside _ < <(field_colours "$picture" "$br" "$bc" "$bc")
+        at_least "the frame mark at $mr,$mc ($mark_bg) beside the frame ($beside)" \
+            "$(contrast "$mark_bg" "$beside")" 3
+        [ "$mark_fg" = "-" ] || at_least "the frame mark's sign at $mr,$mc ($mark_fg on $mark_bg)" \
+            "$(contrast "$mark_fg" "$mark_bg")" 3
+        marks+=" $(contrast "$mark_bg" "$beside")"
+    done
     local lowest=99
     for i in $(seq 1 $((${#cells[@]} - 1))); do
         read -r bg fg < <(cell_colours "${cells[$i]}")
@@ -78,7 +92,7 @@ check_scheme() {
         lowest=$(awk -v a="$lowest" -v b="$ratio" 'BEGIN { print (b < a ? b : a) }')
         checked=$((checked + 1))
     done
-    report+="  $theme, $scheme: ground $ground, lowest object $lowest:1, current entry $(contrast "$current_bg" "$ground"):1"$'\n'
+    report+="  $theme, $scheme: ground $ground, lowest object $lowest:1, current entry $(contrast "$current_bg" "$ground"):1, frame marks${marks}"$'\n'
 }
 
 # The three schemes (D) in one terminal of each theme.

@@ -2,7 +2,7 @@
 # Moving objects on the plan in a real terminal (tmux at 128 x 25): Shift+Right and Ctrl+Up
 # as tmux sends them move entry 1, U takes the run back at once; SGR mouse reports drag its
 # glyph to another cell (its X and Y that cell's centre), and Esc during a drag puts it back
-# without leaving the file.
+# without leaving the file; , . < > - = _ + make the moves too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tmux.sh"
@@ -57,6 +57,13 @@ sgr 0 90 12 m
 sleep 0.2
 expect_row 23 "$(printf '%-81s' " GRIDWARD - A.00.00 -- Type H for Help.       [CGA]")0$(printf '%44s' '')|"
 # One step took the drag back.
+tmux_keys u
+wait_for_row 2 "$entry1         128    40    00: 15 80 28"
+# The keys of plain characters make the same moves, for terminals without Shift+arrows.
+tmux_literal ".>="
+wait_for_row 2 "$entry1         137    41    00: 15 89 29"
+tmux_literal ",<-_+"
+wait_for_row 2 "$entry1         128    40    00: 15 80 28"
 tmux_keys u
 wait_for_row 2 "$entry1         128    40    00: 15 80 28"
 tmux_keys Escape

@@ -144,20 +144,27 @@ term_start() {
     case $kind in
     xterm) base=(xterm -fn fixed -b 0 -geometry "${TERM_COLS}x$TERM_ROWS" -name "$name") ;;
     urxvt) base=(urxvt -fn fixed -b 0 +sb -geometry "${TERM_COLS}x$TERM_ROWS" -name "$name") ;;
-    # Its windows keep the class pterm whatever the name: found by their title instead.
+    # Its windows keep the class pterm whatever the name: found by their process instead (the
+    # title is the editor's once it runs).
     pterm) base=(pterm -fn server:fixed -xrm 'pterm.WindowBorder: 0' +sb
         -geometry "${TERM_COLS}x$TERM_ROWS" -T "$name") ;;
     *) fail "unknown terminal kind $kind" ;;
     esac
-    local find=--classname
-    [ "$kind" = pterm ] && find=--name
     "${base[@]}" "${options[@]}" -e "$@" >"$X_TMPDIR/$name.log" 2>&1 &
     TERM_PID=$!
-    # Visible: a window can be given the focus only once it is mapped.
-    TERM_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible "$find" "^$name\$" |
-        head -1) || true
+    local -a find=(--classname "^$name\$")
+    [ "$kind" = pterm ] && find=(--pid "$TERM_PID")
+    # Visible: a window can be given the focus only once it is mapped. Polled, since a search
+    # fails outright when a window it looks at goes meanwhile (the last terminal's, closing).
+    local tries=100
+    TERM_WINDOW=""
+    while [ -z "$TERM_WINDOW" ] && [ "$tries" -gt 0 ]; do
+        TERM_WINDOW=$(xdotool search --onlyvisible "${find[@]}" 2>/dev/null | head -1) || true
+        [ -n "$TERM_WINDOW" ] || sleep 0.1
+        tries=$((tries - 1))
+    done
     [ -n "$TERM_WINDOW" ] || fail "$kind did not open a window: $(cat "$X_TMPDIR/$name.log")"
-    local tries=20
+    tries=20
     until xdotool windowfocus --sync "$TERM_WINDOW" 2>/dev/null; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || fail "$kind's window does not take the focus"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # gridward-map check: its lines for a map holding each problem once, its exit statuses and
-# --quiet; then the pre-commit hook of the man page in a scratch git repository, refusing a
-# bad map and taking a good one.
+# --quiet; then the pre-commit hook of the README and the man page in a scratch git
+# repository, refusing a staged bad map and taking staged good ones.
 # Usage: check_test.sh GRIDWARD_MAP SOURCE_DIR
 set -u
 # shellcheck source=checks.sh
@@ -46,21 +46,40 @@ status=$?
 "$tool" list --quiet "$src/examples/AIRFIELD.DAT" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--quiet taken by list"
 
-# The man page's pre-commit hook.
+# The pre-commit hook, as the README and the man page print it (the same in both), in a
+# scratch git repository: it judges the maps as staged, whatever the working copy holds.
 if command -v git >/dev/null 2>&1; then
-  repo=$work/repo
-  mkdir -p "$repo/bin" && cd "$repo" || exit 1
-  ln -s "$tool" bin/gridward-map
-  git init -q . && git config user.email t@example.org && git config user.name test
   hook=$(sed -n '/^#!\/bin\/sh$/,/^\.EE$/p' "$src/docs/gridward-map.1" | sed '$d' |
     sed 's/\\-/-/g; s/\\(aq/'"'"'/g')
+  readme_hook=$(awk '/^    #!\/bin\/sh$/ { on = 1 } on && /^    / { print substr($0, 5); next } on { exit }' \
+    "$src/README.md")
+  [ "$readme_hook" = "$hook" ] || fail "the README's hook is not the man page's:
+$readme_hook"
+  repo=$work/repo
+  mkdir -p "$repo/bin" "$repo/maps" && cd "$repo" || exit 1
+  ln -s "$tool" bin/gridward-map
+  git init -q . && git config user.email t@example.org && git config user.name test
   printf '%s\n' "$hook" >.git/hooks/pre-commit
   chmod +x .git/hooks/pre-commit
-  cp "$work/BAD.DAT" MAP01.DAT
-  git add MAP01.DAT
-  PATH=$repo/bin:$PATH git commit -q -m bad >/dev/null 2>&1 && fail "the hook took a bad map"
-  cp "$src/examples/AIRFIELD.DAT" MAP01.DAT
-  git add MAP01.DAT
-  PATH=$repo/bin:$PATH git commit -q -m good >/dev/null 2>&1 || fail "the hook refused a good map"
+  commit() { PATH=$repo/bin:$PATH git commit -q -m "$1" >"$work/hook-out" 2>&1; }
+
+  # A bad map staged, then mended in the working copy only: the staged one is refused, by name.
+  cp "$work/BAD.DAT" "maps/MY MAP.DAT"
+  git add "maps/MY MAP.DAT"
+  cp "$src/examples/AIRFIELD.DAT" "maps/MY MAP.DAT"
+  commit bad && fail "the hook took a staged bad map whose working copy was mended"
+  grep -qxF "maps/MY MAP.DAT:2: code C8 is not an object of the catalogue." "$work/hook-out" ||
+    fail "the hook said: $(cat "$work/hook-out")"
+  grep -qxF "maps/MY MAP.DAT: the file holds 12 bytes, not a map's 256." "$work/hook-out" ||
+    fail "the hook said: $(cat "$work/hook-out")"
+  # The mended map staged, and another bad one only in the working copy: taken.
+  git add "maps/MY MAP.DAT"
+  cp "$src/examples/AIRFIELD.DAT" Map02.Dat
+  git add Map02.Dat
+  cp "$work/BAD.DAT" Map02.Dat
+  commit good || fail "the hook refused good staged maps: $(cat "$work/hook-out")"
+  # A bad map staged under a name of mixed case is checked too.
+  git add Map02.Dat
+  commit bad2 && fail "the hook took Map02.Dat"
 fi
 finish "check"

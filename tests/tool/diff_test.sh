@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # gridward-map diff: its lines for maps with each kind of change (a hangar moved among three,
 # a river removed, two objects added), identical maps and maps in another order, its exit
-# statuses, --plan; then the git difftool lines of the man page in a scratch repository.
+# statuses, --plan; then the git difftool lines of the README and the man page in a scratch
+# repository, with and without --trust-exit-code.
 # Usage: diff_test.sh GRIDWARD_MAP SOURCE_DIR
 set -u
 # shellcheck source=checks.sh
@@ -59,23 +60,41 @@ grep -qF "|                  @             |" <<<"$plan" || fail "--plan: the mo
 $out"
 [ "$(tail -n 1 <<<"$out")" = "+ added   x removed   @ moved here   . moved from" ] || fail "--plan: no key"
 
-# The man page's difftool lines in a scratch repository.
+# The git difftool lines, as the README and the man page print them (the same in both), in a
+# scratch repository, as printed and with --trust-exit-code: two maps that differ are shown
+# in turn and the run succeeds; a map that cannot be read stops it.
 if command -v git >/dev/null 2>&1; then
   repo=$work/repo
   mkdir -p "$repo/bin" && cd "$repo" || exit 1
   ln -s "$tool" bin/gridward-map
   git init -q . && git config user.email t@example.org && git config user.name test
-  cp "$old" MAP01.DAT
-  git add MAP01.DAT && git commit -q -m old
-  cp "$new" MAP01.DAT
+  cp "$old" MAP01.DAT && cp "$old" MAP02.DAT
+  git add MAP01.DAT MAP02.DAT && git commit -q -m old
+  cp "$new" MAP01.DAT && cp "$new" MAP02.DAT
   git commit -q -am new
   lines=$(sed -n '/^git config difftool/,/^\.EE$/p' "$src/docs/gridward-map.1" | sed '$d' |
     sed 's/\\-/-/g; s/\\(aq/'"'"'/g')
   [ "$(wc -l <<<"$lines")" -eq 2 ] || fail "the man page's difftool lines are not two: $lines"
-  out=$(PATH=$repo/bin:$PATH bash -c "$lines" 2>&1)
-  grep -qxF "> 5 Hangar, N/S from 150,84 to 150,90" <<<"$out" || fail "git difftool printed:
+  readme_lines=$(grep -E '^    git (config difftool|difftool )' "$src/README.md" | sed 's/^    //')
+  [ "$readme_lines" = "$lines" ] || fail "the README's difftool lines are not the man page's:
+$readme_lines"
+  both=${lines% -- MAP01.DAT} # the same run over every map of the commit
+  for variant in "$lines" "$both" "${both/--no-prompt/--no-prompt --trust-exit-code}"; do
+    out=$(PATH=$repo/bin:$PATH bash -c "$variant" 2>&1)
+    status=$?
+    [ "$status" -eq 0 ] || fail "git difftool exited $status: $variant
 $out"
-  grep -qF "@ moved here" <<<"$out" || fail "git difftool drew no plan:
+    want=1
+    [ "$variant" = "$lines" ] || want=2
+    [ "$(grep -cxF "> 5 Hangar, N/S from 150,84 to 150,90" <<<"$out")" -eq "$want" ] ||
+      fail "git difftool did not show $want map(s): $variant
 $out"
+    grep -qF "@ moved here" <<<"$out" || fail "git difftool drew no plan:
+$out"
+  done
+  # Trouble (here a map that is not there to read) still stops a run that trusts the tool.
+  git config difftool.gridward.cmd 'gridward-map diff -- "$LOCAL" /nonexistent; [ $? -le 1 ]'
+  PATH=$repo/bin:$PATH git difftool --tool=gridward --no-prompt --trust-exit-code HEAD~1 \
+    >/dev/null 2>&1 && fail "git difftool went on past a map that could not be read"
 fi
 finish "diff"

@@ -126,7 +126,8 @@ TEST(CommandTable, HelpOptionListsTheTablesKeys) {
     const std::size_t at = out.find(keys.substr(0, keys.find('\n') + 1));
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_EQ(out.substr(at, keys.size()), keys);
-    EXPECT_EQ(out.substr(at + keys.size()), "See gridward(1).\n");
+    EXPECT_TRUE(out.substr(at + keys.size()).starts_with("See gridward(1).\n\nEnvironment:\n"))
+        << out;
 }
 
 } // namespace

@@ -175,13 +175,25 @@ TEST_F(PrinterDeviceTest, TheMissingDefaultDeviceIsNotCreated) {
     EXPECT_FALSE(fs::exists("/dev/gridward-no-such-printer"));
 }
 
-TEST(PrinterDevicePath, ComesFromTheEnvironmentElseLp0) {
+TEST(PrinterDevicePath, ComesFromTheEnvironmentElseTheSystemsPrinter) {
     const ScopedEnv printer{"GRIDWARD_PRINTER", "/tmp/printer.out"};
     EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/tmp/printer.out");
     printer.set("");
-    EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/dev/lp0");
+    EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "");
     printer.set(nullptr);
-    EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "/dev/lp0");
+    EXPECT_EQ(PrinterDevice::pathFromEnvironment(), "");
+}
+
+// Without a spooler to ask (no lpstat on the PATH) the system's printer is /dev/lp0.
+TEST(PrinterDevicePath, WithoutASpoolerTheSystemsPrinterIsLp0) {
+    if (fs::exists("/dev/lp0")) {
+        GTEST_SKIP() << "this machine has a /dev/lp0, which would be printed on";
+    }
+    TempDir empty;
+    const ScopedEnv path{"PATH", empty.path().c_str()};
+    PrinterDevice printer{""};
+    EXPECT_EQ(printer.write("x"), ErrorCode::DeviceUnavailable);
+    EXPECT_EQ(printer.endJob(), ErrorCode::None);
 }
 
 } // namespace
