@@ -13,7 +13,7 @@
 #include "editor/StatusLine.h"
 #include "mapfile/FileAccess.h"
 #include "mapfile/MapFile.h"
-#include "terminal/CursesBackend.h"
+#include "terminal/TerminalBackend.h"
 
 #include <benchmark/benchmark.h>
 
@@ -206,7 +206,7 @@ void cursesShowBench(benchmark::State& state) {
         return;
     }
     std::string error;
-    auto backend = CursesBackend::open(error);
+    auto backend = TerminalBackend::open(error);
     if (!backend) {
         state.SkipWithError(error.c_str());
         return;

@@ -3,7 +3,7 @@
 #include "console/Console.h"
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
-#include "terminal/CursesBackend.h"
+#include "terminal/TerminalBackend.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto backend = gridward::CursesBackend::open(error, {mouse});
+    auto backend = gridward::TerminalBackend::open(error, {mouse});
     if (!backend) {
         std::fprintf(stderr, "gridward: %s\n", error.c_str());
         return 1;
