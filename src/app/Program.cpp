@@ -92,6 +92,8 @@ void drawAfterCommand(App& app, const Redraw& redraw) {
     // The plan follows every change, and the terminal's size whatever a command waited on;
     // it is drawn for the next frame, not for each of the keys that go ahead of it.
     app.console.drawBeforeFrame([&app] { drawListPlan(app); });
+    // And at a new size or a redraw, also while a prompt or a question of a command waits.
+    app.console.keepSideDrawing([&app] { drawListPlan(app); });
     if (!redraw.errorMessage.empty()) {
         showError(app.console, redraw.errorMessage, redraw.errorCode);
     }

@@ -220,7 +220,8 @@ void Console::enterTextMode() {
 }
 
 void Console::clearScreen() {
-    prepareShow(); // a screen drawn anew is drawn at the terminal's size now
+    sideDrawing_ = nullptr; // it was for the screen now gone
+    prepareShow();          // a screen drawn anew is drawn at the terminal's size now
     screen_.clear();
     frameDrawing_ = nullptr; // it was for the screen now gone
 }
@@ -233,6 +234,16 @@ void Console::prepareShow() {
     if (size != terminalSize_) {
         terminalSize_ = size;
         screen_.resize(size.rows, size.columns);
+        if (sideDrawing_) {
+            sideDrawing_(); // the side area came back blank
+        }
+    }
+}
+
+void Console::redrawWhole() {
+    backend_.redrawWhole();
+    if (sideDrawing_) {
+        sideDrawing_();
     }
 }
 
@@ -307,7 +318,7 @@ PcKey Console::pollKey() {
             return {};
         }
         if (isRedrawKey(event)) {
-            backend_.redrawWhole();
+            redrawWhole();
             continue;
         }
         if (const PcKey key = keyOfEvent(event); !key.isNone()) {
@@ -322,7 +333,7 @@ InputEvent Console::waitInput() {
         if (event.closed) {
             closed_ = true;
         } else if (isRedrawKey(event)) {
-            backend_.redrawWhole();
+            redrawWhole();
         } else if (event.kind != InputKind::None) {
             return event;
         }
@@ -353,7 +364,7 @@ InputEvent Console::waitCommand() {
             prepareShow(); // a resize: the model takes the new size now
             return {};
         } else if (isRedrawKey(event)) {
-            backend_.redrawWhole();
+            redrawWhole();
         } else if (event.isMouse()) {
             return event; // releases and motion too: a drag on the plan is made of them
         } else if (const PcKey key = keyOfEvent(event); !key.isNone()) {

@@ -83,6 +83,10 @@ class Console {
     // clearScreen drops it, as the next one given takes its place.
     void drawBeforeFrame(std::function<void()> draw) { frameDrawing_ = std::move(draw); }
     void finishFrame(); // that drawing now, if any is due
+    // Drawing of the side area that the screen keeps while it stays (the plan beside the
+    // list): done again whenever the model takes a new size and at a redraw (Ctrl+L), also
+    // while a prompt or a question waits. A clearScreen drops it.
+    void keepSideDrawing(std::function<void()> draw) { sideDrawing_ = std::move(draw); }
 
     const TextScreen& screen() const { return screen_; }
 
@@ -108,6 +112,8 @@ class Console {
     int printerColumn_ = 0;           // printable bytes since the last CR
     bool closed_ = false;
     std::function<void()> frameDrawing_; // see drawBeforeFrame
+    std::function<void()> sideDrawing_;  // see keepSideDrawing
+    void redrawWhole();                  // Ctrl+L: every cell sent again, the side area drawn
 };
 
 } // namespace gridward

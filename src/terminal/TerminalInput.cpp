@@ -161,13 +161,21 @@ InputEvent TerminalBackend::State::nextKey(bool block, bool readyOnly) {
         }
         if (signals.takeResize()) {
             takeNewSize();
-            if (block && !tooSmall) {
-                // The caller shows its model again at once, at the new size: one repaint.
-                held.valid = false;
-                return {};
+            // The caller is to draw its screen at the new size: at once from a wait, else at
+            // the next wait (a resize taken by a look ahead, in a burst of them).
+            resizeOwed = !tooSmall;
+            if (tooSmall || (!block && !readyOnly)) {
+                redrawAll(); // the notice, or the screen as it stands for a poll
+            } else {
+                held.valid = false; // the next show repaints
             }
-            redrawAll();
             continue;
+        }
+        if (block && resizeOwed) {
+            // The caller shows its model again at once, at the new size: one repaint.
+            resizeOwed = false;
+            held.valid = false;
+            return {};
         }
         // A backlog left by a terminal that has gone is not worked through. It is looked for
         // every few milliseconds, not for each key of a burst.

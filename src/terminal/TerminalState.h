@@ -75,6 +75,7 @@ struct TerminalBackend::State {
     bool haveModel = false;    // shown holds a model
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
     TerminalSize reportedSize; // as the terminal last reported it, beyond the modelled part
+    bool resizeOwed = false;   // a resize the caller has not been told of yet
 
     State() = default;
     State(const State&) = delete;

@@ -6,74 +6,20 @@
 #include "BenchFiles.h"
 #include "ScreenModel.h"
 #include "VtermTerminal.h"
+#include "WriterCheck.h"
 #include "console/Keys.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace gridward {
 namespace {
-
-const std::vector<std::string> Descriptions{
-    "xterm-256color", "tmux-256color", "screen", "linux",      "vt100",
-    "vt220",          "rxvt-unicode",  "putty",  "xterm-mono", "ansi",
-};
-
-std::optional<TerminalCapabilities> load(const std::string& name) {
-    std::string error;
-    return loadTerminalCapabilities(name, -1, error);
-}
-
-// The look a cell of the terminal is expected to have, as libvterm reports it: the
-// attributes that the description has.
-TermCell expectedCell(const TerminalCapabilities& caps, const Look& look,
-                      const ColourSettings& colours, char32_t ch) {
-    TermCell cell;
-    cell.ch = ch;
-    if (colours.colour && !look.defaultColours()) {
-        cell.fg = look.fg;
-        cell.bg = look.bg;
-    }
-    cell.bold = look.bold && caps.has(Capability::Bold);
-    cell.blink = look.blink && caps.has(Capability::Blink);
-    cell.underline = look.underline && caps.has(Capability::Smul);
-    cell.reverse = look.reverse && caps.has(Capability::Rev);
-    return cell;
-}
-
-// Where the terminal first differs from the model in character or look; empty when nowhere.
-std::string firstMismatch(const VtermTerminal& terminal, const TextScreen& model,
-                          const TerminalCapabilities& caps, const TerminalWriter& writer,
-                          const ColourSettings& colours, bool lastCellBlank = false) {
-    for (int r = 1; r <= terminal.rows(); ++r) {
-        for (int c = 1; c <= terminal.columns(); ++c) {
-            const bool lastCell = r == terminal.rows() && c == terminal.columns();
-            const Cell& cell = lastCell && lastCellBlank ? Cell{} : model.cell(r, c);
-            const TermCell want = expectedCell(caps, writer.looks().lookOf(cell), colours, cell.ch);
-            const TermCell& got = terminal.cell(r, c);
-            // A blank shows only its background, reversed or not, and an underline.
-            const auto background = [](const TermCell& t) { return t.reverse ? t.fg : t.bg; };
-            const bool same =
-                got.ch == want.ch && got.underline == want.underline &&
-                (cell.ch == U' '
-                     ? background(got) == background(want) && got.reverse == want.reverse
-                     : got.fg == want.fg && got.bg == want.bg && got.bold == want.bold &&
-                           got.blink == want.blink && got.reverse == want.reverse);
-            if (!same) {
-                return "row " + std::to_string(r) + ", column " + std::to_string(c) +
-                       ": terminal \"" + terminal.rowText(r) + "\"; model \"" + model.rowText(r) +
-                       "\" (terminal " + std::to_string(got.fg) + " on " + std::to_string(got.bg) +
-                       (got.reverse ? " reversed" : "") + (got.bold ? " bold" : "") + ", wanted " +
-                       std::to_string(want.fg) + " on " + std::to_string(want.bg) +
-                       (want.reverse ? " reversed" : "") + (want.bold ? " bold" : "") + ")";
-            }
-        }
-    }
-    return {};
-}
 
 // The editor's screens at each key: moves of the bar, pages, the ends of the list, a prompt
 // with the cursor shown, a cut and a paste, nudges (the plan at 128 columns), the help
@@ -119,7 +65,7 @@ class WriterOnDescription : public testing::TestWithParam<Case> {};
 
 TEST_P(WriterOnDescription, EveryUpdateLeavesTheModelOnTheTerminal) {
     const Case& param = GetParam();
-    const std::optional<TerminalCapabilities> caps = load(param.description);
+    const std::optional<TerminalCapabilities> caps = loadDescription(param.description);
     if (!caps) {
         GTEST_SKIP() << "no description of " << param.description << " on this machine";
     }
@@ -136,8 +82,7 @@ TEST_P(WriterOnDescription, EveryUpdateLeavesTheModelOnTheTerminal) {
         terminal.feed(screenStartBytes(*caps));
         for (std::size_t i = 0; i < screens.size(); ++i) {
             terminal.feed(writer.update(held, screens[i], margins));
-            const std::string mismatch =
-                firstMismatch(terminal, screens[i], *caps, writer, colours);
+            const std::string mismatch = firstMismatch(terminal, screens[i], *caps, writer);
             ASSERT_EQ(mismatch, "") << "after screen " << i << (noColour ? " (NO_COLOR)" : "");
             // Shown again unchanged, nothing is sent.
             EXPECT_EQ(writer.update(held, screens[i], margins), "");
@@ -147,7 +92,7 @@ TEST_P(WriterOnDescription, EveryUpdateLeavesTheModelOnTheTerminal) {
         held.valid = false;
         for (std::size_t i = screens.size(); i-- > 0;) {
             terminal.feed(writer.update(held, screens[i], margins));
-            ASSERT_EQ(firstMismatch(terminal, screens[i], *caps, writer, colours), "")
+            ASSERT_EQ(firstMismatch(terminal, screens[i], *caps, writer), "")
                 << "back at screen " << i;
         }
     }
@@ -155,7 +100,7 @@ TEST_P(WriterOnDescription, EveryUpdateLeavesTheModelOnTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, WriterOnDescription, testing::ValuesIn([] {
                              std::vector<Case> cases;
-                             for (const std::string& description : Descriptions) {
+                             for (const std::string& description : writerDescriptions()) {
                                  for (const TerminalSize size :
                                       {TerminalSize{25, 80}, TerminalSize{24, 80},
                                        TerminalSize{25, 128}, TerminalSize{50, 160}}) {
@@ -171,7 +116,7 @@ class WriterHardCells : public testing::TestWithParam<std::string> {};
 // The last cell is written where the description allows it without a scroll, else left
 // blank; the screen never moves.
 TEST_P(WriterHardCells, TheLastCellNeverScrolls) {
-    const std::optional<TerminalCapabilities> caps = load(GetParam());
+    const std::optional<TerminalCapabilities> caps = loadDescription(GetParam());
     if (!caps) {
         GTEST_SKIP() << "no description of " << GetParam() << " on this machine";
     }
@@ -189,20 +134,20 @@ TEST_P(WriterHardCells, TheLastCellNeverScrolls) {
     TerminalHeld held;
     held.size = size;
     terminal.feed(screenStartBytes(*caps) + writer.update(held, model, false));
-    EXPECT_EQ(firstMismatch(terminal, model, *caps, writer, colours, !writable), "");
+    EXPECT_EQ(firstMismatch(terminal, model, *caps, writer, !writable), "");
     // Changed alone, and taken away again.
     model.putCell(24, 80, Cell{U'W', 0, 2});
     terminal.feed(writer.update(held, model, false));
-    EXPECT_EQ(firstMismatch(terminal, model, *caps, writer, colours, !writable), "");
+    EXPECT_EQ(firstMismatch(terminal, model, *caps, writer, !writable), "");
     model.putCell(24, 80, Cell{});
     terminal.feed(writer.update(held, model, false));
-    EXPECT_EQ(firstMismatch(terminal, model, *caps, writer, colours), "");
+    EXPECT_EQ(firstMismatch(terminal, model, *caps, writer), "");
 }
 
 // The notice of a terminal too small fills the rows it has, the bottom right cell too where
 // it can be written, and the screen comes back whole after it.
 TEST_P(WriterHardCells, TheSizeNoticeAndTheScreenAfterIt) {
-    const std::optional<TerminalCapabilities> caps = load(GetParam());
+    const std::optional<TerminalCapabilities> caps = loadDescription(GetParam());
     if (!caps) {
         GTEST_SKIP() << "no description of " << GetParam() << " on this machine";
     }
@@ -216,7 +161,7 @@ TEST_P(WriterHardCells, TheSizeNoticeAndTheScreenAfterIt) {
     EXPECT_FALSE(held.valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptions, WriterHardCells, testing::ValuesIn(Descriptions),
+INSTANTIATE_TEST_SUITE_P(Descriptions, WriterHardCells, testing::ValuesIn(writerDescriptions()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              for (char& ch : name) {
@@ -224,6 +169,29 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, WriterHardCells, testing::ValuesIn(Descri
                              }
                              return name;
                          });
+
+// Every input the writer's fuzz target kept, and its seeds, run again through its check.
+TEST(WriterFuzzRegressions, EveryKeptInputAndSeedHoldsItsInvariants) {
+    int replayed = 0;
+    for (const std::filesystem::path& dir :
+         {std::filesystem::path(GRIDWARD_SOURCE) / "tests/fixtures/fuzz-regressions/writer",
+          std::filesystem::path(GRIDWARD_SOURCE) / "fuzz/seeds/writer"}) {
+        if (!std::filesystem::is_directory(dir)) {
+            continue;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(dir)) {
+            if (!file.is_regular_file() || file.path().filename().string().starts_with('.')) {
+                continue;
+            }
+            std::ifstream in(file.path(), std::ios::binary);
+            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                  std::istreambuf_iterator<char>());
+            EXPECT_EQ(checkWriterInput(bytes), "") << file.path();
+            ++replayed;
+        }
+    }
+    EXPECT_GT(replayed, 0);
+}
 
 } // namespace
 } // namespace gridward
