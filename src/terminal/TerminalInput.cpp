@@ -15,6 +15,11 @@ namespace {
 // "CSI ? 69 ; Ps $ y". Ps 2: the mode is there and off.
 constexpr std::string_view MarginReplyStart = "\x1b[?69;";
 constexpr std::string_view MarginReplyEnd = "$y";
+// The reply to the primary device attributes request (DA1), which every terminal of the
+// VT100's kind answers: "CSI ? ... c". It comes after the answer to any question before it,
+// so once it is here no other answer is still to come.
+constexpr std::string_view DeviceReplyStart = "\x1b[?";
+constexpr std::string_view DeviceReplyEnd = "c";
 constexpr std::chrono::milliseconds MarginReplyWait{100}; // a slow link's round trip
 
 } // namespace
@@ -26,26 +31,35 @@ void TerminalBackend::State::askForMargins() {
     if (linuxConsole || !caps.has(Capability::Smglr)) {
         return;
     }
-    send("\x1b[?69$p");
+    // The device attributes after the question, so that a terminal that never answers it
+    // (tmux, which takes it for another terminal's) is known not to at once.
+    send("\x1b[?69$p\x1b[c");
     marginsAsked = true;
 }
 
 bool TerminalBackend::State::takeMarginReply(const InputEvent& event) {
     const std::string_view text = event.text;
-    if (event.kind != InputKind::Report || !text.starts_with(MarginReplyStart) ||
-        !text.ends_with(MarginReplyEnd)) {
+    if (event.kind != InputKind::Report) {
+        return false;
+    }
+    if (marginsAsked && text.starts_with(DeviceReplyStart) && text.ends_with(DeviceReplyEnd)) {
+        marginsAnswered = true; // an answer about margins would have come before it
+        deviceAnswered = true;
+        return true;
+    }
+    if (!text.starts_with(MarginReplyStart) || !text.ends_with(MarginReplyEnd)) {
         return false;
     }
     const std::string_view value = text.substr(
         MarginReplyStart.size(), text.size() - MarginReplyStart.size() - MarginReplyEnd.size());
-    hasMargins = marginsAsked && value == "2";
+    hasMargins = marginsAsked && !marginsAnswered && value == "2";
     marginsAnswered = true;
     return true;
 }
 
 void TerminalBackend::State::awaitMarginReply() {
     const auto deadline = std::chrono::steady_clock::now() + MarginReplyWait;
-    while (marginsAsked && !marginsAnswered && !signals.stopSignal()) {
+    while (marginsAsked && !deviceAnswered && !signals.stopSignal()) {
         if (std::optional<InputEvent> event = reader.next()) {
             takeMarginReply(*event); // the rest, typed after the last key read, is dropped
             continue;

@@ -64,8 +64,9 @@ struct TerminalBackend::State {
     bool marginsAsked = false; // the terminal was asked whether it has left and right margins
     bool hasMargins = false;   // it said it has them: a scroll can keep to some columns
     bool marginsAnswered = false;
-    std::string heldOut;     // our own strings not sent yet
-    bool holdingOut = false; // they wait for the first frame, to go out with it
+    bool deviceAnswered = false; // the device attributes came: no answer is still to come
+    std::string heldOut;         // our own strings not sent yet
+    bool holdingOut = false;     // they wait for the first frame, to go out with it
     bool closed = false;
     int stopSignal = 0;
 
@@ -111,8 +112,9 @@ struct TerminalBackend::State {
     // Input (TerminalInput.cpp).
     void askForMargins();
     bool takeMarginReply(const InputEvent& event); // true: the event was the terminal's answer
-    // An answer still to come is waited for a moment at the end, so that it never reaches
-    // the shell as typed text.
+    // The answer to the device attributes, which every terminal asked sends, is waited for a
+    // moment at the end if it has not come yet, so that no answer reaches the shell as typed
+    // text. It has mostly come long before.
     void awaitMarginReply();
     Wait waitForInput(int timeoutMs);
     bool readInput();
