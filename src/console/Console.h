@@ -72,6 +72,10 @@ class Console {
     // The side area is blank until a screen draws it with putCell, after a clearScreen and
     // after a resize (see waitKeyOrResize).
     void putCell(int row, int col, const Cell& cell) { screen_.putCell(row, col, cell); }
+    // A run of cells of one row from row, col on, as putCell each.
+    void putCells(int row, int col, std::span<const Cell> cells) {
+        screen_.putCells(row, col, cells);
+    }
     // ASCII text cell by cell from row, col in the colours of a role, up to lastCol: for the
     // side area, which the text operations do not reach.
     void putCells(int row, int col, std::string_view text, ColourRole role, int lastCol);

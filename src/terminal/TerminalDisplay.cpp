@@ -65,11 +65,13 @@ void TerminalBackend::State::applyResize() {
 // One write per update: what was held, the screen's start the first time, the cells.
 void TerminalBackend::State::render(const TextScreen& model) {
     haveModel = true;
-    if (&model != &shown) {
-        shown = model;
-    }
     if (tooSmall || !writer) {
-        return; // the notice stays until the terminal is large enough
+        // The notice stays until the terminal is large enough; the model is kept for then.
+        if (&model != &held.cells) {
+            held.cells = model;
+        }
+        held.valid = false;
+        return;
     }
     std::string out;
     if (!started) {
@@ -86,7 +88,7 @@ void TerminalBackend::State::redrawAll() {
     if (tooSmall) {
         drawSizeNotice();
     } else if (haveModel) {
-        render(shown);
+        render(held.cells);
     }
 }
 

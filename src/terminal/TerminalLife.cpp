@@ -29,7 +29,7 @@ void TerminalBackend::State::leaveTerminal(std::string_view extra) {
     }
     out += extra;
     if (haveModel && writer) {
-        out += writer->normalScreen(held, shown);
+        out += writer->normalScreen(held, held.cells);
     }
     releaseHeldOut();
     send(out);
@@ -93,7 +93,8 @@ ErrorCode TerminalBackend::State::runInterpreter(const TextScreen& model) {
     if (!described) {
         return runInterpreterProgram();
     }
-    shown = model;
+    held.cells = model;
+    held.valid = false;
     haveModel = true;
     started = true;
     // Until the terminal comes back, the signal handlers leave it alone.

@@ -72,8 +72,7 @@ struct TerminalBackend::State {
 
     std::chrono::steady_clock::time_point lastFrame{}; // when a frame was last shown
     std::chrono::steady_clock::time_point lastHangUpCheck{};
-    TextScreen shown;          // the model as last shown
-    bool haveModel = false;    // shown holds a model
+    bool haveModel = false;    // held.cells holds the model last shown
     bool tooSmall = false;     // the terminal is smaller than 80 x 24: a notice instead
     TerminalSize reportedSize; // as the terminal last reported it, beyond the modelled part
     bool resizeOwed = false;   // a resize the caller has not been told of yet

@@ -135,9 +135,9 @@ void TerminalWriter::appendMove(std::string& out, const CellMove& move, Terminal
 
 // Each run of cells that differ, with the least cursor moves and look changes, blanks erased.
 // The terminal's last cell is left to appendLastCell.
-void TerminalWriter::appendChangedCells(std::string& out, const TextScreen* onTerminal,
-                                        bool clearedBlank, const TextScreen& model,
-                                        TerminalSize size, CellMove& move) const {
+void TerminalWriter::appendChangedCells(std::string& out, TextScreen* onTerminal, bool clearedBlank,
+                                        const TextScreen& model, TerminalSize size,
+                                        CellMove& move) const {
     using C = Capability;
     const int rows = std::min(model.rows(), size.rows);
     const int columns = std::min(model.columns(), size.columns);
@@ -151,7 +151,7 @@ void TerminalWriter::appendChangedCells(std::string& out, const TextScreen* onTe
         // The row's cells, column 1 first: a row is stored in one piece.
         const Cell* wantedRow = &model.cell(row, 1);
         const Cell* heldRow = onTerminal != nullptr ? &onTerminal->cell(row, 1) : nullptr;
-        if (heldRow != nullptr && std::equal(wantedRow, wantedRow + last, heldRow)) {
+        if (heldRow != nullptr && sameCells(wantedRow, heldRow, static_cast<std::size_t>(last))) {
             continue;
         }
         const auto same = [&](int col) {
@@ -210,84 +210,11 @@ void TerminalWriter::appendChangedCells(std::string& out, const TextScreen* onTe
             move.fromRow = col == size.columns ? 0 : row;
             move.fromCol = col + 1;
         }
+        if (onTerminal != nullptr) {
+            onTerminal->putCells(row, 1, {wantedRow, static_cast<std::size_t>(last)});
+        }
     }
     move.look = current;
-}
-
-// Written where the description allows it without a scroll: with wrapping off (no automatic
-// margins, or margins that can be turned off for it), or by the insert-character trick (the
-// cell written one to the left, then the cell before it inserted in front of it). Else it is
-// left blank, erased in its background.
-void TerminalWriter::appendLastCell(std::string& out, const TextScreen& model, TerminalSize size,
-                                    CellMove& move) const {
-    using C = Capability;
-    const int row = size.rows;
-    const int col = size.columns;
-    const Cell& cell = model.cell(row, col);
-    const auto moveTo = [&](int toCol) {
-        move.row = row;
-        move.col = toCol;
-        appendMove(out, move, size);
-        move.fromRow = row;
-        move.fromCol = toCol;
-    };
-    const bool wrapsOff = caps_->has(C::Rmam) && caps_->has(C::Smam);
-    const bool inserts =
-        (caps_->has(C::Smir) && caps_->has(C::Rmir)) || caps_->has(C::Ich1) || caps_->has(C::Ich);
-    if (!caps_->autoMargins || wrapsOff) {
-        moveTo(col);
-        if (caps_->autoMargins) {
-            caps_->append(out, C::Rmam);
-        }
-        appendCharacter(out, cell, move.look);
-        if (caps_->autoMargins) {
-            caps_->append(out, C::Smam);
-        }
-        move.fromRow = 0; // at the margin the cursor is uncertain
-        return;
-    }
-    if (inserts && col >= 2) {
-        moveTo(col - 1);
-        appendCharacter(out, cell, move.look);
-        move.fromRow = 0;
-        move.fromCol = 0;
-        if (caps_->has(C::Cub1) && caps_->get(C::Cub1).size() < 3) {
-            caps_->append(out, C::Cub1);
-            move.fromRow = row;
-            move.fromCol = col - 1;
-        } else {
-            moveTo(col - 1);
-        }
-        const Cell& before = model.cell(row, col - 1);
-        if (caps_->has(C::Smir) && caps_->has(C::Rmir)) {
-            caps_->append(out, C::Smir);
-            appendCharacter(out, before, move.look);
-            caps_->append(out, C::Rmir);
-        } else {
-            if (caps_->has(C::Ich1)) {
-                caps_->append(out, C::Ich1);
-            } else {
-                caps_->appendExpanded(out, C::Ich, 1);
-            }
-            appendCharacter(out, before, move.look);
-        }
-        move.fromRow = row;
-        move.fromCol = col;
-        return;
-    }
-    if (caps_->has(C::El)) {
-        moveTo(col);
-        Look look = looks_.lookOf(Cell{U' ', cell.fg, cell.bg});
-        if (look.reverse || look.underline ||
-            (!caps_->backgroundErase && backgroundOf(look) >= 0)) {
-            look = looks_.lookOf(Cell{});
-        }
-        if (look != move.look) {
-            looks_.appendLookChange(out, move.look, look);
-            move.look = look;
-        }
-        caps_->append(out, C::El);
-    }
 }
 
 std::string TerminalWriter::update(TerminalHeld& held, const TextScreen& model,
@@ -339,6 +266,9 @@ std::string TerminalWriter::update(TerminalHeld& held, const TextScreen& model,
                                      : wanted != held.cells.cell(size.rows, size.columns);
         if (differs) {
             appendLastCell(out, model, size, move);
+            if (!repaint) {
+                held.cells.putCell(size.rows, size.columns, wanted);
+            }
         }
     }
     // Each update leaves the attributes reset.
@@ -352,7 +282,22 @@ std::string TerminalWriter::update(TerminalHeld& held, const TextScreen& model,
     if (visibility == 1 && held.cursorVisible != 1 && caps_->has(C::Cnorm)) {
         caps_->append(out, C::Cnorm);
     }
-    held.cells = model;
+    if (repaint) {
+        held.cells = model;
+    } else {
+        // The rows and columns beyond the terminal, which it does not hold, follow the model.
+        for (int row = 1; row <= model.rows(); ++row) {
+            const bool beyond = row > size.rows;
+            const int from = beyond ? 1 : size.columns + 1;
+            if (from <= model.columns()) {
+                held.cells.putCells(
+                    row, from,
+                    {&model.cell(row, from), static_cast<std::size_t>(model.columns() - from + 1)});
+            }
+        }
+        held.cells.setCursor(model.cursorRow(), model.cursorColumn());
+        held.cells.setCursorVisible(model.cursorVisible());
+    }
     held.valid = true;
     held.cursorRow = move.row - 1;
     held.cursorCol = move.col - 1;
@@ -372,9 +317,14 @@ std::string TerminalWriter::sizeNotice(TerminalHeld& held,
                            Cell{static_cast<unsigned char>(line[c]), 7, 0});
         }
     }
-    held.valid = false;
-    std::string out = update(held, notice, false);
+    TerminalHeld noticeHeld;
+    noticeHeld.size = held.size;
+    noticeHeld.cursorVisible = held.cursorVisible;
+    std::string out = update(noticeHeld, notice, false);
     held.valid = false; // the screen comes back in full
+    held.cursorRow = noticeHeld.cursorRow;
+    held.cursorCol = noticeHeld.cursorCol;
+    held.cursorVisible = noticeHeld.cursorVisible;
     return out;
 }
 

@@ -15,7 +15,7 @@ namespace gridward {
 // What the terminal holds, as far as the editor knows it.
 struct TerminalHeld {
     TerminalSize size;  // the terminal's size, as far as it is modelled
-    TextScreen cells;   // what it shows, where valid
+    TextScreen cells;   // what it shows, where valid; else the model last written
     bool valid = false; // cells are what it shows; else the next update clears and repaints
     int cursorRow = -1; // where its cursor stands, from 0; -1 when not known
     int cursorCol = -1;
@@ -61,7 +61,8 @@ class TerminalWriter {
     // whose blanks are normal blanks where clearedBlank), from the cursor at (row, col)
     // (from 0; -1 when not known). Returns where the cursor is left (rows, columns from 1;
     // row 0 when not known) in moveFrom.
-    void appendChangedCells(std::string& out, const TextScreen* onTerminal, bool clearedBlank,
+    // Each row written is copied into onTerminal.
+    void appendChangedCells(std::string& out, TextScreen* onTerminal, bool clearedBlank,
                             const TextScreen& model, TerminalSize size, CellMove& cursor) const;
     // The terminal's last cell, which on most terminals scrolls when written in the usual way.
     void appendLastCell(std::string& out, const TextScreen& model, TerminalSize size,
