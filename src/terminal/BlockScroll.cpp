@@ -20,8 +20,7 @@ constexpr int AttributeChangeCost = 6;
 constexpr int GapJoined = 4;
 
 bool sameCells(const TextScreen& a, int rowA, const TextScreen& b, int rowB, int width) {
-    const Cell* first = &a.cell(rowA, 1);
-    return std::equal(first, first + width, &b.cell(rowB, 1));
+    return gridward::sameCells(&a.cell(rowA, 1), &b.cell(rowB, 1), std::size_t(width));
 }
 
 // A hash of each row's first width cells (index 0 for row 1): rows are compared by it first,
@@ -60,6 +59,14 @@ std::optional<BlockScroll> findBlockScroll(const TextScreen& shown, const TextSc
     if (width < 1) {
         return std::nullopt;
     }
+    // A scroll is worth its bytes only where a few rows changed at least (not a bar move).
+    int changedRows = 0;
+    for (int row = 1; row <= rows; ++row) {
+        changedRows += sameCells(wanted, row, shown, row, width) ? 0 : 1;
+    }
+    if (changedRows < MinScrollRows) {
+        return std::nullopt;
+    }
     const std::vector<std::uint64_t> shownHashes = rowHashes(shown, rows, width);
     const std::vector<std::uint64_t> wantedHashes = rowHashes(wanted, rows, width);
     const auto same = [&](int wantedRow, int shownRow) {
@@ -67,13 +74,6 @@ std::optional<BlockScroll> findBlockScroll(const TextScreen& shown, const TextSc
                    shownHashes[static_cast<std::size_t>(shownRow - 1)] &&
                sameCells(wanted, wantedRow, shown, shownRow, width);
     };
-    bool anyChanged = false;
-    for (int row = 1; row <= rows && !anyChanged; ++row) {
-        anyChanged = !same(row, row);
-    }
-    if (!anyChanged) {
-        return std::nullopt; // nothing of the text screen moved
-    }
     std::optional<BlockScroll> best;
     int bestRun = MinScrollRows - 1;
     for (int distance = 1; distance < std::min(rows, MaxScrollLines + 1); ++distance) {
