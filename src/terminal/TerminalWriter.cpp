@@ -235,7 +235,9 @@ std::string TerminalWriter::update(TerminalHeld& held, const TextScreen& model,
     if (repaint) {
         caps_->appendExpanded(out, C::Csr, 0, size.rows - 1);
         caps_->append(out, C::Sgr0);
-        if (colours.colour) {
+        // An ECMA-48 reset (SGR 0) gives the terminal's own colours back already.
+        const std::string& reset = caps_->get(C::Sgr0);
+        if (colours.colour && reset != "\x1b[m" && reset != "\x1b[0m") {
             caps_->append(out, C::Op);
         }
         if (colours.colour && !colours.terminalDefaults) {
