@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace gridward {
@@ -69,9 +70,16 @@ TEST_P(WriterOnDescription, EveryUpdateLeavesTheModelOnTheTerminal) {
     if (!caps) {
         GTEST_SKIP() << "no description of " << param.description << " on this machine";
     }
-    for (const bool noColour : {false, true}) {
-        const ColourSettings colours = colourSettingsOf(*caps, noColour);
-        const TerminalWriter writer(*caps, colours);
+    // As described, with NO_COLOR, and as a terminal that cannot give its own colours back
+    // (every cell then has its colours set).
+    TerminalCapabilities withoutDefaults = *caps;
+    withoutDefaults.paletteReset = false;
+    for (const auto& [described, noColour, label] :
+         {std::tuple<const TerminalCapabilities*, bool, const char*>{&*caps, false, ""},
+          {&*caps, true, " (NO_COLOR)"},
+          {&withoutDefaults, false, " (no default colours)"}}) {
+        const ColourSettings colours = colourSettingsOf(*described, noColour);
+        const TerminalWriter writer(*described, colours);
         // Margins where the description names them (libvterm has them).
         const bool margins = caps->has(Capability::Smglr);
         const std::vector<TextScreen> screens = editorScreens(param.size);
@@ -83,7 +91,7 @@ TEST_P(WriterOnDescription, EveryUpdateLeavesTheModelOnTheTerminal) {
         for (std::size_t i = 0; i < screens.size(); ++i) {
             terminal.feed(writer.update(held, screens[i], margins));
             const std::string mismatch = firstMismatch(terminal, screens[i], *caps, writer);
-            ASSERT_EQ(mismatch, "") << "after screen " << i << (noColour ? " (NO_COLOR)" : "");
+            ASSERT_EQ(mismatch, "") << "after screen " << i << label;
             // Shown again unchanged, nothing is sent.
             EXPECT_EQ(writer.update(held, screens[i], margins), "");
         }
@@ -93,7 +101,7 @@ TEST_P(WriterOnDescription, EveryUpdateLeavesTheModelOnTheTerminal) {
         for (std::size_t i = screens.size(); i-- > 0;) {
             terminal.feed(writer.update(held, screens[i], margins));
             ASSERT_EQ(firstMismatch(terminal, screens[i], *caps, writer), "")
-                << "back at screen " << i;
+                << "back at screen " << i << label;
         }
     }
 }
