@@ -13,7 +13,7 @@
 #include "editor/StatusLine.h"
 #include "mapfile/FileAccess.h"
 #include "mapfile/MapFile.h"
-#include "terminal/CursesBackend.h"
+#include "terminal/TerminalBackend.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,7 +124,7 @@ void showModelBench(benchmark::State& state) {
 }
 BENCHMARK(showModelBench);
 
-// The curses backend on standard input and output moved to a pseudo-terminal for the
+// The terminal backend on standard input and output moved to a pseudo-terminal for the
 // benchmark's run, with a thread reading what it sends; everything is put back afterwards.
 class PtyTerminal {
   public:
@@ -183,9 +183,9 @@ class PtyTerminal {
     std::thread reader_;
 };
 
-// The model of a bar move and of a page change rendered into curses and sent to the
+// The model of a bar move and of a page change written by the screen writer and sent to the
 // terminal: what the real backend does before each wait for a key.
-void cursesShowBench(benchmark::State& state) {
+void terminalShowBench(benchmark::State& state) {
     auto editor = loadedEditor(state);
     App& app = editor->app;
     // Two screens the backend alternates between: the bar one row apart, or a page apart.
@@ -206,7 +206,7 @@ void cursesShowBench(benchmark::State& state) {
         return;
     }
     std::string error;
-    auto backend = CursesBackend::open(error);
+    auto backend = TerminalBackend::open(error);
     if (!backend) {
         state.SkipWithError(error.c_str());
         return;
@@ -220,7 +220,7 @@ void cursesShowBench(benchmark::State& state) {
     state.counters["bytes"] =
         benchmark::Counter(double(terminal.bytes()), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(cursesShowBench)->Arg(0)->Arg(1)->ArgName("page");
+BENCHMARK(terminalShowBench)->Arg(0)->Arg(1)->ArgName("page");
 
 void readMapFileBench(benchmark::State& state) {
     auto editor = loadedEditor(state);

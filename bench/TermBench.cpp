@@ -50,6 +50,7 @@ struct Options {
     std::vector<int> columns{80, 128}; // gridward's terminal widths; the others run at the first
     int stormKeys = 100000; // keys of the storm, sent as fast as the pseudo-terminal takes them
     bool stormOnly = false; // only the storm: for a build whose screens the model no longer has
+    int sizeKeys = 60;      // keys of each run of a bar move by the terminal's size; 0: none
 };
 
 // A key as the terminal sends it, and as the PC keyboard of the headless model gives it.
@@ -909,6 +910,121 @@ void measureFirstScreens(const Options& options, const Subject& gridward,
                 "note", allMet ? "yes" : "no");
 }
 
+// --- The cost of a key by the terminal's size -------------------------------------------
+
+// CPU time the process has used, in nanoseconds (the scheduler's own count, far finer than
+// the clock ticks of /proc/PID/stat); -1 when unreadable.
+long long cpuNanoseconds(pid_t pid) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r");
+    if (file == nullptr) {
+        return -1;
+    }
+    long long ns = -1;
+    if (std::fscanf(file, "%lld", &ns) != 1) {
+        ns = -1;
+    }
+    std::fclose(file);
+    return ns;
+}
+
+struct KeyCost {
+    double cpuMicros = std::nan("");  // CPU per key
+    double responseMs = std::nan(""); // median of the keys' response times
+};
+
+// A bar move (the cursor's, for the others) down and up again, key after key, each answered
+// before the next: the CPU the program spends on a key and how long the answer takes.
+KeyCost measureKeyCost(const Subject& subject, const Options& options, int keys) {
+    KeyCost cost;
+    BenchDirectory directory;
+    std::string error;
+    bool noPty = false;
+    auto session = startSubject(subject, directory, error, noPty);
+    if (!session || !firstScreenCame(subject, readFirstScreen(*session, subject, options))) {
+        return cost;
+    }
+    const auto press = [&](int i) {
+        const BenchKey& key = i % 2 == 0 ? Down : Up;
+        const auto mark = session->press(key.key, key.ch, key.modifiers);
+        return session->readQuiet(mark, options.quietSeconds, KeyLimit);
+    };
+    for (int i = 0; i < 6; ++i) {
+        press(i); // the first keys of a run set up what the others reuse
+    }
+    std::vector<double> responses;
+    const long long before = cpuNanoseconds(session->pid());
+    for (int i = 0; i < keys; ++i) {
+        const Burst burst = press(i);
+        if (burst.bytes > 0) {
+            responses.push_back(burst.lastByteSeconds * 1000);
+        }
+    }
+    const long long after = cpuNanoseconds(session->pid());
+    if (before >= 0 && after >= 0) {
+        cost.cpuMicros = double(after - before) / 1000.0 / keys;
+    }
+    cost.responseMs = median(responses);
+    session->send(subject.quitKeys);
+    session->finish(3.0);
+    return cost;
+}
+
+// gridward and nano in turn at 80 x 25, 128 x 25 and 300 x 80: the CPU of a key should not
+// grow with the terminal, and its answer should come no later than nano's.
+void measureKeyCosts(const Options& options, const Subject& gridward,
+                     const std::vector<Measured>& others, const std::string& modelDirectory) {
+    const Measured* nano = nullptr;
+    for (const Measured& m : others) {
+        if (m.subject.name == "nano" && m.available) {
+            nano = &m;
+        }
+    }
+    const int keys = options.sizeKeys;
+    constexpr int Rounds = 3;
+    std::printf("\nA bar move by the terminal's size (%d keys a run, medians of %d runs taking "
+                "turns with nano)\n",
+                keys, Rounds);
+    std::printf("%-12s %14s %14s %14s %14s %10s\n", "", "gw CPU us/key", "nano CPU us",
+                "gw resp ms", "nano resp ms", "gw/nano");
+    std::vector<KeyCost> ours;
+    bool latencyMet = nano != nullptr;
+    for (const TerminalSize size :
+         {TerminalSize{25, 80}, TerminalSize{25, 128}, TerminalSize{80, 300}}) {
+        Subject subject = gridward;
+        subject.size = size;
+        subject.steps.clear();
+        subject.modelScreens = {lastScreenAfter(modelDirectory, {MapName}, {}, size)};
+        std::vector<double> cpu, response, nanoCpu, nanoResponse;
+        for (int round = 0; round < Rounds; ++round) {
+            const KeyCost mine = measureKeyCost(subject, options, keys);
+            cpu.push_back(mine.cpuMicros);
+            response.push_back(mine.responseMs);
+            if (nano != nullptr) {
+                Subject theirs = nano->subject;
+                theirs.size = size;
+                const KeyCost other = measureKeyCost(theirs, options, keys);
+                nanoCpu.push_back(other.cpuMicros);
+                nanoResponse.push_back(other.responseMs);
+            }
+        }
+        const KeyCost mine{median(cpu), median(response)};
+        const KeyCost other{median(nanoCpu), median(nanoResponse)};
+        ours.push_back(mine);
+        latencyMet = latencyMet && mine.responseMs <= other.responseMs;
+        std::printf("%-12s %14s %14s %14s %14s %10s\n",
+                    (std::to_string(size.columns) + " x " + std::to_string(size.rows)).c_str(),
+                    figure(mine.cpuMicros, 1).c_str(), figure(other.cpuMicros, 1).c_str(),
+                    figure(mine.responseMs, 3).c_str(), figure(other.responseMs, 3).c_str(),
+                    figure(mine.responseMs / other.responseMs, 2).c_str());
+    }
+    const double growth = ours.back().cpuMicros / ours.front().cpuMicros;
+    std::printf("  %s  %-52s %s\n", growth <= 1.2 ? "met " : "MISS",
+                "CPU per key at 300 x 80 at most 1.2 x that at 80 x 25",
+                ("ratio " + figure(growth, 2)).c_str());
+    std::printf("  %s  %-52s\n", latencyMet ? "met " : "MISS",
+                "median response per key no later than nano's at each size");
+}
+
 // --- Running ---------------------------------------------------------------------------
 
 std::string findOnPath(const std::string& name) {
@@ -948,6 +1064,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.stormOnly = true;
         } else if (arg == "--storm") {
             options.stormKeys = std::max(0, std::atoi(value().c_str()));
+        } else if (arg == "--size-keys") {
+            options.sizeKeys = std::max(0, std::atoi(value().c_str()));
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--columns") {
@@ -1167,6 +1285,9 @@ int run(const Options& options) {
                 mismatches == 0 ? "yes" : (std::to_string(mismatches) + " keys did not").c_str());
     printTargets(widths, floors, measured, hexeditWide, options.idleSeconds);
     measureFirstScreens(options, ours.subject, modelDirectory.path());
+    if (options.compare && options.sizeKeys > 0) {
+        measureKeyCosts(options, ours.subject, measured, modelDirectory.path());
+    }
     if (options.stormKeys > 0) {
         measureStorms(options, ours.subject, measured, modelDirectory.path());
     }

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(map_file number_reader templates editor input)
+[ "${#targets[@]}" -gt 0 ] || targets=(map_file number_reader templates editor input writer)
 build=$root/build-fuzz
 
 mkdir -p "$build/logs"

@@ -112,7 +112,24 @@ void drawDuePlan(App& app) {
     if (app.bar.planDue && !app.console.eventReady()) {
         drawListPlan(app);
         app.bar.planDue = false;
+        app.bar.planScreen = app.console.screenNumber();
+        app.bar.planSize =
+            TerminalSize{app.console.screen().rows(), app.console.screen().columns()};
     }
+}
+
+void keepPlanAtSize(App& app) {
+    ListWindowState& bar = app.bar;
+    const TextScreen& screen = app.console.screen();
+    const TerminalSize size{screen.rows(), screen.columns()};
+    if (bar.planScreen != app.console.screenNumber() || bar.planSize == size) {
+        return;
+    }
+    const int row = screen.cursorRow();
+    const int column = screen.cursorColumn();
+    drawListPlan(app);
+    app.console.setCursor(row, column); // the prompt's cursor stays where it was
+    bar.planSize = size;
 }
 
 void showLoadedList(App& app) {

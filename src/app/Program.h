@@ -17,6 +17,9 @@ void runFileLoop(App& app);
 void editCurrentFile(App& app);
 
 // The list of a file just loaded: window at entry 1, bar on entry 1, the status title.
+// The plan drawn again at the model's size when the list screen it was drawn on still stands
+// at another size: a resize while a command waits (a prompt, a question).
+void keepPlanAtSize(App& app);
 void showLoadedList(App& app);
 // One event of the key loop: its command (a key, a mouse report), then what it changed
 // drawn; none (a resize, Ctrl+L) leaves only the plan to draw again.

@@ -1,11 +1,12 @@
 // The editor's entry: the real terminal, the console on it, and the program.
 #include "app/CommandText.h"
+#include "app/PlanKeeper.h"
 #include "app/Program.h"
 #include "base/TerminalText.h"
 #include "console/Console.h"
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
-#include "terminal/CursesBackend.h"
+#include "terminal/TerminalBackend.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -58,7 +59,7 @@ int finishOutput() {
 // the exit status (after --help, --version or a usage error).
 std::optional<int> readOptions(const std::vector<std::string>& args,
                                std::vector<std::string>& names,
-                               gridward::CursesBackend::OpenOptions& options) {
+                               gridward::TerminalBackend::OpenOptions& options) {
     bool optionsEnded = false;
     bool help = false;
     bool version = false;
@@ -97,20 +98,22 @@ std::optional<int> readOptions(const std::vector<std::string>& args,
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
-    gridward::CursesBackend::OpenOptions options;
+    gridward::TerminalBackend::OpenOptions options;
     if (const std::optional<int> status =
             readOptions(std::vector<std::string>(argv + 1, argv + argc), args, options)) {
         return *status;
     }
 
     std::string error;
-    auto backend = gridward::CursesBackend::open(error, options);
+    auto backend = gridward::TerminalBackend::open(error, options);
     if (!backend) {
         std::fprintf(stderr, "gridward: %s\n", gridward::terminalSafe(error).c_str());
         return 1;
     }
-    gridward::Console console(*backend, std::move(args));
+    gridward::PlanKeeper terminal(*backend);
+    gridward::Console console(terminal, std::move(args));
     gridward::App app{console, gridward::systemFileCalls()};
+    terminal.keepFor(app);
     gridward::runProgram(app);
     const int signal = backend->stopSignal();
     backend.reset(); // restores the terminal, leaving the last screen on it

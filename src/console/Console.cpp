@@ -204,6 +204,7 @@ void Console::enterTextMode() {
 }
 
 void Console::clearScreen() {
+    ++screenNumber_;
     prepareShow(); // a screen drawn anew is drawn at the terminal's size now
     screen_.clear();
 }

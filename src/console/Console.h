@@ -73,6 +73,10 @@ class Console {
     // The side area is blank until a screen draws it with putCell, after a clearScreen and
     // after a resize (see waitCommand).
     void putCell(int row, int col, const Cell& cell) { screen_.putCell(row, col, cell); }
+    // A run of cells of one row from row, col on, as putCell each.
+    void putCells(int row, int col, std::span<const Cell> cells) {
+        screen_.putCells(row, col, cells);
+    }
     // ASCII text cell by cell from row, col in the colours of a role, up to lastCol: for the
     // side area, which the text operations do not reach.
     void putCells(int row, int col, std::string_view text, ColourRole role, int lastCol);
@@ -81,6 +85,9 @@ class Console {
     void flush();                                // shows the model now (at the end of the run)
 
     const TextScreen& screen() const { return screen_; }
+    // Counts the screens drawn anew (each clearScreen), so what was drawn on one can tell
+    // whether that screen still stands.
+    int screenNumber() const { return screenNumber_; }
 
   private:
     // readLine's work; with escCancels, Esc ends it without a line.
@@ -104,6 +111,7 @@ class Console {
     int printerColumn_ = 0;           // printable bytes since the last CR
     bool closed_ = false;
     std::optional<InputEvent> ahead_; // an event taken ahead by eventReady, still to come
+    int screenNumber_ = 0;            // see screenNumber
 };
 
 } // namespace gridward

@@ -131,6 +131,20 @@ void TextScreen::putCell(int row, int col, const Cell& cell) {
     }
 }
 
+void TextScreen::putCells(int row, int col, std::span<const Cell> cells) {
+    if (row < 1 || row > rows_ || col > columns_ || cells.empty()) {
+        return;
+    }
+    const int skip = std::max(0, 1 - col);
+    const int first = col + skip;
+    const int count = std::min(static_cast<int>(cells.size()) - skip, columns_ - first + 1);
+    if (count <= 0) {
+        return;
+    }
+    std::copy_n(cells.begin() + skip, count, &at(row, first));
+    sideAreaBlank_ = sideAreaBlank_ && row <= ScreenRows && first + count - 1 <= ScreenColumns;
+}
+
 void TextScreen::scrollUp() {
     for (int r = 1; r < TextRows; ++r) {
         std::copy_n(&at(r + 1, 1), ScreenColumns, &at(r, 1));

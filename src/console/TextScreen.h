@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +23,15 @@ struct Cell {
     char32_t ch = U' ';
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
+    std::uint16_t spare = 0; // always 0: every byte of a cell is set, so rows compare as memory
 
     bool operator==(const Cell&) const = default;
 };
+
+// Whether n cells from a and from b are all alike: as memory, which every byte of a cell is.
+inline bool sameCells(const Cell* a, const Cell* b, std::size_t n) {
+    return std::memcmp(a, b, n * sizeof(Cell)) == 0;
+}
 
 // The text screen as pure memory. Rows and columns count from 1. The text operations keep to
 // the 80 x 25 text screen; a model grown to a larger terminal has a side area beyond it (the
@@ -47,6 +55,8 @@ class TextScreen {
     void lineEnd(); // column 1 of the next row; on row 24 or 25 rows 1-24 scroll up instead
     // Any one cell of the model, outside the text semantics: the cursor stays where it is.
     void putCell(int row, int col, const Cell& cell);
+    // Cells of one row from col on, as putCell each, those beyond the model left out.
+    void putCells(int row, int col, std::span<const Cell> cells);
 
     // Inline: screen comparisons call it for every cell of every update.
     const Cell& cell(int row, int col) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "console/ConsoleBackend.h"
 #include "editor/MouseCommands.h"
 #include "editor/UndoHistory.h"
 #include "mapfile/MapFile.h"
@@ -17,10 +18,12 @@ class FileCalls;
 
 // Where the cursor bar was last drawn, so the next move can restore that row.
 struct ListWindowState {
-    bool barShown = false; // a bar is on the screen
-    int barRow = 0;        // screen row of the bar
-    int barEntry = 0;      // entry drawn in the bar
-    bool planDue = false;  // the plan and its legend are to be drawn before the next frame
+    bool barShown = false;   // a bar is on the screen
+    int barRow = 0;          // screen row of the bar
+    int barEntry = 0;        // entry drawn in the bar
+    bool planDue = false;    // the plan and its legend are to be drawn before the next frame
+    int planScreen = -1;     // the console's screen the plan was last drawn on
+    TerminalSize planSize{}; // the model's size then
 };
 
 // State of the loop over map file names.

@@ -85,10 +85,10 @@ void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalo
     if (planPaneField(size).rows == 0 || size.rows < LegendTop) {
         return;
     }
+    std::array<Cell, ScreenColumns> blanks;
+    blanks.fill(Blank);
     for (int row = LegendTop; row <= size.rows; ++row) {
-        for (int col = 1; col <= ScreenColumns; ++col) {
-            console.putCell(row, col, Blank);
-        }
+        console.putCells(row, 1, blanks);
     }
     const MapObject& current = list.entry(list.cursor);
     std::string line = " Entry " + std::to_string(list.cursor) + ": ";

@@ -32,9 +32,8 @@ void drawPlanPane(Console& console, const ObjectList& list, const LookTable& loo
     const PlanPicture plan =
         drawPlan(list, looks, field.columns, list.cursor, changedEntries(savedList, list));
     for (int row = 1; row <= plan.rows(); ++row) {
-        for (int col = 1; col <= plan.columns(); ++col) {
-            console.putCell(PlanPaneTop + row - 1, PlanPaneLeft + col - 1, plan.at(row, col));
-        }
+        console.putCells(PlanPaneTop + row - 1, PlanPaneLeft,
+                         std::span<const Cell>(&plan.at(row, 1), std::size_t(plan.columns())));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "console/ColourRole.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace gridward {
@@ -19,8 +20,23 @@ constexpr int AttributeChangeCost = 6;
 constexpr int GapJoined = 4;
 
 bool sameCells(const TextScreen& a, int rowA, const TextScreen& b, int rowB, int width) {
-    const Cell* first = &a.cell(rowA, 1);
-    return std::equal(first, first + width, &b.cell(rowB, 1));
+    return gridward::sameCells(&a.cell(rowA, 1), &b.cell(rowB, 1), std::size_t(width));
+}
+
+// A hash of each row's first width cells (index 0 for row 1): rows are compared by it first,
+// and cell by cell only where it matches.
+std::vector<std::uint64_t> rowHashes(const TextScreen& screen, int rows, int width) {
+    std::vector<std::uint64_t> hashes(static_cast<std::size_t>(rows));
+    for (int row = 1; row <= rows; ++row) {
+        std::uint64_t hash = 0xcbf29ce484222325u; // FNV-1a over each cell's fields
+        const Cell* cell = &screen.cell(row, 1);
+        for (int col = 0; col < width; ++col, ++cell) {
+            hash = (hash ^ cell->ch) * 0x100000001b3u;
+            hash = (hash ^ (std::uint64_t{cell->fg} << 8 | cell->bg)) * 0x100000001b3u;
+        }
+        hashes[static_cast<std::size_t>(row - 1)] = hash;
+    }
+    return hashes;
 }
 
 // The cell the terminal holds at row, col after the scroll.
@@ -37,11 +53,27 @@ const Cell& cellAfter(const TextScreen& shown, const BlockScroll& scroll, int ro
 
 std::optional<BlockScroll> findBlockScroll(const TextScreen& shown, const TextScreen& wanted,
                                            int width) {
-    const int rows = std::min(shown.rows(), wanted.rows());
+    // Only the text screen's rows scroll; the rows below it are the side area's.
+    const int rows = std::min({shown.rows(), wanted.rows(), TextRows});
     width = std::min({width, shown.columns(), wanted.columns()});
     if (width < 1) {
         return std::nullopt;
     }
+    // A scroll is worth its bytes only where a few rows changed at least (not a bar move).
+    int changedRows = 0;
+    for (int row = 1; row <= rows; ++row) {
+        changedRows += sameCells(wanted, row, shown, row, width) ? 0 : 1;
+    }
+    if (changedRows < MinScrollRows) {
+        return std::nullopt;
+    }
+    const std::vector<std::uint64_t> shownHashes = rowHashes(shown, rows, width);
+    const std::vector<std::uint64_t> wantedHashes = rowHashes(wanted, rows, width);
+    const auto same = [&](int wantedRow, int shownRow) {
+        return wantedHashes[static_cast<std::size_t>(wantedRow - 1)] ==
+                   shownHashes[static_cast<std::size_t>(shownRow - 1)] &&
+               sameCells(wanted, wantedRow, shown, shownRow, width);
+    };
     std::optional<BlockScroll> best;
     int bestRun = MinScrollRows - 1;
     for (int distance = 1; distance < std::min(rows, MaxScrollLines + 1); ++distance) {
@@ -51,11 +83,10 @@ std::optional<BlockScroll> findBlockScroll(const TextScreen& shown, const TextSc
             int moved = 0; // rows of the run that scrolling changes at all
             for (int row = 1; row <= rows + 1; ++row) {
                 const int from = row + lines;
-                const bool match = row <= rows && from >= 1 && from <= rows &&
-                                   sameCells(wanted, row, shown, from, width);
+                const bool match = row <= rows && from >= 1 && from <= rows && same(row, from);
                 if (match) {
                     ++run;
-                    moved += sameCells(wanted, row, shown, row, width) ? 0 : 1;
+                    moved += same(row, row) ? 0 : 1;
                     continue;
                 }
                 if (run > bestRun && moved > 0) {

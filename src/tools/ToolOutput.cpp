@@ -275,20 +275,6 @@ std::string refusedOutput(const std::string& name, int standardOutput,
     return known && isInput(info, inputs) ? std::string(InputIsOutput) : std::string();
 }
 
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 std::string writeOutput(const std::string& name, std::string_view bytes, const ToolStreams& streams,
                         std::span<const FileIdentity> inputs, bool keepTail) {
     struct stat target {};

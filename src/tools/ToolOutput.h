@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/WriteAll.h"
 #include "tools/ToolInput.h"
 #include "tools/ToolStreams.h"
 
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace gridward {
-
-// Writes all of bytes to fd, resuming short and interrupted writes. Returns 0 or an errno.
-[[nodiscard]] int writeAll(int fd, std::string_view bytes);
 
 // "input file is output file" when the output called name ("-": standardOutput) is
 // one of inputs, else "". For a check before a long read; writeOutput checks again.

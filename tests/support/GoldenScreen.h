@@ -40,7 +40,7 @@ std::string renderScreen(const TextScreen& screen);
 std::string trimmedRowText(const TextScreen& screen, int row);
 
 // Whether the place of a hidden cursor is part of the picture: it is on the model, not on a
-// real terminal, where curses leaves a hidden cursor wherever it last drew.
+// real terminal, where a hidden cursor may stand wherever it was last drawn.
 enum class HiddenCursor { Placed, Anywhere };
 
 // Compares a screen with the golden file NAME.screen and describes every differing row.

@@ -9,7 +9,7 @@
 // decimal, and counted on row 13.
 #include "console/Console.h"
 #include "console/Keys.h"
-#include "terminal/CursesBackend.h"
+#include "terminal/TerminalBackend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +91,7 @@ void writePidFile() {
 
 int main() {
     std::string error;
-    auto backend = gridward::CursesBackend::open(error);
+    auto backend = gridward::TerminalBackend::open(error);
     if (!backend) {
         std::fprintf(stderr, "probe: %s\n", error.c_str());
         return 1;

@@ -82,9 +82,8 @@ require_strace() {
     "$strace_bin" -o /dev/null true 2>/dev/null || skip "strace cannot trace processes here"
 }
 
-# The writes that reach the terminal, with the reads: curses' own update goes to /dev/null
-# when the editor has sent the cells itself, and a sanitizer's run writes to descriptors of
-# its own.
+# The writes that reach the terminal, with the reads: a sanitizer's run writes to
+# descriptors of its own.
 terminal_trace() {
     sed -E '/^write\([0-9]+</{/^write\([0-9]+<\/dev\/(pts\/|tty)/!d}; s/^(read|write)\(([0-9]+)<[^>]*>/\1(\2/' "$1"
 }

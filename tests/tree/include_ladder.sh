@@ -18,6 +18,10 @@ ladder=(
   "app tools"
 )
 
+# The real terminal is reached only from the wiring (app/) and the benchmarks: the layers
+# above it see the console alone.
+terminal_refused="mapfile catalogue plan editor"
+
 declare -A level
 for i in "${!ladder[@]}"; do
   for folder in ${ladder[$i]}; do level[$folder]=$i; done
@@ -38,6 +42,11 @@ while IFS= read -r file; do
     to=${target%%/*}
     printf '%s %s\n' "$file" "$target" >>"$edges"
     [ "$to" = "$from" ] && continue
+    if [ "$to" = terminal ] && [[ " $terminal_refused " == *" $from "* ]]; then
+      echo "src/$file:$line: $from/ includes $target: only app/ reaches terminal/"
+      status=1
+      continue
+    fi
     if [ -z "${level[$to]+set}" ]; then
       echo "src/$file:$line: includes $target, from a folder that has no place on the ladder"
       status=1

@@ -14,6 +14,9 @@ namespace {
 int replayAll(const std::filesystem::path& root) {
     int replayed = 0;
     for (const auto& targetDir : std::filesystem::directory_iterator(root)) {
+        if (targetDir.path().filename() == "writer") {
+            continue; // the screen writer's own tests replay these, with libvterm
+        }
         const FuzzCheck check = fuzzCheckNamed(targetDir.path().filename().string());
         EXPECT_NE(check, nullptr) << "no fuzz target named " << targetDir.path().filename();
         if (check == nullptr) {

@@ -1,4 +1,4 @@
-#include "terminal/CursesSignals.h"
+#include "terminal/TerminalSignals.h"
 
 #include <algorithm>
 #include <array>
@@ -190,7 +190,7 @@ void makeWatchdog() {
 
 } // namespace
 
-bool CursesSignals::install() {
+bool TerminalSignals::install() {
     if (installed_) {
         return true;
     }
@@ -236,7 +236,7 @@ bool CursesSignals::install() {
     return true;
 }
 
-void CursesSignals::uninstall() {
+void TerminalSignals::uninstall() {
     if (!installed_) {
         return;
     }
@@ -256,7 +256,7 @@ void CursesSignals::uninstall() {
     installed_ = false;
 }
 
-void CursesSignals::setCrashReset(int fd, std::string bytes, const termios& mode) {
+void TerminalSignals::setCrashReset(int fd, std::string bytes, const termios& mode) {
     crashLength = std::min(bytes.size(), crashBytes.size());
     std::memcpy(crashBytes.data(), bytes.data(), crashLength);
     crashMode = mode;
@@ -264,17 +264,17 @@ void CursesSignals::setCrashReset(int fd, std::string bytes, const termios& mode
     crashFd = fd;
 }
 
-int CursesSignals::wakeFd() const {
+int TerminalSignals::wakeFd() const {
     return wakeRead;
 }
 
-void CursesSignals::drainWake() const {
+void TerminalSignals::drainWake() const {
     char buffer[64];
     while (::read(wakeRead, buffer, sizeof buffer) > 0) {
     }
 }
 
-int CursesSignals::stopSignal() const {
+int TerminalSignals::stopSignal() const {
     return stopFlag;
 }
 
@@ -290,19 +290,19 @@ bool takeFlag(volatile std::sig_atomic_t& flag) {
 
 } // namespace
 
-bool CursesSignals::takeResize() const {
+bool TerminalSignals::takeResize() const {
     return takeFlag(resizeFlag);
 }
 
-bool CursesSignals::takeSuspend() const {
+bool TerminalSignals::takeSuspend() const {
     return takeFlag(suspendFlag);
 }
 
-bool CursesSignals::takeContinued() const {
+bool TerminalSignals::takeContinued() const {
     return takeFlag(continuedFlag);
 }
 
-void CursesSignals::handOver(bool toInterpreter) {
+void TerminalSignals::handOver(bool toInterpreter) {
     if (!installed_) {
         return;
     }

@@ -1,7 +1,6 @@
-#include "terminal/CursesBackend.h"
+#include "terminal/TerminalBackend.h"
 
-#include "terminal/CursesState.h"
-#include "terminal/CursesTerminfo.h"
+#include "terminal/TerminalState.h"
 
 #include <chrono>
 #include <cmath>
@@ -9,30 +8,30 @@
 
 namespace gridward {
 
-CursesBackend::CursesBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+TerminalBackend::TerminalBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-CursesBackend::~CursesBackend() {
+TerminalBackend::~TerminalBackend() {
     close();
 }
 
-void CursesBackend::close() {
+void TerminalBackend::close() {
     state_->end();
 }
 
-int CursesBackend::stopSignal() const {
+int TerminalBackend::stopSignal() const {
     return state_->stopSignal != 0 ? state_->stopSignal : state_->signals.stopSignal();
 }
 
 // ---- Operations ----
 
-TerminalSize CursesBackend::size() const {
+TerminalSize TerminalBackend::size() const {
     if (!state_->described) {
         return {};
     }
     return state_->screenSize;
 }
 
-void CursesBackend::show(const TextScreen& screen) {
+void TerminalBackend::show(const TextScreen& screen) {
     if (state_->described) {
         state_->render(screen);
         state_->send({}); // a title that no changed cell took along
@@ -40,17 +39,16 @@ void CursesBackend::show(const TextScreen& screen) {
     }
 }
 
-InputEvent CursesBackend::waitKey(const TextScreen& screen) {
+InputEvent TerminalBackend::waitKey(const TextScreen& screen) {
     show(screen);
-    state_->startCurses();
     return state_->nextKey(true);
 }
 
 // While keys already wait (a burst, a held key, a slow link), the next goes ahead without a
 // frame of its own: one is drawn when none is left, and one at least every FrameIntervalMs,
 // so that a held key still shows movement.
-std::optional<InputEvent> CursesBackend::eventAhead() {
-    if (state_->screen == nullptr || !state_->frameRecent()) {
+std::optional<InputEvent> TerminalBackend::eventAhead() {
+    if (!state_->started || !state_->frameRecent()) {
         return std::nullopt;
     }
     InputEvent ready = state_->nextKey(false, true);
@@ -65,72 +63,60 @@ std::optional<InputEvent> CursesBackend::eventAhead() {
     return std::nullopt;
 }
 
-InputEvent CursesBackend::pollKey() {
-    state_->startCurses();
+InputEvent TerminalBackend::pollKey() {
     return state_->nextKey(false);
 }
 
-void CursesBackend::tone(int frequency, int ticks) {
+void TerminalBackend::tone(int frequency, int ticks) {
     if (state_->soundLeftOut()) {
         return;
     }
     state_->toneClock.startTone(ticks);
-    if (!state_->startCurses()) {
-        return;
-    }
     if (state_->linuxConsole) {
         const auto ms = static_cast<long>(std::lround(
             std::chrono::duration<double, std::milli>(ToneClock::ticks(ticks)).count()));
         const std::string pitch =
             "\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" + std::to_string(ms) + "]";
-        state_->send(pitch); // curses has sent all it had: each update ends flushed
+        state_->send(pitch);
         state_->pitchChanged = true;
     }
-    beep();
+    state_->ring();
 }
 
-void CursesBackend::bell() {
+void TerminalBackend::bell() {
     if (state_->soundLeftOut()) {
         return;
     }
     state_->toneClock.waitForSilence();
-    if (!state_->startCurses()) {
-        return;
-    }
     if (state_->pitchChanged) {
         state_->send("\x1b[10]\x1b[11]");
         state_->pitchChanged = false;
     }
-    beep();
+    state_->ring();
 }
 
-ErrorCode CursesBackend::printerWrite(std::string_view bytes) {
+ErrorCode TerminalBackend::printerWrite(std::string_view bytes) {
     const ErrorCode code = state_->printer.write(bytes);
-    if (state_->printer.isTerminal() && state_->startCurses()) {
+    if (state_->printer.isTerminal()) {
         // The printout may be on this very terminal: the next show draws everything again.
-        clearok(curscr, TRUE);
-        state_->shownValid = false;
+        state_->held.valid = false;
     }
     return code;
 }
 
-ErrorCode CursesBackend::printerEndJob() {
+ErrorCode TerminalBackend::printerEndJob() {
     return state_->printer.endJob();
 }
 
-void CursesBackend::setTitle(std::string_view title) {
+void TerminalBackend::setTitle(std::string_view title) {
     state_->heldOut += state_->title.change(title); // goes out with the next frame's bytes
 }
 
-void CursesBackend::redrawWhole() {
-    if (state_->startCurses()) {
-        clearok(curscr, TRUE);
-        state_->shownValid = false;
-    }
+void TerminalBackend::redrawWhole() {
+    state_->held.valid = false;
 }
 
-ErrorCode CursesBackend::runInterpreter(const TextScreen& screen) {
-    state_->startCurses();
+ErrorCode TerminalBackend::runInterpreter(const TextScreen& screen) {
     return state_->runInterpreter(screen);
 }
 

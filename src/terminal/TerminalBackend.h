@@ -8,10 +8,10 @@
 
 namespace gridward {
 
-// The real terminal, through ncurses: shows the screen model, turns the terminal's keys
-// into PC key values, sounds tones with the bell, writes the printer device and hands
-// the terminal to the command interpreter.
-class CursesBackend : public ConsoleBackend {
+// The real terminal, through its terminfo description: shows the screen model, turns the terminal's
+// keys into PC key values, sounds tones with the bell, writes the printer device and hands the
+// terminal to the command interpreter.
+class TerminalBackend : public ConsoleBackend {
   public:
     struct OpenOptions {
         bool mouse = true; // mouse reporting while the editor runs (off: --no-mouse)
@@ -19,12 +19,12 @@ class CursesBackend : public ConsoleBackend {
     };
     // Takes over the terminal on standard input and output. On failure: nullptr, and
     // error holds a one-line reason (not a terminal, unknown or dumb terminal type).
-    static std::unique_ptr<CursesBackend> open(std::string& error, OpenOptions options);
-    static std::unique_ptr<CursesBackend> open(std::string& error) { return open(error, {}); }
+    static std::unique_ptr<TerminalBackend> open(std::string& error, OpenOptions options);
+    static std::unique_ptr<TerminalBackend> open(std::string& error) { return open(error, {}); }
 
-    ~CursesBackend() override; // close()
-    CursesBackend(const CursesBackend&) = delete;
-    CursesBackend& operator=(const CursesBackend&) = delete;
+    ~TerminalBackend() override; // close()
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     TerminalSize size() const override;
     void show(const TextScreen& screen) override;
@@ -47,9 +47,9 @@ class CursesBackend : public ConsoleBackend {
     int stopSignal() const;
 
   private:
-    struct State; // curses details, kept out of this header
+    struct State; // the terminal details, kept out of this header
 
-    explicit CursesBackend(std::unique_ptr<State> state);
+    explicit TerminalBackend(std::unique_ptr<State> state);
 
     std::unique_ptr<State> state_;
 };

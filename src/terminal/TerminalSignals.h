@@ -17,12 +17,12 @@ namespace gridward {
 // The keyboard's signals (SIGINT, SIGQUIT, SIGTSTP) that the terminal sends, for keys typed in
 // its normal mode around and in the interpreter, are ignored; sent by another program they act.
 // While the terminal is handed to the interpreter nothing touches it.
-class CursesSignals {
+class TerminalSignals {
   public:
-    CursesSignals() = default;
-    CursesSignals(const CursesSignals&) = delete;
-    CursesSignals& operator=(const CursesSignals&) = delete;
-    ~CursesSignals() { uninstall(); }
+    TerminalSignals() = default;
+    TerminalSignals(const TerminalSignals&) = delete;
+    TerminalSignals& operator=(const TerminalSignals&) = delete;
+    ~TerminalSignals() { uninstall(); }
 
     // Installs the handlers; false when the wake-up pipe cannot be made.
     bool install();
