@@ -49,7 +49,7 @@ ColourSettings colourSettingsOf(const TerminalCapabilities& caps, bool noColour)
     return settings;
 }
 
-Look LookTable::lookOf(const Cell& cell) const {
+Look CellLookTable::lookOf(const Cell& cell) const {
     // The look depends on the colour bits and the terminal alone; each is worked out once.
     const unsigned background = (cell.bg & 7u) | (cell.bg >= ExactColour ? 8u : 0u);
     const unsigned key = (cell.fg & (Blinking | Underlined | 15u)) | (background << 6);
@@ -61,7 +61,7 @@ Look LookTable::lookOf(const Cell& cell) const {
     return slot.look;
 }
 
-Look LookTable::workOutLook(const Cell& cell) const {
+Look CellLookTable::workOutLook(const Cell& cell) const {
     const int fg = cell.fg & 15;
     const int bg = cell.bg & 7;
     const bool defaults = settings_.terminalDefaults;
@@ -111,7 +111,7 @@ Look LookTable::workOutLook(const Cell& cell) const {
     return look;
 }
 
-void LookTable::appendLook(std::string& out, const Look& look) const {
+void CellLookTable::appendLook(std::string& out, const Look& look) const {
     using C = Capability;
     caps_->append(out, C::Sgr0);
     if (look.bold) {
@@ -136,7 +136,7 @@ void LookTable::appendLook(std::string& out, const Look& look) const {
 
 // Attributes taken up one by one and a colour that changes alone; an attribute given up, or
 // a colour going back to the terminal's own, takes a reset first.
-void LookTable::appendLookChange(std::string& out, const Look& from, const Look& to) const {
+void CellLookTable::appendLookChange(std::string& out, const Look& from, const Look& to) const {
     using C = Capability;
     const bool colour = settings_.colour;
     const bool attributeDropped = (from.bold && !to.bold) || (from.blink && !to.blink) ||

@@ -38,9 +38,9 @@ struct ColourSettings {
 ColourSettings colourSettingsOf(const TerminalCapabilities& caps, bool noColour);
 
 // The looks of the PC colours of cells on one terminal, and the bytes that set them.
-class LookTable {
+class CellLookTable {
   public:
-    LookTable(const TerminalCapabilities& caps, ColourSettings settings)
+    CellLookTable(const TerminalCapabilities& caps, ColourSettings settings)
         : caps_(&caps), settings_(settings) {}
 
     const ColourSettings& settings() const { return settings_; }

@@ -30,7 +30,7 @@ class TerminalWriter {
     TerminalWriter(const TerminalCapabilities& caps, ColourSettings colours)
         : caps_(&caps), looks_(caps, colours) {}
 
-    const LookTable& looks() const { return looks_; }
+    const CellLookTable& looks() const { return looks_; }
 
     // The update: where held is not valid (the first screen, a resize, a repaint) the screen
     // cleared and every cell drawn; else only the cells that differ, after a scroll of moved
@@ -70,7 +70,7 @@ class TerminalWriter {
     void appendCharacter(std::string& out, const Cell& cell, Look& current) const;
 
     const TerminalCapabilities* caps_;
-    LookTable looks_;
+    CellLookTable looks_;
 };
 
 // A character that takes one column on the terminal; others are shown as '?', since anything
