@@ -69,10 +69,10 @@ Redraw nudge(App& app, const InputEvent& event) {
 }
 
 // The same moves on keys that every terminal sends (some send plain arrows for Shift and Ctrl
-// with them): , and . X by 1, - and = Y by 1; their shifted keys < > _ + by 8.
+// with them): , and . X by 1, - and = Y by 1; [ and ] X by 8, { and } Y by 8.
 Redraw nudgeByCharacter(App& app, const InputEvent& event) {
     const std::string_view key = event.key.text();
-    const std::string_view keys = ",.-=<>_+";
+    const std::string_view keys = ",.-=[]{}";
     const std::size_t at = key.size() == 1 ? keys.find(key[0]) : std::string_view::npos;
     if (at == std::string_view::npos) {
         return {};
@@ -163,9 +163,9 @@ constexpr std::array<Command, 31> Table{{
      .continuesMoves = true,
      .run = nudgeByCharacter},
     {.name = "nudgeEntryFarByKey",
-     .keys = keysOf(chr('<'), chr('>'), chr('_'), chr('+')),
-     .keyLabel = "< > _ +",
-     .description = "the same moves by 8",
+     .keys = keysOf(chr('['), chr(']'), chr('{'), chr('}')),
+     .keyLabel = "[ ] { }",
+     .description = "move it by 8: X down, up; Y down, up",
      .brief = "The same moves by 8",
      .continuesMoves = true,
      .run = nudgeByCharacter},

@@ -73,11 +73,11 @@ TEST_F(PlanEdit, EachKeyMovesByItsStepAndStopsAtTheBoundsWithTheAlert) {
         {", left", characterKey(','), {3, 100, 50}, 99, 50, false},
         {"= up", characterKey('='), {3, 100, 50}, 100, 51, false},
         {"- down", characterKey('-'), {3, 100, 50}, 100, 49, false},
-        {"> right by 8", characterKey('>'), {3, 100, 50}, 108, 50, false},
-        {"< left by 8", characterKey('<'), {3, 100, 50}, 92, 50, false},
-        {"+ up by 8", characterKey('+'), {3, 100, 50}, 100, 58, false},
-        {"_ down by 8", characterKey('_'), {3, 100, 50}, 100, 42, false},
-        {"+ cut short at 255", characterKey('+'), {3, 100, 250}, 100, 255, true},
+        {"] right by 8", characterKey(']'), {3, 100, 50}, 108, 50, false},
+        {"[ left by 8", characterKey('['), {3, 100, 50}, 92, 50, false},
+        {"} up by 8", characterKey('}'), {3, 100, 50}, 100, 58, false},
+        {"{ down by 8", characterKey('{'), {3, 100, 50}, 100, 42, false},
+        {"} cut short at 255", characterKey('}'), {3, 100, 250}, 100, 255, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -439,7 +439,7 @@ std::string CheckedSession::nudgeStep(Turn& turn) {
     };
     constexpr CharacterNudge CharacterNudges[] = {
         {',', -1, 0}, {'.', 1, 0}, {'-', 0, -1}, {'=', 0, 1},
-        {'<', -8, 0}, {'>', 8, 0}, {'_', 0, -8}, {'+', 0, 8},
+        {'[', -8, 0}, {']', 8, 0}, {'{', 0, -8}, {'}', 0, 8},
     };
     if (!key.isExtended()) {
         for (const CharacterNudge& nudge : CharacterNudges) {

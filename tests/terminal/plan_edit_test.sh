@@ -60,9 +60,9 @@ expect_row 23 "$(printf '%-81s' " GRIDWARD - A.00.00 -- Type H for Help.       [
 tmux_keys u
 wait_for_row 2 "$entry1         128    40    00: 15 80 28"
 # The keys of plain characters make the same moves, for terminals without Shift+arrows.
-tmux_literal ".>="
+tmux_literal ".]="
 wait_for_row 2 "$entry1         137    41    00: 15 89 29"
-tmux_literal ",<-_+"
+tmux_literal ",[-{}"
 wait_for_row 2 "$entry1         128    40    00: 15 80 28"
 tmux_keys u
 wait_for_row 2 "$entry1         128    40    00: 15 80 28"
