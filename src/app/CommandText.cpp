@@ -22,7 +22,6 @@ std::vector<std::string> helpSideLines() {
         line.append(command.keyLabel).append(": ").append(command.brief);
         lines.push_back(std::move(line));
     }
-    lines.push_back(" ");
     lines.push_back("See gridward --help and gridward(1).");
     return lines;
 }

@@ -335,8 +335,10 @@ InputEvent Console::waitCommand() {
         } else if (isRedrawKey(event)) {
             backend_.redrawWhole();
             return {}; // the caller draws the frame's part before the whole screen goes out
-        } else if (event.isMouse()) {
-            return event; // releases and motion too: a drag on the plan is made of them
+        } else if (event.isMouse() || event.isPaste()) {
+            // Releases and motion too: a drag on the plan is made of them. A paste is the
+            // list's to read as objects, never its keys.
+            return event;
         } else if (const PcKey key = keyOfEvent(event); !key.isNone()) {
             return InputEvent::ofKey(key);
         }
@@ -359,6 +361,23 @@ char Console::readKeyChar() {
 }
 
 std::string Console::readLine(std::string_view prompt) {
+    return typedLine(prompt, nullptr);
+}
+
+std::optional<std::string> Console::askLine(std::string_view prompt) {
+    bool cancelled = false;
+    std::string line = typedLine(prompt, &cancelled);
+    if (cancelled) {
+        return std::nullopt;
+    }
+    return line;
+}
+
+void Console::copyToClipboard(std::string_view text) {
+    backend_.copyText(text);
+}
+
+std::string Console::typedLine(std::string_view prompt, bool* cancelled) {
     screen_.putText(prompt);
     if (screen_.lineEndPending() || screen_.cursorColumn() > LastLineColumn) {
         screen_.lineEnd();
@@ -383,6 +402,11 @@ std::string Console::readLine(std::string_view prompt) {
         const PcKey key = event.isPaste() ? PcKey{} : keyOfEvent(event);
         if (!event.isPaste() && key.isNone()) {
             continue;
+        }
+        if (cancelled != nullptr && event.isKey() && event.key == characterKey(EscChar)) {
+            *cancelled = true;
+            line = EditLine{};
+            break;
         }
         const EditResult result = event.isPaste() ? insertPasted(line, event.text)
                                   : event.isKey() ? applyKey(line, event.key)

@@ -46,6 +46,9 @@ class ConsoleBackend {
     virtual ErrorCode printerWrite(std::string_view bytes) = 0;
     // The next show draws every cell again, whatever the terminal shows now (Ctrl+L).
     virtual void redrawWhole() = 0;
+    // Puts text on the terminal's clipboard, where the terminal takes one from a program;
+    // nothing elsewhere.
+    virtual void copyText(std::string_view) {}
     // Runs the command interpreter with the terminal handed over; 0 or an error code.
     virtual ErrorCode runInterpreter(const TextScreen& screen) = 0;
 };

@@ -110,6 +110,9 @@ class HeadlessBackend : public ConsoleBackend {
     ErrorCode runInterpreter(const TextScreen& screen) override;
     void redrawWhole() override { ++wholeRedraws_; }
     int wholeRedraws() const { return wholeRedraws_; }
+    void copyText(std::string_view text) override { copiedTexts_.emplace_back(text); }
+    // The texts put on the terminal's clipboard, in order.
+    const std::vector<std::string>& copiedTexts() const { return copiedTexts_; }
 
   private:
     // The next event; none for a resize, nullopt once the script is used up.
@@ -133,6 +136,7 @@ class HeadlessBackend : public ConsoleBackend {
     std::function<ErrorCode(std::string_view)> printerSink_;
     int interpreterRuns_ = 0;
     int wholeRedraws_ = 0; // Ctrl+L asked for the whole screen again
+    std::vector<std::string> copiedTexts_;
     std::function<ErrorCode(const TextScreen&)> interpreter_;
 };
 

@@ -80,7 +80,7 @@ int legendItemRows(TerminalSize size) {
 }
 
 void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
-                    const LookTable& looks) {
+                    const LookTable& looks, std::string_view groupWords) {
     const TerminalSize size = console.terminalSize();
     if (planPaneField(size).rows == 0 || size.rows < LegendTop) {
         return;
@@ -105,6 +105,9 @@ void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalo
     }
     line += "  X " + valueText(current.x) + "  Y " + valueText(current.y);
     console.putCells(LegendTop, 1, line, ColourRole::Normal, ScreenColumns - 1);
+    if (!groupWords.empty() && size.rows >= LegendGroupRow) {
+        console.putCells(LegendGroupRow, 2, groupWords, ColourRole::Normal, ScreenColumns - 1);
+    }
 
     const std::vector<LegendItem> items = legendItems(list, looks);
     const int rows = legendItemRows(size);

@@ -2,6 +2,8 @@
 
 #include "console/ConsoleBackend.h"
 
+#include <string_view>
+
 namespace gridward {
 
 class Console;
@@ -20,8 +22,13 @@ inline constexpr int LegendItemWidth = 26;
 // Rows of items the legend has room for at a terminal size; 0 when it has none, or no plan.
 int legendItemRows(TerminalSize size);
 
-// Draws the legend, or nothing on a terminal without room for it.
+// The row of the legend that holds the words on the work on groups (the marks and the
+// clipboard), between the current entry and the items.
+inline constexpr int LegendGroupRow = LegendTop + 1;
+
+// Draws the legend, or nothing on a terminal without room for it; groupWords, when not
+// empty, on its LegendGroupRow.
 void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
-                    const LookTable& looks);
+                    const LookTable& looks, std::string_view groupWords = {});
 
 } // namespace gridward

@@ -12,10 +12,13 @@ namespace gridward {
 namespace {
 
 Redraw showStep(Console& console, ObjectList& list, const std::optional<ListStep>& step,
-                std::string_view done) {
+                std::string_view done, EntryMarks& marks, bool undone) {
     if (!step) {
         alertBeep(console);
         return {};
+    }
+    if (stepSetsMarks(*step)) {
+        marks = undone ? step->marksBefore : step->marksAfter;
     }
     goToEntry(list, step->index);
     Redraw redraw{ListChange::List};
@@ -26,12 +29,12 @@ Redraw showStep(Console& console, ObjectList& list, const std::optional<ListStep
 
 } // namespace
 
-Redraw undoChange(Console& console, ObjectList& list, UndoHistory& history) {
-    return showStep(console, list, history.undo(list), "Undone");
+Redraw undoChange(Console& console, ObjectList& list, UndoHistory& history, EntryMarks& marks) {
+    return showStep(console, list, history.undo(list), "Undone", marks, true);
 }
 
-Redraw redoChange(Console& console, ObjectList& list, UndoHistory& history) {
-    return showStep(console, list, history.redo(list), "Redone");
+Redraw redoChange(Console& console, ObjectList& list, UndoHistory& history, EntryMarks& marks) {
+    return showStep(console, list, history.redo(list), "Redone", marks, false);
 }
 
 } // namespace gridward

@@ -35,6 +35,7 @@ class CursesBackend : public ConsoleBackend {
     ErrorCode printerWrite(std::string_view bytes) override;
     ErrorCode runInterpreter(const TextScreen& screen) override;
     void redrawWhole() override;
+    void copyText(std::string_view text) override;
 
     // Gives the terminal back in its normal mode, leaving on it what the screen last
     // showed, with the cursor visible where the model had it. Later calls do nothing.
