@@ -97,7 +97,7 @@ Redraw pasteObjects(App& app, const InputEvent& event) {
 }
 
 // The rows, in the order a key is looked up: the first that takes it in the state runs.
-constexpr std::array<Command, 38> Table{{
+constexpr std::array<Command, 37> Table{{
     {.name = "pageDown",
      .keys = keysOf(ext(Scan::PgDn)),
      .keyLabel = "PgDn",
@@ -137,13 +137,13 @@ constexpr std::array<Command, 38> Table{{
     {.name = "cutEntry",
      .keys = keysOf(ext(Scan::Del), ext(Scan::AltC)),
      .keyLabel = "Del, Alt+C",
-     .description = "cut the current entry, or every marked one, into the clipboard",
+     .description = "cut the current entry, or the marked ones, into the clipboard",
      .onHelpPage = true,
      .run = [](App& app, const InputEvent&) { return cutCommand(app); }},
     {.name = "pasteEntry",
      .keys = keysOf(ext(Scan::Ins), ext(Scan::AltB)),
      .keyLabel = "Ins, Alt+B",
-     .description = "paste the clipboard in front of the current entry (kept across files)",
+     .description = "paste the clipboard in front of the current entry",
      .onHelpPage = true,
      .run = [](App& app, const InputEvent&) { return pasteCommand(app); }},
     {.name = "copyEntries",
@@ -161,7 +161,7 @@ constexpr std::array<Command, 38> Table{{
     {.name = "markAllOfObject",
      .keys = keysOf(chr('A')),
      .keyLabel = "A",
-     .description = "mark every entry of the current entry's object (all marked: unmark)",
+     .description = "mark every entry of the current object (all marked: unmark them)",
      .brief = "Mark all of this object",
      .run = [](App& app, const InputEvent&) { return markAllOfObject(app); }},
     {.name = "unmarkAll",
@@ -173,14 +173,13 @@ constexpr std::array<Command, 38> Table{{
     {.name = "transformEntries",
      .keys = keysOf(chr('|'), chr('_'), chr('<'), chr('>')),
      .keyLabel = "| _ < >",
-     .description = "mirror the marked entries (all: none marked) left-right, top-bottom; "
-                    "turn a quarter left, right",
+     .description = "mirror (| _) or turn (< >) the marked entries, or all",
      .brief = "Mirror, turn the marked",
      .run = transform},
     {.name = "insertKit",
      .keys = keysOf(chr('I')),
      .keyLabel = "I",
-     .description = "insert the objects of a map file (a kit) in front of the current entry",
+     .description = "insert a map file's objects (a kit) in front of the current one",
      .brief = "Insert a map file (a kit)",
      .run = [](App& app, const InputEvent&) { return insertKit(app); }},
     {.name = "writeKit",
@@ -192,8 +191,7 @@ constexpr std::array<Command, 38> Table{{
     {.name = "nudgeEntry",
      .keys = keysOf(shift(Scan::Left), shift(Scan::Right), shift(Scan::Up), shift(Scan::Down)),
      .keyLabel = "Shift+arrows",
-     .description = "move the current entry, or the marked ones, by 1 in X (Left, Right) "
-                    "or Y (Up, Down)",
+     .description = "move the current entry by 1 in X (Left, Right) or Y (Up, Down)",
      .brief = "Move the entry by 1",
      .continuesMoves = true,
      .run = nudge},
@@ -201,7 +199,7 @@ constexpr std::array<Command, 38> Table{{
      .keys =
          keysOf(ext(Scan::CtrlLeft), ext(Scan::CtrlRight), ext(Scan::CtrlUp), ext(Scan::CtrlDown)),
      .keyLabel = "Ctrl+arrows",
-     .description = "move the current entry by 8",
+     .description = "move it by 8; with marks, both keys move every marked entry",
      .brief = "Move the entry by 8",
      .continuesMoves = true,
      .run = nudge},
@@ -219,19 +217,19 @@ constexpr std::array<Command, 38> Table{{
      .keyLabel = "U",
      .description = "undo the last change to the list",
      .brief = "Undo the last change to the list",
-     .run = [](App& app,
-               const InputEvent&) {
-         return undoChange(app.console, app.list, app.history, app.marks);
-     }},
+     .run =
+         [](App& app, const InputEvent&) {
+             return undoChange(app.console, app.list, app.history, app.marks);
+         }},
     {.name = "redoChange",
      .keys = keysOf(chr('R')),
      .keyLabel = "R",
      .description = "redo the last change undone",
      .brief = "Redo the last change undone",
-     .run = [](App& app,
-               const InputEvent&) {
-         return redoChange(app.console, app.list, app.history, app.marks);
-     }},
+     .run =
+         [](App& app, const InputEvent&) {
+             return redoChange(app.console, app.list, app.history, app.marks);
+         }},
     {.name = "goToEntry",
      .keys = keysOf(chr('G')),
      .keyLabel = "G",
@@ -328,8 +326,7 @@ constexpr std::array<Command, 38> Table{{
      .keys = NoKeys,
      .gesture = Gesture::Press,
      .keyLabel = "Click",
-     .description = "the bar on that row (twice: edit it), or on a plan cell's entry; on "
-                    "an empty cell a band",
+     .description = "bar on a row or a plan cell (twice: edit); an empty cell: a band",
      .brief = "Put the bar on an entry",
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mousePress(app, event.mouse); }},
@@ -345,7 +342,7 @@ constexpr std::array<Command, 38> Table{{
      .keys = NoKeys,
      .gesture = Gesture::Drag,
      .keyLabel = "Drag",
-     .description = "a glyph on the plan: move it (a marked one: all marked); a band: mark",
+     .description = "a glyph on the plan: move it (marked: all marked); a band marks",
      .brief = "Move a glyph; a band marks",
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mouseDrag(app, event.mouse); }},
@@ -353,7 +350,7 @@ constexpr std::array<Command, 38> Table{{
      .keys = NoKeys,
      .gesture = Gesture::Paste,
      .keyLabel = "Paste",
-     .description = "pasted lines of objects (gridward-map text): insert them, marked",
+     .description = "lines of objects (gridward-map text): insert them, marked",
      .brief = "Insert pasted objects",
      .states = InListAndDragging,
      .run = pasteObjects},

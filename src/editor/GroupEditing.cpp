@@ -125,8 +125,7 @@ Redraw insertObjects(App& app, const std::vector<MapObject>& objects, ListStep::
     }
     recordGroup(app, action, n, before, marksBefore);
     Redraw redraw{ListChange::List};
-    redraw.message =
-        entriesWord(n) + (action == ListStep::Action::Paste ? " pasted" : " inserted");
+    redraw.message = entriesWord(n) + (action == ListStep::Action::Paste ? " pasted" : " inserted");
     return redraw;
 }
 
@@ -186,8 +185,8 @@ Redraw nudgeCommand(App& app, int dx, int dy) {
     if (entriesOf(app.list) == before) {
         return {};
     }
-    app.history.recordGroupMove(groupStep(app, ListStep::Action::Move, int(app.marks.count()),
-                                          before, app.marks));
+    app.history.recordGroupMove(
+        groupStep(app, ListStep::Action::Move, int(app.marks.count()), before, app.marks));
     app.list.modified = true;
     return {ListChange::List};
 }

@@ -12,8 +12,7 @@ struct App;
 inline constexpr std::string_view InsertKitPrompt = "Insert map file (Esc cancels) > ";
 inline constexpr std::string_view WriteMarkedPrompt =
     "Write the marked entries to map file (Esc cancels) > ";
-inline constexpr std::string_view WriteAllPrompt =
-    "Write all entries to map file (Esc cancels) > ";
+inline constexpr std::string_view WriteAllPrompt = "Write all entries to map file (Esc cancels) > ";
 inline constexpr std::string_view ReplaceQuestion = "File exists.  Replace it? (Y/N) > ";
 
 // The folder that I searches for a bare name, when the variable names one.

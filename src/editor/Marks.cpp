@@ -66,7 +66,8 @@ std::string groupSummary(const App& app) {
     if (app.marks.any()) {
         words = std::to_string(app.marks.count()) + " marked";
     }
-    if (app.clipboard != std::vector<MapObject>{EmptyEntry}) {
+    // A clipboard of one entry, as the single cut leaves it, is told only beside marks.
+    if (app.clipboard.size() > 1 || (!words.empty() && app.clipboard.front() != EmptyEntry)) {
         words += words.empty() ? "clipboard: " : ", clipboard: ";
         if (app.clipboard.size() > 1) {
             words += std::to_string(app.clipboard.size()) + " entries";

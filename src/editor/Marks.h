@@ -29,7 +29,7 @@ Redraw unmarkAll(App& app);
 std::vector<int> markedOrCurrent(const App& app);
 
 // The words of the wide screens on the work on groups: "5 marked, clipboard: 3 entries";
-// "" with nothing marked and the clipboard as the run began.
+// "" with nothing marked and no more than one entry in the clipboard.
 std::string groupSummary(const App& app);
 
 // The bar on a list whose entries have changed: the cursor held to the list, the window

@@ -6,10 +6,10 @@
 #include "editor/Editing.h"
 #include "editor/GroupEditing.h"
 #include "editor/Marks.h"
-#include "editor/StatusLine.h"
 #include "editor/MoveEntry.h"
 #include "editor/Navigation.h"
 #include "editor/PlanPane.h"
+#include "editor/StatusLine.h"
 #include "plan/PlanPicture.h"
 
 #include "base/Rounding.h"
@@ -45,8 +45,8 @@ Redraw pressOnPlan(App& app, const MouseEvent& mouse) {
                                                    currentLooks(app), mouse.row, mouse.column);
     if (entries.empty()) {
         // An empty cell of the field starts a rubber band.
-        const std::optional<FieldCell> cell = fieldCellAt(app.console.terminalSize(), mouse.row,
-                                                          mouse.column, false);
+        const std::optional<FieldCell> cell =
+            fieldCellAt(app.console.terminalSize(), mouse.row, mouse.column, false);
         if (cell) {
             app.mouse.band = PlanBand{true, *cell, *cell};
         }
@@ -91,8 +91,8 @@ Redraw dragTo(App& app, const MouseEvent& mouse) {
     }
     // The group follows the held glyph from where they all were at the press.
     const MapObject& was = drag.groupBefore[std::size_t(drag.entry - 1)];
-    const bool whole = shiftMarked(app, drag.groupBefore, point->x - toByte(was.x),
-                                   point->y - toByte(was.y));
+    const bool whole =
+        shiftMarked(app, drag.groupBefore, point->x - toByte(was.x), point->y - toByte(was.y));
     if (!whole && !drag.atBound) {
         alertBeep(app.console);
     }

@@ -35,9 +35,7 @@ Cell& cellOf(PlanPicture& plan, int row, int col) {
 void showMarked(PlanPicture& plan, const ObjectList& list, const LookTable& looks,
                 const EntryMarks& marks) {
     constexpr PcColours Marked = coloursOf(ColourRole::Marked);
-    const auto drawn = [&](int i) {
-        return looks.of(list.entry(i).code).has_value();
-    };
+    const auto drawn = [&](int i) { return looks.of(list.entry(i).code).has_value(); };
     const auto cellOfEntry = [&](int i) {
         return fieldCellOf(list.entry(i), plan.fieldRows, plan.fieldColumns);
     };
