@@ -60,9 +60,11 @@ void showMarked(PlanPicture& plan, const ObjectList& list, const LookTable& look
     }
 }
 
-// A rubber band's outline over the field, the glyphs under it kept.
+// A rubber band's outline over the field, the glyphs under it kept, white on the marked
+// entries' colour.
 void showBand(PlanPicture& plan, FieldCell from, FieldCell to) {
     constexpr PcColours Marked = coloursOf(ColourRole::Marked);
+    constexpr int BandText = 15;
     const int top = std::min(from.row, to.row);
     const int bottom = std::max(from.row, to.row);
     const int left = std::min(from.column, to.column);
@@ -71,8 +73,8 @@ void showBand(PlanPicture& plan, FieldCell from, FieldCell to) {
         for (int col = left; col <= right; ++col) {
             if (row == top || row == bottom || col == left || col == right) {
                 Cell& cell = cellOf(plan, row + 2, col + 2);
-                cell.fg = std::uint8_t(Marked.fg);
-                cell.bg = std::uint8_t(ExactColour + Marked.bg);
+                cell.fg = std::uint8_t(BandText);
+                cell.bg = std::uint8_t(ExactColour + Marked.fg);
             }
         }
     }
