@@ -48,7 +48,7 @@ inline constexpr std::array<PcColours, 11> RoleColours{{
     {0, 7},  // CursorBar
     {15, 4}, // ErrorLine
     {16, 2}, // PrintingMessage
-    {5, 0},  // Marked: magenta, which reads on light and dark grounds and no object has
+    {14, 1}, // Marked: yellow on blue, a ground of its own on light and dark themes alike
 }};
 
 static_assert(RoleColours.size() == static_cast<std::size_t>(ColourRole::Marked) + 1);

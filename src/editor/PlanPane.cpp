@@ -61,7 +61,7 @@ void showMarked(PlanPicture& plan, const ObjectList& list, const LookTable& look
 }
 
 // A rubber band's outline over the field, the glyphs under it kept, white on the marked
-// entries' colour.
+// entries' ground.
 void showBand(PlanPicture& plan, FieldCell from, FieldCell to) {
     constexpr PcColours Marked = coloursOf(ColourRole::Marked);
     constexpr int BandText = 15;
@@ -74,7 +74,7 @@ void showBand(PlanPicture& plan, FieldCell from, FieldCell to) {
             if (row == top || row == bottom || col == left || col == right) {
                 Cell& cell = cellOf(plan, row + 2, col + 2);
                 cell.fg = std::uint8_t(BandText);
-                cell.bg = std::uint8_t(ExactColour + Marked.fg);
+                cell.bg = std::uint8_t(ExactColour + Marked.bg);
             }
         }
     }

@@ -126,8 +126,8 @@ TEST_F(Groups, AMarkedRowShowsItsSignAndItsColoursOffTheBar) {
     const TextScreen& screen = show();
     EXPECT_EQ(editor.row(2).substr(0, 4), "*  1");
     EXPECT_EQ(screen.cell(2, 1).fg, MarkedColours.fg);
-    EXPECT_EQ(screen.cell(2, 70).fg, MarkedColours.fg);
-    EXPECT_EQ(screen.cell(2, 71).fg, 7); // only the row's text
+    EXPECT_EQ(screen.cell(2, 70).bg, MarkedColours.bg);
+    EXPECT_EQ(screen.cell(2, 71).bg, 0); // only the row's text
     EXPECT_EQ(screen.cell(4, 1).bg, 7);  // the bar, on entry 3, unmarked
     editor.press(Up);                    // the bar on a marked row: the bar's colours, the sign
     EXPECT_EQ(show().cell(3, 1), (Cell{U'*', 0, 7}));
@@ -468,7 +468,7 @@ TEST_F(Groups, TheRubberBandMarksWhatItHolds) {
                       mouseReport(Action::Motion, r1 + 1, c1 + 3),
                       mouseReport(Action::Motion, r2, c2)));
     EXPECT_TRUE(marked().empty());
-    EXPECT_EQ(show().cell(r1, c1).bg, ExactColour + MarkedColours.fg); // its outline
+    EXPECT_EQ(show().cell(r1, c1).bg, ExactColour + MarkedColours.bg); // its outline
     editor.press(mouseReport(Action::Release, r2, c2));
     EXPECT_EQ(marked(), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(status(), " 3 entries marked");
@@ -478,7 +478,7 @@ TEST_F(Groups, TheRubberBandMarksWhatItHolds) {
         keys(mouseReport(Action::Press, 20, 120), mouseReport(Action::Motion, 22, 126), Key::Esc));
     EXPECT_EQ(marked(), (std::vector<int>{1, 2, 4}));
     EXPECT_FALSE(editor.app.loop.leaveFile);
-    EXPECT_NE(show().cell(20, 120).bg, ExactColour + MarkedColours.fg);
+    EXPECT_NE(show().cell(20, 120).bg, ExactColour + MarkedColours.bg);
 }
 
 TEST_F(Groups, ADragOnAMarkedGlyphDragsTheGroup) {
