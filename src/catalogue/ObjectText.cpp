@@ -93,12 +93,10 @@ std::optional<std::vector<MapObject>> objectsOfLines(const ObjectCatalogue& cata
                                                      std::string_view text) {
     std::vector<MapObject> objects;
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
+        // A terminal's paste may end its lines with CR alone.
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
         if (line.find_first_not_of(" \t") == std::string_view::npos) {
             continue;
         }

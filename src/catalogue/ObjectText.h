@@ -17,7 +17,7 @@ struct ObjectCatalogue;
 // "0 unknown code 200: X 1, Y 2".
 std::string objectLine(const ObjectCatalogue& catalogue, const MapObject& object);
 
-// The objects of lines of that form, in order (LF or CR LF ends, blank lines passed by).
+// The objects of lines of that form, in order (LF, CR LF or CR ends, blank lines passed by).
 // The object number decides the code; its words must be the description of that number
 // in one of the schemes. None when a line does not read so, or when there is no object.
 std::optional<std::vector<MapObject>> objectsOfLines(const ObjectCatalogue& catalogue,

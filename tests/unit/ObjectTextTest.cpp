@@ -51,6 +51,11 @@ TEST(ObjectText, AnythingElseReadsAsNoObjects) {
     const auto spaced = objectsOfLines(catalogue, "9 Runway,   N/S,   Red/Blue: X 1, Y 2\r\n");
     ASSERT_TRUE(spaced);
     EXPECT_EQ(spaced->front(), (MapObject{21, 1, 2}));
+    // Lines ended by CR alone, as a terminal pastes them.
+    const auto returns = objectsOfLines(catalogue, "5 Hangar, N/S, Red: X 1, Y 2\r1 Building, "
+                                                   "Red House w/Roof: X 3, Y 4\r");
+    ASSERT_TRUE(returns);
+    EXPECT_EQ(*returns, (std::vector<MapObject>{{17, 1, 2}, {3, 3, 4}}));
 }
 
 } // namespace
