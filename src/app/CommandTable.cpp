@@ -43,8 +43,6 @@ constexpr std::array<int, MaxCommandKeys> keysOf(int a, int b = NoKeyCode, int c
     return {a, b, c, d};
 }
 
-constexpr std::array<int, MaxCommandKeys> NoKeys = keysOf(NoKeyCode);
-
 constexpr unsigned InListAndDragging =
     stateBits(CommandState::List) | stateBits(CommandState::Dragging);
 
@@ -323,7 +321,6 @@ constexpr std::array<Command, 37> Table{{
      .brief = "Draw the screen again",
      .states = stateBits(CommandState::Everywhere)},
     {.name = "mousePress",
-     .keys = NoKeys,
      .gesture = Gesture::Press,
      .keyLabel = "Click",
      .description = "bar on a row or a plan cell (twice: edit); an empty cell: a band",
@@ -331,7 +328,6 @@ constexpr std::array<Command, 37> Table{{
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mousePress(app, event.mouse); }},
     {.name = "mouseWheel",
-     .keys = NoKeys,
      .gesture = Gesture::Wheel,
      .keyLabel = "Wheel",
      .description = "move the bar three entries up or down",
@@ -339,7 +335,6 @@ constexpr std::array<Command, 37> Table{{
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mouseWheel(app, event.mouse); }},
     {.name = "mouseDrag",
-     .keys = NoKeys,
      .gesture = Gesture::Drag,
      .keyLabel = "Drag",
      .description = "a glyph on the plan: move it (marked: all marked); a band marks",

@@ -36,12 +36,13 @@ inline constexpr std::size_t MaxCommandKeys = 4;
 
 // One command: its keys, what it does and where it is taken.
 struct Command {
-    std::string_view name{};                // the command's own name, unique
-    std::array<int, MaxCommandKeys> keys{}; // its KeyCodes, NoKeyCode after the last
-    Gesture gesture = Gesture::None;        // a mouse command's gesture
-    std::string_view keyLabel{};            // the keys as people read them: "Del, Alt+C"
-    std::string_view description{};         // one line, lower case, for --help and the manual
-    std::string_view brief{};               // the shorter words beside the help page
+    std::string_view name{}; // the command's own name, unique
+    // Its KeyCodes, NoKeyCode after the last (a mouse command has none).
+    std::array<int, MaxCommandKeys> keys{NoKeyCode, NoKeyCode, NoKeyCode, NoKeyCode};
+    Gesture gesture = Gesture::None; // a mouse command's gesture
+    std::string_view keyLabel{};     // the keys as people read them: "Del, Alt+C"
+    std::string_view description{};  // one line, lower case, for --help and the manual
+    std::string_view brief{};        // the shorter words beside the help page
     unsigned states = stateBits(CommandState::List); // CommandState bits
     bool onHelpPage = false;                         // the 80-column help page names it already
     bool continuesMoves = false; // a move of the entry: a run of them is one undo step

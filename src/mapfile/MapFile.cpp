@@ -125,14 +125,6 @@ ErrorCode readMapFile(const std::string& name, ObjectList& list, FileCalls& call
     return readRecords(file, list, seen);
 }
 
-ErrorCode readExistingMapFile(const std::string& name, ObjectList& list, FileCalls& calls) {
-    FileHandle file;
-    if (const ErrorCode code = openForReading(name, calls, file); code != ErrorCode::None) {
-        return code;
-    }
-    return readRecords(file, list, nullptr);
-}
-
 WriteResult writeMapFile(const std::string& name, const ObjectList& list, FileCalls& calls,
                          FileSnapshot* seen, SaveCheck check) {
     FileSnapshot unused;

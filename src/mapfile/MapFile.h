@@ -50,11 +50,6 @@ enum class SaveCheck { UnlessChanged, Overwrite };
 ErrorCode readMapFile(const std::string& name, ObjectList& list,
                       FileCalls& calls = systemFileCalls(), FileSnapshot* seen = nullptr);
 
-// The same records from an existing file opened for reading only: nothing is
-// created or opened for writing (53 for a missing file). For tools that only look.
-ErrorCode readExistingMapFile(const std::string& name, ObjectList& list,
-                              FileCalls& calls = systemFileCalls());
-
 // Writes the first min(count, 85) entries and zeros up to offset 255 in place, syncs, and
 // puts the earlier bytes back when a write or the sync fails. With UnlessChanged and a
 // known snapshot seen, a file that is no longer what seen holds (other bytes, another

@@ -99,12 +99,4 @@ LookTable lookTableOf(const ObjectCatalogue& catalogue) {
     return table;
 }
 
-std::optional<ObjectLook> objectLook(const ObjectCatalogue& catalogue, float code) {
-    const unsigned char byte = toByte(code);
-    if (byte == 0 || byte == EmptyCode) {
-        return std::nullopt;
-    }
-    return lookOfDescription(descriptionOf(catalogue, code));
-}
-
 } // namespace gridward

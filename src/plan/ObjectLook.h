@@ -26,10 +26,6 @@ struct ObjectLook {
 // the catalogue does not know: '?' in the normal colours.
 ObjectLook lookOfDescription(std::string_view description);
 
-// The look of a map value's code in the catalogue; none for code 0 (the end of a map) and
-// 255 (the catalogue's code for no object, an empty entry).
-std::optional<ObjectLook> objectLook(const ObjectCatalogue& catalogue, float code);
-
 // A code's look with what a legend says of it.
 struct CodeLook {
     ObjectLook look;

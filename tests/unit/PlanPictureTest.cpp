@@ -61,11 +61,18 @@ TEST(ObjectLook, GlyphAndColoursComeFromTheDescription) {
     }
 }
 
+// The look a plan draws a map value's code with: the catalogue's look table's.
+std::optional<ObjectLook> lookOfCode(const ObjectCatalogue& catalogue, float code) {
+    const LookTable table = lookTableOf(catalogue);
+    const std::optional<CodeLook>& found = table.of(code);
+    return found ? std::optional<ObjectLook>(found->look) : std::nullopt;
+}
+
 TEST(ObjectLook, EveryCatalogueObjectHasAGlyphThatShowsAndIsNotTheBar) {
     for (int scheme = 1; scheme <= 3; ++scheme) {
         const ObjectCatalogue catalogue = catalogueOf(scheme);
         for (int n = 1; n <= catalogue.entryCount; ++n) {
-            const auto look = objectLook(catalogue, float(catalogue.codeOfNumber[std::size_t(n)]));
+            const auto look = lookOfCode(catalogue, float(catalogue.codeOfNumber[std::size_t(n)]));
             ASSERT_TRUE(look);
             const std::string_view description = catalogue.descriptionOfNumber[std::size_t(n)];
             EXPECT_NE(look->glyph, '?') << description;
@@ -95,10 +102,10 @@ TEST(ObjectDescription, TheBriefDescriptionIsTheSameInEveryScheme) {
 
 TEST(ObjectLook, EmptyEntriesHaveNoneAndUnknownCodesAQuestionMark) {
     const ObjectCatalogue catalogue = catalogueOf(1);
-    EXPECT_FALSE(objectLook(catalogue, 255));
-    EXPECT_FALSE(objectLook(catalogue, 0));
+    EXPECT_FALSE(lookOfCode(catalogue, 255));
+    EXPECT_FALSE(lookOfCode(catalogue, 0));
     for (const float code : {2.0f, 7.0f, 68.0f, 254.0f}) {
-        EXPECT_EQ(objectLook(catalogue, code), (ObjectLook{'?', 7})) << code;
+        EXPECT_EQ(lookOfCode(catalogue, code), (ObjectLook{'?', 7})) << code;
     }
 }
 
