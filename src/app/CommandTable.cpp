@@ -342,7 +342,6 @@ constexpr std::array<Command, 37> Table{{
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mouseDrag(app, event.mouse); }},
     {.name = "pasteObjects",
-     .keys = NoKeys,
      .gesture = Gesture::Paste,
      .keyLabel = "Paste",
      .description = "lines of objects (gridward-map text): insert them, marked",

@@ -62,8 +62,13 @@ Redraw insertKit(App& app) {
     }
     const char* kits = std::getenv(KitsVariable);
     const std::string name = kitFileName(app, *typed, kits != nullptr ? kits : "");
+    // The existence test first, so that a name of no file is never created by the reading.
     ObjectList kit{};
-    if (const ErrorCode code = readExistingMapFile(name, kit, app.files); code != ErrorCode::None) {
+    ErrorCode code = probeMapFile(name, app.files);
+    if (code == ErrorCode::None) {
+        code = readMapFile(name, kit, app.files);
+    }
+    if (code != ErrorCode::None) {
         return failed("Error accessing file!", code);
     }
     std::vector<MapObject> objects(&kit.entry(1), &kit.entry(1) + kit.count);

@@ -392,13 +392,13 @@ TEST_F(Groups, WriteThenInsertGivesTheMarkedEntriesBack) {
     editor.press("W", keys(kitPath + "\r"));
     EXPECT_EQ(status(), " 3 objects written to " + upperCased(kitPath));
     ObjectList kit{};
-    ASSERT_EQ(readExistingMapFile(kitPath, kit), ErrorCode::None);
+    ASSERT_EQ(readMapFile(kitPath, kit), ErrorCode::None);
     EXPECT_EQ(std::vector<MapObject>(&kit.entry(1), &kit.entry(1) + kit.count),
               (std::vector<MapObject>{Five[0], Five[2], Five[4]}));
     // Asked before a file is replaced: N keeps it as it was.
     editor.press("N");
     editor.press("W", keys(kitPath + "\r", "n"));
-    ASSERT_EQ(readExistingMapFile(kitPath, kit), ErrorCode::None);
+    ASSERT_EQ(readMapFile(kitPath, kit), ErrorCode::None);
     EXPECT_EQ(kit.count, 3);
     // I in front of entry 2: the kit's objects, marked, one undo step.
     editor.press(Down);
@@ -411,7 +411,7 @@ TEST_F(Groups, WriteThenInsertGivesTheMarkedEntriesBack) {
     EXPECT_EQ(entries(), Five);
     // With nothing marked W writes every entry, after Y to replace the kit.
     editor.press("W", keys(kitPath + "\r", "y"));
-    ASSERT_EQ(readExistingMapFile(kitPath, kit), ErrorCode::None);
+    ASSERT_EQ(readMapFile(kitPath, kit), ErrorCode::None);
     EXPECT_EQ(kit.count, 5);
 }
 
