@@ -55,7 +55,7 @@ void showMarked(PlanPicture& plan, const ObjectList& list, const LookTable& look
         if (shown) {
             Cell& glyph = cellOf(plan, cell.row + 2, cell.column + 2);
             glyph.fg = std::uint8_t((glyph.fg & (Blinking | Underlined)) | Marked.fg);
-            glyph.bg = std::uint8_t(ExactColour + Marked.bg);
+            glyph.bg = std::uint8_t(Marked.bg); // a colour, never the terminal's own ground
         }
     }
 }
@@ -74,7 +74,7 @@ void showBand(PlanPicture& plan, FieldCell from, FieldCell to) {
             if (row == top || row == bottom || col == left || col == right) {
                 Cell& cell = cellOf(plan, row + 2, col + 2);
                 cell.fg = std::uint8_t(BandText);
-                cell.bg = std::uint8_t(ExactColour + Marked.bg);
+                cell.bg = std::uint8_t(Marked.bg);
             }
         }
     }

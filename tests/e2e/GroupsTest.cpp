@@ -468,7 +468,7 @@ TEST_F(Groups, TheRubberBandMarksWhatItHolds) {
                       mouseReport(Action::Motion, r1 + 1, c1 + 3),
                       mouseReport(Action::Motion, r2, c2)));
     EXPECT_TRUE(marked().empty());
-    EXPECT_EQ(show().cell(r1, c1).bg, ExactColour + MarkedColours.bg); // its outline
+    EXPECT_EQ(show().cell(r1, c1).bg, MarkedColours.bg); // its outline
     editor.press(mouseReport(Action::Release, r2, c2));
     EXPECT_EQ(marked(), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(status(), " 3 entries marked");
@@ -478,7 +478,7 @@ TEST_F(Groups, TheRubberBandMarksWhatItHolds) {
         keys(mouseReport(Action::Press, 20, 120), mouseReport(Action::Motion, 22, 126), Key::Esc));
     EXPECT_EQ(marked(), (std::vector<int>{1, 2, 4}));
     EXPECT_FALSE(editor.app.loop.leaveFile);
-    EXPECT_NE(show().cell(20, 120).bg, ExactColour + MarkedColours.bg);
+    EXPECT_NE(show().cell(20, 120).bg, MarkedColours.bg);
 }
 
 TEST_F(Groups, ADragOnAMarkedGlyphDragsTheGroup) {
