@@ -7,11 +7,13 @@
 #include "editor/OpenMapFile.h"
 #include "mapfile/MapFile.h"
 #include "support/EditorRun.h"
+#include "support/FaultyFileCalls.h"
 #include "support/GoldenScreen.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -528,6 +530,33 @@ TEST_F(Groups, WideScreensNameTheMarksAndTheClipboard) {
     editor.resize(Wide); // no legend: on the frame's top side
     const std::string top = trimmedRowText(show(), 1);
     EXPECT_NE(top.find("+ 1 marked, clipboard: Hangar, N/S -"), std::string::npos) << top;
+}
+
+} // namespace
+} // namespace gridward
+
+namespace gridward {
+namespace {
+
+// A kit whose write or sync fails is never reported as written: the save's error line, and
+// a file that was there keeps its bytes.
+TEST(GroupsFaults, AFailedKitWriteShowsTheErrorAndKeepsTheFile) {
+    TempDir dir;
+    writeMapEntries(dir.file("MAP.DAT"), Five);
+    const std::vector<MapObject> old{{29, 1, 1}};
+    writeMapEntries(dir.file("KIT.DAT"), old, 256);
+    for (const CallKind kind : {CallKind::Pwrite, CallKind::Fsync}) {
+        SCOPED_TRACE(callKindName(kind));
+        FaultyFileCalls calls;
+        EditorRun editor({}, {}, calls);
+        editor.openList(dir.file("MAP.DAT"));
+        calls.failCall(kind, calls.calls(kind) + 1, ENOSPC);
+        editor.press("W", keys(dir.file("KIT.DAT") + "\r", "y"));
+        EXPECT_EQ(editor.row(23), " Unable to write to file!  Disk full.");
+        ObjectList kit{};
+        ASSERT_EQ(readMapFile(dir.file("KIT.DAT"), kit), ErrorCode::None);
+        EXPECT_EQ(std::vector<MapObject>(&kit.entry(1), &kit.entry(1) + kit.count), old);
+    }
 }
 
 } // namespace
