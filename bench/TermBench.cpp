@@ -707,7 +707,8 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
     // Marking, a group move of 85 entries and a paste of 85: no more bytes than the whole
     // page drawn (the first screen); PgDn's bytes, which send only what differs, beside it.
     for (const Measured& m : widths) {
-        const std::string at = std::to_string(m.subject.size.columns) + " columns";
+        const std::string at = std::to_string(m.subject.size.columns) + " columns" +
+                               (m.subject.answersMargins ? "" : ", no margins");
         const double page =
             medianOfRuns(m.runs, [](const RunResult& r) { return double(r.firstScreenBytes); });
         const double pageDown = medianBytes(samplesOf(m.runs, {PageStep}));
