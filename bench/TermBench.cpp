@@ -96,7 +96,8 @@ const BenchKey CtrlUp{VTERM_KEY_UP, 0, extendedKey(Scan::CtrlUp), VTERM_MOD_CTRL
 // Over a 190-entry list with the window at entry 1: 19 bar moves, then 21 moves that
 // scroll the window one entry; the same back up; a key that changes nothing; a page
 // each way; an edit with its three answers, undone and redone; a cut and a paste, the paste
-// undone and redone; the current entry moved on the plan by 1 and by 8.
+// undone and redone; the current entry moved on the plan by 1 and by 8; then the work on
+// groups: entries 1 to 85 marked with M, the 85 moved together, cut, pasted, unmarked.
 std::vector<Step> editorSteps() {
     std::vector<BenchKey> edit = typed("e5\r100\r200\r");
     return {
@@ -116,8 +117,19 @@ std::vector<Step> editorSteps() {
         {"R, redoes the paste", typed("r")},
         {"Shift+Right, moves X by 1", repeated(ShiftRight, 8)},
         {"Ctrl+Up, moves Y by 8", repeated(CtrlUp, 4)},
+        {"M, marks and moves down", typed(std::string(85, 'm'))},
+        {"Shift+Right, moves the 85 marked", repeated(ShiftRight, 4)},
+        {"Del, cuts the 85 marked", {Del}},
+        {"Ins, pastes the 85", {Ins}},
+        {"N, unmarks the 85 pasted", typed("n")},
     };
 }
+
+// The steps of the work on groups, by name, and the page redraw they are held to.
+constexpr std::size_t PageStep = 5;
+constexpr std::size_t MarkStep = 16;
+constexpr std::size_t GroupMoveStep = 17;
+constexpr std::size_t GroupPasteStep = 19;
 
 // On the 16 lines of the text file.
 std::vector<Step> otherSteps() {
@@ -693,6 +705,25 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
                                bytes <= floorBytes});
         }
     }
+    // Marking, a group move of 85 entries and a paste of 85: no more bytes than the whole
+    // page drawn (the first screen); PgDn's bytes, which send only what differs, beside it.
+    for (const Measured& m : widths) {
+        const std::string at = std::to_string(m.subject.size.columns) + " columns" +
+                               (m.subject.answersMargins ? "" : ", no margins");
+        const double page =
+            medianOfRuns(m.runs, [](const RunResult& r) { return double(r.firstScreenBytes); });
+        const double pageDown = medianBytes(samplesOf(m.runs, {PageStep}));
+        const std::pair<const char*, std::size_t> group[] = {{"M (mark)", MarkStep},
+                                                             {"group move of 85", GroupMoveStep},
+                                                             {"paste of 85", GroupPasteStep}};
+        for (const auto& [what, step] : group) {
+            const double bytes = medianBytes(samplesOf(m.runs, {step}));
+            targets.push_back({std::string(what) + " bytes at most a page redraw's, " + at,
+                               figure(bytes, 0) + " / " + figure(page, 0) + " = " +
+                                   ratio(bytes, page) + " (PgDn " + figure(pageDown, 0) + ")",
+                               bytes <= page});
+        }
+    }
     {
         // U and R send no more than the edit they take back or make again: all of its keys.
         const auto stepBytes = [&ours](std::size_t step) {
@@ -782,6 +813,80 @@ void printTargets(const std::vector<Measured>& widths, const std::vector<Floor>&
         const char* verdict = !t.met ? "n/a " : *t.met ? "met " : "MISS";
         std::printf("  %s  %-52s %s\n", verdict, t.text.c_str(), t.figures.c_str());
     }
+}
+
+// --- The rubber band: a press on an empty cell of the plan, 1,000 motion reports, a release
+
+// An SGR mouse report of the left button: a press (M), a motion with it held, a release (m).
+std::string mouseBytes(int code, int row, int column, char final) {
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";" +
+           std::to_string(row) + final;
+}
+
+// At 160 x 50 the field is 38 rows by 76 columns from row 2, column 83; the bench map holds
+// nothing near X 250, Y 250 (row 2, column 157). The band sweeps to the far corner and back
+// five times, then is let go at the far corner, so that every entry is marked.
+StormResult runBand(const Subject& gridward, const Options& options, int motions,
+                    std::string& statusAfter) {
+    Subject subject = gridward;
+    subject.size = {50, 160};
+    subject.steps.clear();
+    StormResult result;
+    BenchDirectory directory;
+    std::string error;
+    bool noPty = false;
+    auto session = startSubject(subject, directory, error, noPty);
+    if (!session) {
+        return result;
+    }
+    session->readQuiet(session->started(), std::max(options.quietSeconds, 0.1), FirstScreenLimit);
+    const long ticksBefore = session->cpuTicks();
+    const std::size_t bytesBefore = session->totalBytes();
+    session->send(mouseBytes(0, 2, 157, 'M'));
+    for (int i = 0; i < motions; ++i) {
+        const int t = (i + 1) % 200;
+        const int phase = t <= 100 ? t : 200 - t;
+        session->send(mouseBytes(32, 2 + phase * 37 / 100, 157 - phase * 74 / 100, 'M'));
+        if (i % 64 == 63 && !session->drainAvailable()) {
+            return result;
+        }
+    }
+    session->send(mouseBytes(32, 39, 83, 'M'));
+    session->send(mouseBytes(0, 39, 83, 'm'));
+    session->readQuiet(BenchClock::now(), 0.3, 60);
+    const long ticksAfter = session->cpuTicks();
+    result.ran = ticksBefore >= 0 && ticksAfter >= 0;
+    result.cpuSeconds = double(ticksAfter - ticksBefore) / double(sysconf(_SC_CLK_TCK));
+    result.bytes = session->totalBytes() - bytesBefore;
+    statusAfter = session->terminal().rowText(23).substr(0, 30);
+    result.screenRight =
+        statusAfter.starts_with(" " + std::to_string(MapRecords) + " entries marked");
+    return result;
+}
+
+void measureBand(const Options& options, const Subject& gridward) {
+    constexpr int Motions = 1000;
+    std::string status;
+    const StormResult r = runBand(gridward, options, Motions, status);
+    std::printf("\nRubber band at 160 x 50: a press, %d motion reports, a release, sent as fast as "
+                "the pseudo-terminal takes them\n",
+                Motions);
+    std::printf("  CPU %s s, %s bytes sent, the status line after: \"%s\"\n",
+                r.ran ? figure(r.cpuSeconds, 3).c_str() : "-",
+                r.ran ? std::to_string(r.bytes).c_str() : "-", status.c_str());
+    std::printf("\nBand targets\n");
+    std::printf("  %s  %-52s %s\n",
+                !r.ran               ? "n/a "
+                : r.cpuSeconds < 0.2 ? "met "
+                                     : "MISS",
+                "under 0.2 s of CPU, 160 x 50",
+                r.ran ? (figure(r.cpuSeconds, 3) + " s").c_str() : "did not run");
+    std::printf("  %s  %-52s %s\n",
+                !r.ran                             ? "n/a "
+                : r.bytes < 20000 && r.screenRight ? "met "
+                                                   : "MISS",
+                "under 20 KB sent, every entry marked, 160 x 50",
+                r.ran ? (std::to_string(r.bytes) + " bytes").c_str() : "did not run");
 }
 
 // The storm for gridward at 80 x 25 and 160 x 50, and for the others at their size; its
@@ -1291,6 +1396,7 @@ int run(const Options& options) {
     if (options.stormKeys > 0) {
         measureStorms(options, ours.subject, measured, modelDirectory.path());
     }
+    measureBand(options, ours.subject);
     // A screen that differs from the model fails the run: the smoke test checks the screens.
     return mismatches == 0 ? 0 : 1;
 }

@@ -6,7 +6,10 @@
 #include "editor/App.h"
 #include "editor/Editing.h"
 #include "editor/GoToEntry.h"
+#include "editor/GroupEditing.h"
 #include "editor/HelpScreen.h"
+#include "editor/Kits.h"
+#include "editor/Marks.h"
 #include "editor/MouseCommands.h"
 #include "editor/MoveEntry.h"
 #include "editor/Navigation.h"
@@ -65,7 +68,30 @@ Redraw nudge(App& app, const InputEvent& event) {
         dy = -step;
         break;
     }
-    return {nudgeEntry(app.console, app.list, app.history, dx, dy)};
+    return nudgeCommand(app, dx, dy);
+}
+
+// The mirror or turn of a key: | left-right, _ top-bottom, < a quarter anticlockwise, > a
+// quarter clockwise.
+Redraw transform(App& app, const InputEvent& event) {
+    switch (event.key.lead()) {
+    case '|':
+        return transformCommand(app, Turn::MirrorX);
+    case '_':
+        return transformCommand(app, Turn::MirrorY);
+    case '<':
+        return transformCommand(app, Turn::ThreeQuarters);
+    default:
+        return transformCommand(app, Turn::Quarter);
+    }
+}
+
+// A paste on the list; one while a glyph is held lets it go first.
+Redraw pasteObjects(App& app, const InputEvent& event) {
+    Redraw ended = endDrag(app);
+    Redraw pasted = pasteText(app, event.text);
+    pasted.list = std::max(pasted.list, ended.list);
+    return pasted;
 }
 
 // The same moves on keys that every terminal sends (some send plain arrows for Shift and Ctrl
@@ -80,12 +106,11 @@ Redraw nudgeByCharacter(App& app, const InputEvent& event) {
     const int step = at < 4 ? NudgeStep : LongNudgeStep;
     const int way = at % 2 == 0 ? -1 : 1;
     const bool alongX = at % 4 < 2;
-    return {nudgeEntry(app.console, app.list, app.history, alongX ? way * step : 0,
-                       alongX ? 0 : way * step)};
+    return nudgeCommand(app, alongX ? way * step : 0, alongX ? 0 : way * step);
 }
 
 // The rows, in the order a key is looked up: the first that takes it in the state runs.
-constexpr std::array<Command, 31> Table{{
+constexpr std::array<Command, 39> Table{{
     {.name = "pageDown",
      .keys = keysOf(ext(Scan::PgDn)),
      .keyLabel = "PgDn",
@@ -125,21 +150,57 @@ constexpr std::array<Command, 31> Table{{
     {.name = "cutEntry",
      .keys = keysOf(ext(Scan::Del), ext(Scan::AltC)),
      .keyLabel = "Del, Alt+C",
-     .description = "cut the current entry into the clipboard (kept across files)",
+     .description = "cut the current entry, or the marked ones, into the clipboard",
      .onHelpPage = true,
-     .run =
-         [](App& app, const InputEvent&) {
-             return Redraw{cutEntry(app.console, app.list, app.clipboard, app.history)};
-         }},
+     .run = [](App& app, const InputEvent&) { return cutCommand(app); }},
     {.name = "pasteEntry",
      .keys = keysOf(ext(Scan::Ins), ext(Scan::AltB)),
      .keyLabel = "Ins, Alt+B",
      .description = "paste the clipboard in front of the current entry",
      .onHelpPage = true,
-     .run =
-         [](App& app, const InputEvent&) {
-             return Redraw{pasteEntry(app.console, app.list, app.clipboard, app.history)};
-         }},
+     .run = [](App& app, const InputEvent&) { return pasteCommand(app); }},
+    {.name = "copyEntries",
+     .keys = keysOf(chr('Y')),
+     .keyLabel = "Y",
+     .description = "copy the marked entries, or the current one, into the clipboard",
+     .brief = "Copy the marked entries",
+     .run = [](App& app, const InputEvent&) { return copyCommand(app); }},
+    {.name = "toggleMark",
+     .keys = keysOf(chr('M')),
+     .keyLabel = "M",
+     .description = "mark or unmark the current entry, and move down one",
+     .brief = "Mark or unmark, move down",
+     .run = [](App& app, const InputEvent&) { return toggleMark(app); }},
+    {.name = "markAllOfObject",
+     .keys = keysOf(chr('A')),
+     .keyLabel = "A",
+     .description = "mark every entry of the current object (all marked: unmark them)",
+     .brief = "Mark all of this object",
+     .run = [](App& app, const InputEvent&) { return markAllOfObject(app); }},
+    {.name = "unmarkAll",
+     .keys = keysOf(chr('N')),
+     .keyLabel = "N",
+     .description = "unmark every entry",
+     .brief = "Unmark every entry",
+     .run = [](App& app, const InputEvent&) { return unmarkAll(app); }},
+    {.name = "transformEntries",
+     .keys = keysOf(chr('|'), chr('_'), chr('<'), chr('>')),
+     .keyLabel = "| _ < >",
+     .description = "mirror (| _) or turn (< >) the marked entries, or all",
+     .brief = "Mirror, turn the marked",
+     .run = transform},
+    {.name = "insertKit",
+     .keys = keysOf(chr('I')),
+     .keyLabel = "I",
+     .description = "insert a map file's objects (a kit) in front of the current one",
+     .brief = "Insert a map file (a kit)",
+     .run = [](App& app, const InputEvent&) { return insertKit(app); }},
+    {.name = "writeKit",
+     .keys = keysOf(chr('W')),
+     .keyLabel = "W",
+     .description = "write the marked entries (all when none is marked) to a map file",
+     .brief = "Write the marked to a file",
+     .run = [](App& app, const InputEvent&) { return writeKit(app); }},
     {.name = "nudgeEntry",
      .keys = keysOf(shift(Scan::Left), shift(Scan::Right), shift(Scan::Up), shift(Scan::Down)),
      .keyLabel = "Shift+arrows",
@@ -151,7 +212,7 @@ constexpr std::array<Command, 31> Table{{
      .keys =
          keysOf(ext(Scan::CtrlLeft), ext(Scan::CtrlRight), ext(Scan::CtrlUp), ext(Scan::CtrlDown)),
      .keyLabel = "Ctrl+arrows",
-     .description = "move the current entry by 8",
+     .description = "move it by 8; with marks, both keys move every marked entry",
      .brief = "Move the entry by 8",
      .continuesMoves = true,
      .run = nudge},
@@ -159,14 +220,14 @@ constexpr std::array<Command, 31> Table{{
      .keys = keysOf(chr(','), chr('.'), chr('-'), chr('=')),
      .keyLabel = ", . - =",
      .description = "move the current entry by 1: X down, up; Y down, up",
-     .brief = "The same moves by 1",
+     .brief = "Move the entry by 1",
      .continuesMoves = true,
      .run = nudgeByCharacter},
     {.name = "nudgeEntryFarByKey",
      .keys = keysOf(chr('['), chr(']'), chr('{'), chr('}')),
      .keyLabel = "[ ] { }",
      .description = "move it by 8: X down, up; Y down, up",
-     .brief = "The same moves by 8",
+     .brief = "Move the entry by 8",
      .continuesMoves = true,
      .run = nudgeByCharacter},
     {.name = "editEntry",
@@ -183,15 +244,19 @@ constexpr std::array<Command, 31> Table{{
      .keyLabel = "U",
      .description = "undo the last change to the list",
      .brief = "Undo the last change to the list",
-     .run = [](App& app,
-               const InputEvent&) { return undoChange(app.console, app.list, app.history); }},
+     .run =
+         [](App& app, const InputEvent&) {
+             return undoChange(app.console, app.list, app.history, app.marks);
+         }},
     {.name = "redoChange",
      .keys = keysOf(chr('R')),
      .keyLabel = "R",
      .description = "redo the last change undone",
      .brief = "Redo the last change undone",
-     .run = [](App& app,
-               const InputEvent&) { return redoChange(app.console, app.list, app.history); }},
+     .run =
+         [](App& app, const InputEvent&) {
+             return redoChange(app.console, app.list, app.history, app.marks);
+         }},
     {.name = "goToEntry",
      .keys = keysOf(chr('G')),
      .keyLabel = "G",
@@ -287,7 +352,7 @@ constexpr std::array<Command, 31> Table{{
     {.name = "mousePress",
      .gesture = Gesture::Press,
      .keyLabel = "Click",
-     .description = "the bar on that row (twice: edit it), or on a plan cell's entry",
+     .description = "bar on a row or a plan cell (twice: edit); an empty cell: a band",
      .brief = "Put the bar on an entry",
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mousePress(app, event.mouse); }},
@@ -301,13 +366,24 @@ constexpr std::array<Command, 31> Table{{
     {.name = "mouseDrag",
      .gesture = Gesture::Drag,
      .keyLabel = "Drag",
-     .description = "a glyph on the plan: move it, one step for U",
-     .brief = "Move a glyph on the plan",
+     .description = "a glyph on the plan: move it (marked: all marked); a band marks",
+     .brief = "Move a glyph; a band marks",
      .states = InListAndDragging,
      .run = [](App& app, const InputEvent& event) { return mouseDrag(app, event.mouse); }},
+    {.name = "pasteObjects",
+     .gesture = Gesture::Paste,
+     .keyLabel = "Paste",
+     .description = "lines of objects (gridward-map text): insert them, marked",
+     .brief = "Insert pasted objects",
+     .states = InListAndDragging,
+     .run = pasteObjects},
 }};
 
-Gesture gestureOf(const MouseEvent& mouse) {
+Gesture gestureOf(const InputEvent& event) {
+    if (event.isPaste()) {
+        return Gesture::Paste;
+    }
+    const MouseEvent& mouse = event.mouse;
     switch (mouse.action) {
     case MouseEvent::Action::Press:
         return Gesture::Press;
@@ -333,12 +409,12 @@ std::span<const Command> commandTable() {
 }
 
 const Command* findCommand(const InputEvent& event, CommandState state) {
-    const Gesture gesture = event.isMouse() ? gestureOf(event.mouse) : Gesture::None;
+    const bool gestured = event.isMouse() || event.isPaste();
+    const Gesture gesture = gestured ? gestureOf(event) : Gesture::None;
     const int keyCode = event.isKey() ? keyCodeOf(event.key) : NoKeyCode;
     for (const Command& command : Table) {
-        const bool matches = event.isMouse()
-                                 ? gesture != Gesture::None && command.gesture == gesture
-                                 : command.takes(keyCode);
+        const bool matches = gestured ? gesture != Gesture::None && command.gesture == gesture
+                                      : command.takes(keyCode);
         if (matches && command.takenIn(state)) {
             return &command;
         }

@@ -29,6 +29,7 @@ enum class Gesture : unsigned char {
     Press, // a press of a button
     Wheel, // a notch of the wheel, either way
     Drag,  // the pointer moved with the button held, or the button let go
+    Paste, // text pasted into the terminal (a bracketed paste)
 };
 
 inline constexpr std::size_t MaxCommandKeys = 4;

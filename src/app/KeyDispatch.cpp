@@ -6,13 +6,16 @@
 #include "editor/MouseCommands.h"
 #include "editor/StatusLine.h"
 
+#include <algorithm>
+
 namespace gridward {
 
 Redraw dispatchCommand(App& app, const InputEvent& event) {
     const Command* command =
         findCommand(event, dragging(app) ? CommandState::Dragging : CommandState::List);
+    Redraw ended;
     if (command == nullptr && dragging(app) && event.isKey()) {
-        endDrag(app);
+        ended = endDrag(app);
         command = findCommand(event, CommandState::List);
     }
     if (event.isKey() && (command == nullptr || !command->continuesMoves)) {
@@ -22,9 +25,11 @@ Redraw dispatchCommand(App& app, const InputEvent& event) {
         if (event.isKey()) {
             alertBeep(app.console);
         }
-        return {};
+        return ended;
     }
-    return command->run(app, event);
+    Redraw redraw = command->run(app, event);
+    redraw.list = std::max(redraw.list, ended.list); // a band let go marked entries
+    return redraw;
 }
 
 } // namespace gridward

@@ -27,6 +27,7 @@ class PlanKeeper : public ConsoleBackend {
     }
     ErrorCode printerEndJob() override { return terminal_.printerEndJob(); }
     void setTitle(std::string_view title) override { terminal_.setTitle(title); }
+    void copyText(std::string_view text) override { terminal_.copyText(text); }
     void redrawWhole() override { terminal_.redrawWhole(); }
     ErrorCode runInterpreter(const TextScreen& screen) override {
         return terminal_.runInterpreter(screen);

@@ -34,7 +34,7 @@ std::string nextTypedName(App& app) {
 
 void startUp(App& app) {
     Console& console = app.console;
-    app.clipboard = EmptyEntry;
+    app.clipboard = {EmptyEntry};
     app.bar.barShown = false;
     app.catalogue.schemeCount = 3;
     app.catalogue.currentScheme = 1;
@@ -135,6 +135,7 @@ void keepPlanAtSize(App& app) {
 void showLoadedList(App& app) {
     app.list.top = 1;
     app.list.cursor = 1;
+    app.marks.reset();
     drawAfterCommand(app, Redraw{ListChange::List});
     drawDuePlan(app);
     app.loop.leaveFile = false;

@@ -130,4 +130,45 @@ MapObject turnedPlace(const MapObject& object, Turn turn) {
     return out;
 }
 
+namespace {
+
+int halfDown(int doubled) {
+    return doubled >= 0 ? doubled / 2 : -((1 - doubled) / 2);
+}
+
+int halfUp(int doubled) {
+    return -halfDown(-doubled);
+}
+
+} // namespace
+
+MapObject turnedPlace(const MapObject& object, Turn turn, TurnCentre centre) {
+    const int x = int(object.x);
+    const int y = int(object.y);
+    const int sumX = centre.doubledX;
+    const int sumY = centre.doubledY;
+    MapObject out = object;
+    switch (turn) {
+    case Turn::MirrorX:
+        out.x = float(sumX - x);
+        break;
+    case Turn::MirrorY:
+        out.y = float(sumY - y);
+        break;
+    case Turn::Quarter:
+        out.x = float(y + halfDown(sumX - sumY));
+        out.y = float(halfDown(sumX + sumY) - x);
+        break;
+    case Turn::Half:
+        out.x = float(sumX - x);
+        out.y = float(sumY - y);
+        break;
+    case Turn::ThreeQuarters:
+        out.x = float(halfUp(sumX + sumY) - y);
+        out.y = float(x + halfUp(sumY - sumX));
+        break;
+    }
+    return out;
+}
+
 } // namespace gridward

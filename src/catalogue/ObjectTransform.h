@@ -25,4 +25,17 @@ std::optional<int> turnedCode(int code, Turn turn);
 // Where an object at x, y goes: always within 0..255 when x and y are.
 MapObject turnedPlace(const MapObject& object, Turn turn);
 
+// The centre of a turn given doubled, so that it stands on a whole or a half value: the
+// centre of the values a to b is a + b. The map's centre is {255, 255}.
+struct TurnCentre {
+    int doubledX = 255;
+    int doubledY = 255;
+};
+
+// Where an object at the whole numbers x, y goes under a turn about a centre; the result
+// may lie outside 0..255. A quarter turn about a centre on a half value between its X and
+// Y (a + b odd) lands half a step off; the quarter rounds down and the three quarters up,
+// so that one undoes the other exactly.
+MapObject turnedPlace(const MapObject& object, Turn turn, TurnCentre centre);
+
 } // namespace gridward

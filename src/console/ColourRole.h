@@ -17,6 +17,7 @@ enum class ColourRole {
     CursorBar,       // the line the cursor stands on
     ErrorLine,       // a failure told on the status line
     PrintingMessage, // shown while the printer takes the pages; blinks
+    Marked,          // a marked entry's row and its glyph on the plan
 };
 
 // PC text colours: foreground 0-15, 16 + n for n blinking, 32 + n for n underlined;
@@ -36,7 +37,7 @@ inline constexpr int Underlined = 32;
 inline constexpr int ExactColour = 8;
 
 // The colours of each role, in the order of ColourRole.
-inline constexpr std::array<PcColours, 10> RoleColours{{
+inline constexpr std::array<PcColours, 11> RoleColours{{
     {7, 0},  // Normal
     {0, 2},  // Header
     {0, 2},  // HelpText
@@ -47,9 +48,10 @@ inline constexpr std::array<PcColours, 10> RoleColours{{
     {0, 7},  // CursorBar
     {15, 4}, // ErrorLine
     {16, 2}, // PrintingMessage
+    {14, 1}, // Marked: yellow on blue, a ground of its own on light and dark themes alike
 }};
 
-static_assert(RoleColours.size() == static_cast<std::size_t>(ColourRole::PrintingMessage) + 1);
+static_assert(RoleColours.size() == static_cast<std::size_t>(ColourRole::Marked) + 1);
 
 constexpr PcColours coloursOf(ColourRole role) {
     return RoleColours[static_cast<std::size_t>(role)];

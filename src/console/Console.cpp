@@ -336,8 +336,10 @@ InputEvent Console::waitCommand() {
         } else if (isRedrawKey(event)) {
             backend_.redrawWhole();
             return {}; // the caller draws the frame's part before the whole screen goes out
-        } else if (event.isMouse()) {
-            return event; // releases and motion too: a drag on the plan is made of them
+        } else if (event.isMouse() || event.isPaste()) {
+            // Releases and motion too: a drag on the plan is made of them. A paste is the
+            // list's to read as objects, never its keys.
+            return event;
         } else if (const PcKey key = keyOfEvent(event); !key.isNone()) {
             return InputEvent::ofKey(key);
         }
@@ -365,6 +367,10 @@ std::string Console::readLine(std::string_view prompt) {
 
 std::optional<std::string> Console::readCancellableLine(std::string_view prompt) {
     return readLineUntil(prompt, true);
+}
+
+void Console::copyToClipboard(std::string_view text) {
+    backend_.copyText(text);
 }
 
 std::optional<std::string> Console::readLineUntil(std::string_view prompt, bool escCancels) {

@@ -32,8 +32,8 @@ class Console {
     // A paste outside a typed line is one key without a command (refused, never its text).
     PcKey pollKey(); // a waiting key or none, never blocks
     PcKey waitKey(); // shows the model and blocks for a key; none once the input has closed
-    // The same for the key loop, which the mouse commands too: a key (a paste as the one
-    // refused key), a mouse report as it is (a drag is made of presses, motion and
+    // The same for the key loop, which the mouse commands too: a key, a paste as it is, a
+    // mouse report as it is (a drag is made of presses, motion and
     // releases), or none after a resize (the model already at the new size) and after
     // Ctrl+L, so that the caller draws what depends on the screen.
     InputEvent waitCommand();
@@ -51,6 +51,9 @@ class Console {
     std::string readLine(std::string_view prompt); // edited line, at most 255 characters
     // The same, but Esc cancels the line: none then (and once the input has closed).
     std::optional<std::string> readCancellableLine(std::string_view prompt);
+
+    // Puts text on the terminal's own clipboard, where the terminal takes it from a program.
+    void copyToClipboard(std::string_view text);
 
     void playTone(int frequency, int ticks);
     void beep();

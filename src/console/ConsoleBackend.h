@@ -50,6 +50,9 @@ class ConsoleBackend {
     virtual void setTitle(std::string_view title) { (void)title; }
     // The next show draws every cell again, whatever the terminal shows now (Ctrl+L).
     virtual void redrawWhole() = 0;
+    // Puts text on the terminal's clipboard, where the terminal takes one from a program;
+    // nothing elsewhere.
+    virtual void copyText(std::string_view) {}
     // Runs the command interpreter with the terminal handed over; 0 or an error code.
     virtual ErrorCode runInterpreter(const TextScreen& screen) = 0;
 };

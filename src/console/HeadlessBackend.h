@@ -112,6 +112,9 @@ class HeadlessBackend : public ConsoleBackend {
     void setTitle(std::string_view title) override { title_ = title; }
     const std::string& title() const { return title_; } // the title last set
     int wholeRedraws() const { return wholeRedraws_; }
+    void copyText(std::string_view text) override { copiedTexts_.emplace_back(text); }
+    // The texts put on the terminal's clipboard, in order.
+    const std::vector<std::string>& copiedTexts() const { return copiedTexts_; }
 
   private:
     // The next event; none for a resize, nullopt once the script is used up.
@@ -136,6 +139,7 @@ class HeadlessBackend : public ConsoleBackend {
     int interpreterRuns_ = 0;
     int wholeRedraws_ = 0; // Ctrl+L asked for the whole screen again
     std::string title_;
+    std::vector<std::string> copiedTexts_;
     std::function<ErrorCode(const TextScreen&)> interpreter_;
 };
 

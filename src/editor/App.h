@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "console/ConsoleBackend.h"
+#include "editor/EntryMarks.h"
 #include "editor/MouseCommands.h"
 #include "editor/UndoHistory.h"
 #include "mapfile/MapFile.h"
@@ -10,6 +11,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace gridward {
 
@@ -54,7 +56,10 @@ struct App {
     Console& console;
     FileCalls& files; // map-file system calls; tests replace them to inject failures
     ObjectList list{};
-    Clipboard clipboard = EmptyEntry;
+    // The entries cut or copied last, in list order; one entry after a cut of one. It
+    // lives for the whole run, across map files.
+    std::vector<MapObject> clipboard{EmptyEntry};
+    EntryMarks marks{}; // the current file's marked entries
     ObjectCatalogue catalogue{};
     ListWindowState bar{};
     UndoHistory history{}; // the changes to the current file's list, for U and R

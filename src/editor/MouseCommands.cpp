@@ -4,10 +4,15 @@
 #include "console/InputEvent.h"
 #include "editor/App.h"
 #include "editor/Editing.h"
+#include "editor/GroupEditing.h"
+#include "editor/Marks.h"
 #include "editor/MoveEntry.h"
 #include "editor/Navigation.h"
 #include "editor/PlanPane.h"
+#include "editor/StatusLine.h"
 #include "plan/PlanPicture.h"
+
+#include "base/Rounding.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,6 +44,12 @@ Redraw pressOnPlan(App& app, const MouseEvent& mouse) {
     const std::vector<int> entries = planEntriesAt(app.console.terminalSize(), app.list,
                                                    currentLooks(app), mouse.row, mouse.column);
     if (entries.empty()) {
+        // An empty cell of the field starts a rubber band.
+        const std::optional<FieldCell> cell =
+            fieldCellAt(app.console.terminalSize(), mouse.row, mouse.column, false);
+        if (cell) {
+            app.mouse.band = PlanBand{true, *cell, *cell};
+        }
         return {};
     }
     int next = entries.front();
@@ -49,6 +60,9 @@ Redraw pressOnPlan(App& app, const MouseEvent& mouse) {
         next = std::next(current) != entries.end() ? *std::next(current) : entries.front();
     }
     app.mouse.drag = PlanDrag{held, app.list.entry(held), false};
+    if (app.marks[std::size_t(held)]) {
+        app.mouse.drag.groupBefore = entriesOf(app.list);
+    }
     return {goToEntry(app.list, next)};
 }
 
@@ -67,18 +81,62 @@ Redraw dragTo(App& app, const MouseEvent& mouse) {
     const FieldCell from = fieldCellOf(entry, field.rows, field.columns);
     const FieldCell to = fieldCellOf(target, field.rows, field.columns);
     ListChange change = goToEntry(app.list, drag.entry);
-    if (from.row != to.row || from.column != to.column) {
-        entry = target;
-        drag.moved = true;
-        change = atLeast(change, ListChange::Bar);
+    if (from.row == to.row && from.column == to.column) {
+        return {change};
     }
-    return {change};
+    drag.moved = true;
+    if (drag.groupBefore.empty()) {
+        entry = target;
+        return {atLeast(change, ListChange::Bar)};
+    }
+    // The group follows the held glyph from where they all were at the press.
+    const MapObject& was = drag.groupBefore[std::size_t(drag.entry - 1)];
+    const bool whole =
+        shiftMarked(app, drag.groupBefore, point->x - toByte(was.x), point->y - toByte(was.y));
+    if (!whole && !drag.atBound) {
+        alertBeep(app.console);
+    }
+    drag.atBound = !whole;
+    return {ListChange::List};
+}
+
+// The pointer moved during a rubber band: its far corner follows, held to the field.
+Redraw bandTo(App& app, const MouseEvent& mouse) {
+    const std::optional<FieldCell> cell =
+        fieldCellAt(app.console.terminalSize(), mouse.row, mouse.column, true);
+    if (cell) {
+        app.mouse.band.to = *cell;
+    }
+    return {};
+}
+
+// The band let go: the entries drawn inside it are marked.
+Redraw releaseBand(App& app) {
+    const PlanBand band = app.mouse.band;
+    app.mouse.band = PlanBand{};
+    const PlanField field = planPaneField(app.console.terminalSize());
+    if (field.rows == 0) {
+        return {};
+    }
+    const LookTable& looks = currentLooks(app);
+    const auto within = [](int value, int a, int b) {
+        return std::min(a, b) <= value && value <= std::max(a, b);
+    };
+    for (int i = 1; i <= app.list.count; ++i) {
+        const FieldCell cell = fieldCellOf(app.list.entry(i), field.rows, field.columns);
+        if (looks.of(app.list.entry(i).code) && within(cell.row, band.from.row, band.to.row) &&
+            within(cell.column, band.from.column, band.to.column)) {
+            app.marks.set(std::size_t(i));
+        }
+    }
+    Redraw redraw{ListChange::List};
+    redraw.message = marksMessage(app.marks);
+    return redraw;
 }
 
 // The button let go: a glyph that moved has made one step of the history.
 Redraw releaseDrag(App& app) {
-    endDrag(app);
-    return {};
+    return endDrag(app);
 }
 
 } // namespace
@@ -96,14 +154,17 @@ Redraw mouseDrag(App& app, const MouseEvent& mouse) {
     if (mouse.action == MouseEvent::Action::Release) {
         return releaseDrag(app);
     }
-    return mouse.button == 0 ? dragTo(app, mouse) : Redraw{};
+    if (mouse.button != 0) {
+        return {};
+    }
+    return app.mouse.band.active ? bandTo(app, mouse) : dragTo(app, mouse);
 }
 
 Redraw mousePress(App& app, const MouseEvent& mouse) {
     MouseState& last = app.mouse;
-    endDrag(app);
+    const Redraw ended = endDrag(app);
     if (mouse.button != 0) {
-        return {};
+        return ended;
     }
     const bool onList =
         mouse.row >= 2 && mouse.row <= WindowRows + 1 && mouse.column <= ScreenColumns;
@@ -113,7 +174,7 @@ Redraw mousePress(App& app, const MouseEvent& mouse) {
     const bool again = last.pressed && last.row == mouse.row &&
                        last.column / 80 == mouse.column / 80 && last.entry == entry &&
                        mouse.timeMs - last.timeMs <= DoubleClickMs;
-    last = MouseState{mouse.row, mouse.column, mouse.timeMs, entry, true};
+    last = MouseState{mouse.row, mouse.column, mouse.timeMs, entry, true, {}, {}};
     if (onList) {
         Redraw redraw = pressOnList(app, mouse, again);
         if (redraw.list == ListChange::Bar && again) {
@@ -125,26 +186,39 @@ Redraw mousePress(App& app, const MouseEvent& mouse) {
 }
 
 bool dragging(const App& app) {
-    return app.mouse.drag.entry != 0;
+    return app.mouse.drag.entry != 0 || app.mouse.band.active;
 }
 
 Redraw cancelDrag(App& app) {
     PlanDrag& drag = app.mouse.drag;
     ListChange change = ListChange::Nothing;
-    if (drag.moved && drag.entry <= app.list.count) {
+    if (drag.moved && !drag.groupBefore.empty()) {
+        std::copy(drag.groupBefore.begin(), drag.groupBefore.end(), &app.list.entry(1));
+        change = ListChange::List;
+    } else if (drag.moved && drag.entry <= app.list.count) {
         app.list.entry(drag.entry) = drag.before;
         change = ListChange::Bar;
     }
     drag = PlanDrag{};
+    app.mouse.band = PlanBand{};
     return {change};
 }
 
-void endDrag(App& app) {
+Redraw endDrag(App& app) {
+    if (app.mouse.band.active) {
+        return releaseBand(app);
+    }
     PlanDrag& drag = app.mouse.drag;
-    if (drag.moved && drag.entry <= app.list.count) {
+    if (drag.moved && !drag.groupBefore.empty()) {
+        if (entriesOf(app.list) != drag.groupBefore) {
+            recordGroup(app, ListStep::Action::Move, int(app.marks.count()), drag.groupBefore,
+                        app.marks);
+        }
+    } else if (drag.moved && drag.entry <= app.list.count) {
         moveEntry(app.list, app.history, drag.entry, drag.before);
     }
     drag = PlanDrag{};
+    return {};
 }
 
 } // namespace gridward

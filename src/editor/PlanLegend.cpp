@@ -80,7 +80,8 @@ int legendItemRows(TerminalSize size) {
 }
 
 void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
-                    const LookTable& looks, std::string_view fileFacts) {
+                    const LookTable& looks, std::string_view fileFacts,
+                    std::string_view groupWords) {
     const TerminalSize size = console.terminalSize();
     if (planPaneField(size).rows == 0 || size.rows < LegendTop) {
         return;
@@ -105,9 +106,12 @@ void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalo
     }
     line += "  X " + valueText(current.x) + "  Y " + valueText(current.y);
     // Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.
-    std::string file(1, ' ');
-    file.append(fileFacts);
-    console.putCells(LegendTop, 1, file, ColourRole::Normal, ScreenColumns - 1);
+    std::string top(1, ' ');
+    top.append(fileFacts);
+    if (!groupWords.empty()) {
+        top.append(fileFacts.empty() ? "" : "  ").append(groupWords);
+    }
+    console.putCells(LegendTop, 1, top, ColourRole::Normal, ScreenColumns - 1);
     if (size.rows > LegendTop) {
         console.putCells(LegendTop + 1, 1, line, ColourRole::Normal, ScreenColumns - 1);
     }

@@ -22,8 +22,14 @@ inline constexpr int LegendItemWidth = 26;
 // Rows of items the legend has room for at a terminal size; 0 when it has none, or no plan.
 int legendItemRows(TerminalSize size);
 
-// Draws the legend, or nothing on a terminal without room for it.
+// The row of the legend that holds the words on the work on groups (the marks and the
+// clipboard): the file's row, after the file.
+inline constexpr int LegendGroupRow = LegendTop;
+
+// Draws the legend, or nothing on a terminal without room for it; groupWords, when not
+// empty, after the file's facts on their row.
 void drawPlanLegend(Console& console, const ObjectList& list, const ObjectCatalogue& catalogue,
-                    const LookTable& looks, std::string_view fileFacts);
+                    const LookTable& looks, std::string_view fileFacts,
+                    std::string_view groupWords = {});
 
 } // namespace gridward

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "console/ConsoleBackend.h"
+#include "editor/EntryMarks.h"
+#include "plan/PlanPicture.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace gridward {
@@ -28,11 +31,25 @@ struct PlanField {
 };
 PlanField planPaneField(TerminalSize size);
 
+// What the plan shows of the work on groups: the marked glyphs in the marked entries' own
+// colours, a rubber band's outline, and words on the frame's top side.
+struct PlanOverlay {
+    const EntryMarks* marks = nullptr;
+    std::optional<FieldCell> bandFrom{}; // the corners of a rubber band being drawn
+    FieldCell bandTo{};
+    std::string frameWords{}; // on the top side of the frame, when not empty
+};
+
 // Draws the plan of the list, its cursor entry marked and the objects that are not in the
 // saved list underlined, into the side area at the terminal's size; draws nothing on a
 // terminal too small for it.
 void drawPlanPane(Console& console, const ObjectList& list, const LookTable& looks,
-                  const ObjectList& savedList);
+                  const ObjectList& savedList, const PlanOverlay& overlay = {});
+
+// The field cell at a screen row and column, counted as fieldCellOf counts them; none
+// outside the field (with clamped, the nearest cell of the field instead) or on a terminal
+// without the plan.
+std::optional<FieldCell> fieldCellAt(TerminalSize size, int row, int column, bool clamped);
 
 // A place on the map, as a save writes it.
 struct PlanPoint {

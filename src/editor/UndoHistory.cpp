@@ -1,5 +1,8 @@
 #include "editor/UndoHistory.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace gridward {
 
 namespace {
@@ -19,7 +22,21 @@ void removeAt(ObjectList& list, int index) {
     --list.count;
 }
 
+void putEntries(ObjectList& list, const std::vector<MapObject>& entries) {
+    list.count = int(entries.size());
+    std::copy(entries.begin(), entries.end(), &list.entry(1));
+}
+
 } // namespace
+
+std::vector<MapObject> entriesOf(const ObjectList& list) {
+    return {&list.entry(1), &list.entry(1) + list.count};
+}
+
+bool stepSetsMarks(const ListStep& step) {
+    return step.kind == ListStep::Kind::Cut || step.kind == ListStep::Kind::Paste ||
+           step.kind == ListStep::Kind::Group;
+}
 
 void applyStep(ObjectList& list, const ListStep& step) {
     switch (step.kind) {
@@ -35,6 +52,9 @@ void applyStep(ObjectList& list, const ListStep& step) {
         break;
     case ListStep::Kind::Paste:
         insertAt(list, step.index, step.after);
+        break;
+    case ListStep::Kind::Group:
+        putEntries(list, step.entriesAfter);
         break;
     }
 }
@@ -52,6 +72,9 @@ void revertStep(ObjectList& list, const ListStep& step) {
     case ListStep::Kind::Paste:
         removeAt(list, step.index);
         break;
+    case ListStep::Kind::Group:
+        putEntries(list, step.entriesBefore);
+        break;
     }
 }
 
@@ -67,6 +90,14 @@ std::string describeStep(const ListStep& step) {
         return "paste" + entry;
     case ListStep::Kind::Move:
         return "move" + entry;
+    case ListStep::Kind::Group:
+        break;
+    }
+    if (step.kind == ListStep::Kind::Group) {
+        static constexpr std::string_view Words[] = {"cut",    "paste", "move",
+                                                     "mirror", "turn",  "insert"};
+        return std::string(Words[std::size_t(step.action)]) + " of " +
+               std::to_string(step.groupSize) + (step.groupSize == 1 ? " entry" : " entries");
     }
     return "change" + entry;
 }
@@ -82,6 +113,18 @@ void UndoHistory::recordMove(const ListStep& step) {
     if (runOpen_ && !atSaved() && applied_ == steps_.size() && !steps_.empty() &&
         steps_.back().kind == ListStep::Kind::Move && steps_.back().index == step.index) {
         steps_.back().after = step.after;
+        return;
+    }
+    record(step);
+    runOpen_ = true;
+}
+
+void UndoHistory::recordGroupMove(const ListStep& step) {
+    if (runOpen_ && !atSaved() && applied_ == steps_.size() && !steps_.empty() &&
+        steps_.back().kind == ListStep::Kind::Group &&
+        steps_.back().action == ListStep::Action::Move &&
+        steps_.back().marksAfter == step.marksBefore) {
+        steps_.back().entriesAfter = step.entriesAfter;
         return;
     }
     record(step);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "editor/EntryMarks.h"
 #include "mapfile/ObjectList.h"
 
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gridward {
 
@@ -17,11 +19,23 @@ struct ListStep {
         Clear, // the only entry (before) became the empty entry
         Paste, // after was put in at index; the entries from there moved down
         Move,  // entry index went from before to after by X and Y alone (a nudge, a drag)
+        Group, // a command on many entries: the list went from entriesBefore to entriesAfter
     };
+    // What a group command did, for the status line.
+    enum class Action { Cut, Paste, Move, Mirror, Turn, Insert };
     Kind kind = Kind::Edit;
-    int index = 1;
+    int index = 1; // a group's: the entry the bar stood on
     MapObject before{};
     MapObject after{};
+    // A group command's: entries 1 to count before and after it, the marks before and after
+    // it (a cut or paste of one entry, made with none marked, has none either side), what it
+    // did and to how many entries.
+    std::vector<MapObject> entriesBefore{};
+    std::vector<MapObject> entriesAfter{};
+    EntryMarks marksBefore{};
+    EntryMarks marksAfter{};
+    Action action = Action::Cut;
+    int groupSize = 0;
 };
 
 // The changes made to the list of one file, in order, for U and R. At least MaxSteps are
@@ -38,6 +52,9 @@ class UndoHistory {
     // A move of an entry: joins the move just recorded when it is of the same entry and
     // nothing else came between (endRun), so that a run of nudges is undone at once.
     void recordMove(const ListStep& step);
+    // A move of the marked entries: joins the group move just recorded when it moved the
+    // same marks and nothing else came between.
+    void recordGroupMove(const ListStep& step);
     // Anything but a move came: the next move is a step of its own.
     void endRun() { runOpen_ = false; }
     // The list as it stands is the saved one.
@@ -63,6 +80,11 @@ class UndoHistory {
 };
 
 // Makes a step's change to the list, or takes it back.
+// The entries 1 to count of a list, as a group step keeps them.
+std::vector<MapObject> entriesOf(const ObjectList& list);
+// The marks a step leaves after it is undone (before) or made again (after): a step that
+// moves entries in the list brings its own, an edit or a move of one entry leaves them.
+bool stepSetsMarks(const ListStep& step);
 void applyStep(ObjectList& list, const ListStep& step);
 void revertStep(ObjectList& list, const ListStep& step);
 

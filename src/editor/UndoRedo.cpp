@@ -12,12 +12,15 @@ namespace gridward {
 namespace {
 
 Redraw showStep(Console& console, ObjectList& list, const std::optional<ListStep>& step,
-                std::string_view done, std::string_view nothing) {
+                std::string_view done, std::string_view nothing, EntryMarks& marks, bool undone) {
     if (!step) {
         alertBeep(console);
         Redraw redraw;
         redraw.message = nothing;
         return redraw;
+    }
+    if (stepSetsMarks(*step)) {
+        marks = undone ? step->marksBefore : step->marksAfter;
     }
     goToEntry(list, step->index);
     Redraw redraw{ListChange::List};
@@ -28,12 +31,12 @@ Redraw showStep(Console& console, ObjectList& list, const std::optional<ListStep
 
 } // namespace
 
-Redraw undoChange(Console& console, ObjectList& list, UndoHistory& history) {
-    return showStep(console, list, history.undo(list), "Undone", " Nothing to undo.");
+Redraw undoChange(Console& console, ObjectList& list, UndoHistory& history, EntryMarks& marks) {
+    return showStep(console, list, history.undo(list), "Undone", " Nothing to undo.", marks, true);
 }
 
-Redraw redoChange(Console& console, ObjectList& list, UndoHistory& history) {
-    return showStep(console, list, history.redo(list), "Redone", " Nothing to redo.");
+Redraw redoChange(Console& console, ObjectList& list, UndoHistory& history, EntryMarks& marks) {
+    return showStep(console, list, history.redo(list), "Redone", " Nothing to redo.", marks, false);
 }
 
 } // namespace gridward

@@ -116,6 +116,28 @@ void TerminalBackend::redrawWhole() {
     state_->held.valid = false;
 }
 
+// OSC 52: the text, in base64, for the terminal's clipboard. A terminal that does not take
+// it passes the string by; the Linux console, which would show its words, is not sent it.
+void TerminalBackend::copyText(std::string_view text) {
+    if (!state_->described || state_->linuxConsole) {
+        return;
+    }
+    static constexpr std::string_view Digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string osc = "\x1b]52;c;";
+    for (std::size_t i = 0; i < text.size(); i += 3) {
+        const auto byte = [&](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+        };
+        const unsigned bits = (byte(0) << 16) | (byte(1) << 8) | byte(2);
+        for (std::size_t k = 0; k < 4; ++k) {
+            osc += k <= text.size() - i ? Digits[(bits >> (18 - 6 * k)) & 63] : '=';
+        }
+    }
+    osc += "\x07";
+    state_->heldOut += osc; // goes out with the next frame's bytes
+}
+
 ErrorCode TerminalBackend::runInterpreter(const TextScreen& screen) {
     return state_->runInterpreter(screen);
 }

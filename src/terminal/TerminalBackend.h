@@ -38,6 +38,7 @@ class TerminalBackend : public ConsoleBackend {
     ErrorCode runInterpreter(const TextScreen& screen) override;
     void redrawWhole() override;
     void setTitle(std::string_view title) override;
+    void copyText(std::string_view text) override;
 
     // Gives the terminal back in its normal mode, leaving on it what the screen last
     // showed, with the cursor visible where the model had it. Later calls do nothing.

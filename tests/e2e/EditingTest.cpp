@@ -74,7 +74,7 @@ TEST_F(Editing, CutOfTheOnlyEntryEmptiesItAndKeepsTheClipboard) {
     ASSERT_EQ(editor.app.list.count, 1);
     editor.press(Del);
     EXPECT_EQ(entry(1), EmptyEntry);
-    EXPECT_EQ(editor.app.clipboard, (MapObject{5, 1, 1}));
+    EXPECT_EQ(editor.app.clipboard, (std::vector<MapObject>{{5, 1, 1}}));
     editor.press(Del); // already empty: the alert, nothing changes
     EXPECT_EQ(editor.platform.backend.tones().size(), 2u);
     editor.press(Ins);

@@ -60,6 +60,9 @@ class KeyStream {
         if (below(10) == 0) {
             return fromTable();
         }
+        if (below(12) == 0) {
+            return groupKeys();
+        }
         if (below(7) == 0) {
             return mouse();
         }
@@ -167,10 +170,76 @@ class KeyStream {
         case CommandAnswers::AnyKey:
             appendKeys(script, "x");
             break;
+        case CommandAnswers::Name:
+            appendName(script);
+            break;
+        case CommandAnswers::NameAndReplace:
+            appendName(script);
+            appendKeys(script, below(2) == 0 ? "Y" : "n"); // a key of its own when not asked
+            break;
         case CommandAnswers::None:
             break;
         }
         return script;
+    }
+
+    // The keys of the work on groups, marks most often, so that groups are there to move,
+    // cut, paste, turn and write.
+    KeyScript groupKeys() {
+        static constexpr std::string_view Letters[] = {"M", "m", "M", "A", "a", "N",
+                                                       "Y", "|", "_", "<", ">"};
+        switch (below(8)) {
+        case 0: {
+            KeyScript script = keys("I");
+            appendName(script);
+            return script;
+        }
+        case 1: {
+            KeyScript script = keys("W");
+            appendName(script);
+            appendKeys(script, below(2) == 0 ? "Y" : "n");
+            return script;
+        }
+        case 2:
+            return keys(Paste{objectLines()});
+        case 3: {
+            static constexpr int Arrows[] = {Scan::Left, Scan::Right, Scan::Up, Scan::Down};
+            return {shiftedKey(Arrows[below(4)])};
+        }
+        default:
+            return keys(std::string(Letters[std::size_t(below(int(std::size(Letters))))]));
+        }
+    }
+
+    // A kit's name, from a few so that what W writes I reads; sometimes Esc, or nothing.
+    void appendName(KeyScript& script) {
+        switch (below(6)) {
+        case 0:
+            appendKeys(script, EscChar);
+            return;
+        case 1:
+            appendAnswer(script, "");
+            return;
+        default:
+            appendAnswer(script, "kit" + std::to_string(below(3)));
+            return;
+        }
+    }
+
+    // Lines of objects as `gridward-map text` writes them, now and then one that is not.
+    std::string objectLines() {
+        static constexpr std::string_view Lines[] = {
+            "5 Hangar, N/S, Red: X 10, Y 20\n", "9 Runway, N/S, Red/Blue: X 128, Y 200\n",
+            "0 unknown code 255: X 0, Y 0\n", "22 Mountain, Small White Pyramid: X 3, Y 4\r\n",
+            "18 River, SW/NE, Blue/Black: X 250, Y 6\n"};
+        std::string text;
+        for (int i = 1 + below(4); i > 0; --i) {
+            text += Lines[std::size_t(below(int(std::size(Lines))))];
+        }
+        if (below(5) == 0) {
+            text += "not an object\n";
+        }
+        return text;
     }
 
     // A place on the list's rows, or anywhere a plan may stand.

@@ -134,7 +134,7 @@ TEST_F(Undo, ANewChangeDropsWhatCouldBeRedoneAndEachEndAlerts) {
 TEST_F(Undo, ANewFileStartsANewHistoryAndTheClipboardIsNotInIt) {
     open(5);
     editor.press(Del);
-    const MapObject cut = editor.app.clipboard;
+    const std::vector<MapObject> cut = editor.app.clipboard;
     // The next file, as the file loop opens it: the clipboard lives on.
     writeMapEntries(dir.file("NEXT.DAT"), sampleEntries(5), 256);
     ASSERT_TRUE(openMapFile(editor.app, dir.file("NEXT.DAT")));

@@ -5,6 +5,8 @@
 
 #include "app/CommandTable.h"
 #include "app/Program.h"
+#include "catalogue/ObjectText.h"
+#include "catalogue/ObjectTransform.h"
 #include "console/Keys.h"
 #include "editor/KeyCode.h"
 #include "editor/ListWindow.h"
@@ -26,6 +28,8 @@
 namespace gridward {
 
 namespace {
+
+using MapTurn = Turn; // a mirror or a turn, beside the session's Turn
 
 constexpr std::size_t RecordSize = 3;
 constexpr const char* MapName = "MAP.DAT";
@@ -275,7 +279,7 @@ void CheckedSession::UndoModel::reset() {
     savedOffset = 0;
 }
 
-void CheckedSession::UndoModel::changed(const ObjectList& before) {
+void CheckedSession::UndoModel::changed(const HistoryStep& before) {
     undone.push_back(before);
     redone.clear();
     // The saved list was behind this change, or in the redo part that is now gone.
@@ -335,12 +339,20 @@ std::string CheckedSession::checkScreen() const {
             return "row " + std::to_string(row) + " shows \"" + listRow(row) +
                    "\" instead of entry " + std::to_string(entry) + " (" + describe(list) + ")";
         }
+        const bool marked = entry <= list.count && app.marks[std::size_t(entry)];
+        constexpr PcColours Marked = coloursOf(ColourRole::Marked);
         for (int col = 1; col <= ScreenColumns; ++col) {
             const Cell& cell = screen.cell(row, col);
-            const bool inBar = row == barRow && static_cast<std::size_t>(col) <= length;
-            if (inBar ? (cell.fg != 0 || cell.bg != 7) : cell.bg != 0) {
+            const bool inText = static_cast<std::size_t>(col) <= length;
+            const bool inBar = row == barRow && inText;
+            if (inBar                ? (cell.fg != 0 || cell.bg != 7)
+                : (marked && inText) ? false
+                                     : cell.bg != 0) {
                 return "the cursor bar is not on row " + std::to_string(barRow) + " alone (" +
                        describe(list) + ")";
+            }
+            if (!inBar && marked && inText && (cell.fg != Marked.fg || cell.bg != Marked.bg)) {
+                return "the marked row " + std::to_string(row) + " is not in its colours";
             }
         }
     }
@@ -383,6 +395,15 @@ std::span<const CheckedSession::ModelRow> CheckedSession::modelRows() {
         {"mousePress", [](CheckedSession& s, Turn& t) { return s.pressStep(t); }, A::None},
         {"mouseWheel", [](CheckedSession& s, Turn& t) { return s.wheelStep(t); }, A::None},
         {"mouseDrag", [](CheckedSession& s, Turn& t) { return s.dragStep(t); }, A::None},
+        {"copyEntries", [](CheckedSession& s, Turn& t) { return s.copyStep(t); }, A::None},
+        {"toggleMark", [](CheckedSession& s, Turn& t) { return s.markStep(t); }, A::None},
+        {"markAllOfObject", [](CheckedSession& s, Turn& t) { return s.markStep(t); }, A::None},
+        {"unmarkAll", [](CheckedSession& s, Turn& t) { return s.markStep(t); }, A::None},
+        {"transformEntries", [](CheckedSession& s, Turn& t) { return s.transformStep(t); },
+         A::None},
+        {"insertKit", [](CheckedSession& s, Turn& t) { return s.insertStep(t); }, A::Name},
+        {"writeKit", [](CheckedSession& s, Turn& t) { return s.writeStep(t); }, A::NameAndReplace},
+        {"pasteObjects", [](CheckedSession& s, Turn& t) { return s.pasteTextStep(t); }, A::None},
     };
     return Rows;
 }
@@ -410,18 +431,246 @@ std::string CheckedSession::navigationStep(Turn& turn) {
     return {};
 }
 
+void CheckedSession::pushStep(Turn& turn, bool setsMarks) {
+    turn.steps.push_back({turn.before, turn.expectedMarks, {}, setsMarks});
+}
+
 std::string CheckedSession::cutStep(Turn& turn) {
-    cut(turn.expected, turn.expectedClipboard);
-    if (!sameEntries(turn.before, turn.expected)) {
-        turn.steps.push_back(turn.before);
+    ObjectList& expected = turn.expected;
+    if (turn.expectedMarks.none()) {
+        MapObject taken = turn.expectedClipboard.front();
+        cut(expected, taken);
+        if (expected.count < turn.before.count) {
+            turn.expectedClipboard = {taken};
+        }
+        if (!sameEntries(turn.before, expected)) {
+            pushStep(turn, turn.before.count > 1); // emptying the only entry keeps the marks
+        }
+        return {};
+    }
+    pushStep(turn, true);
+    std::vector<MapObject> kept;
+    turn.expectedClipboard.clear();
+    int cursor = expected.cursor;
+    for (int i = 1; i <= expected.count; ++i) {
+        if (turn.expectedMarks[std::size_t(i)]) {
+            turn.expectedClipboard.push_back(expected.entry(i));
+            cursor -= i < expected.cursor ? 1 : 0;
+        } else {
+            kept.push_back(expected.entry(i));
+        }
+    }
+    if (kept.empty()) {
+        kept.push_back(EmptyEntry);
+    }
+    expected.count = int(kept.size());
+    std::copy(kept.begin(), kept.end(), &expected.entry(1));
+    expected.cursor = std::clamp(cursor, 1, expected.count);
+    expected.top =
+        std::clamp(expected.top, std::max(1, expected.cursor - WindowRows + 1), expected.cursor);
+    expected.modified = true;
+    turn.expectedMarks.reset();
+    return {};
+}
+
+void CheckedSession::insertModel(Turn& turn, const std::vector<MapObject>& objects) {
+    ObjectList& expected = turn.expected;
+    const int n = int(objects.size());
+    if (n == 0 || expected.count + n > ListCapacity) {
+        return;
+    }
+    pushStep(turn, true);
+    std::vector<MapObject> entries(&expected.entry(1), &expected.entry(1) + expected.count);
+    entries.insert(entries.begin() + (expected.cursor - 1), objects.begin(), objects.end());
+    expected.count = int(entries.size());
+    std::copy(entries.begin(), entries.end(), &expected.entry(1));
+    turn.expectedMarks.reset();
+    for (int i = 0; i < n; ++i) {
+        turn.expectedMarks.set(std::size_t(expected.cursor + i));
+    }
+    expected.modified = true;
+}
+
+std::string CheckedSession::pasteStep(Turn& turn) {
+    if (turn.expectedMarks.none() && turn.expectedClipboard.size() == 1) {
+        paste(turn.expected, turn.expectedClipboard.front());
+        if (!sameEntries(turn.before, turn.expected)) {
+            pushStep(turn, true);
+        }
+        return {};
+    }
+    insertModel(turn, turn.expectedClipboard);
+    return {};
+}
+
+std::string CheckedSession::copyStep(Turn& turn) {
+    turn.expectedClipboard.clear();
+    for (int i = 1; i <= turn.expected.count; ++i) {
+        if (turn.expectedMarks[std::size_t(i)]) {
+            turn.expectedClipboard.push_back(turn.expected.entry(i));
+        }
+    }
+    if (turn.expectedClipboard.empty()) {
+        turn.expectedClipboard.push_back(turn.expected.entry(turn.expected.cursor));
+    }
+    const std::vector<std::string>& copied = backend.copiedTexts();
+    if (copied.empty() || std::count(copied.back().begin(), copied.back().end(), '\n') !=
+                              long(turn.expectedClipboard.size())) {
+        return "Y did not put a line for each entry on the terminal's clipboard";
     }
     return {};
 }
 
-std::string CheckedSession::pasteStep(Turn& turn) {
-    paste(turn.expected, turn.expectedClipboard);
-    if (!sameEntries(turn.before, turn.expected)) {
-        turn.steps.push_back(turn.before);
+std::string CheckedSession::markStep(Turn& turn) {
+    ObjectList& expected = turn.expected;
+    EntryMarks& marks = turn.expectedMarks;
+    const int key = keyCodeOf(turn.event.key);
+    if (key == characterKeyCode('M')) {
+        marks.flip(std::size_t(expected.cursor));
+        navigate(expected, Scan::Down);
+    } else if (key == characterKeyCode('N')) {
+        marks.reset();
+    } else {
+        const float code = expected.entry(expected.cursor).code;
+        bool all = true;
+        for (int i = 1; i <= expected.count; ++i) {
+            all = all && (expected.entry(i).code != code || marks[std::size_t(i)]);
+        }
+        for (int i = 1; i <= expected.count; ++i) {
+            if (expected.entry(i).code == code) {
+                marks[std::size_t(i)] = !all;
+            }
+        }
+    }
+    return {};
+}
+
+void CheckedSession::shiftModel(Turn& turn, const ObjectList& from, int dx, int dy) {
+    int low[2] = {255, 255};
+    int high[2] = {0, 0};
+    for (int i = 1; i <= from.count; ++i) {
+        if (turn.expectedMarks[std::size_t(i)]) {
+            const int values[2] = {toByte(from.entry(i).x), toByte(from.entry(i).y)};
+            for (int k = 0; k < 2; ++k) {
+                low[k] = std::min(low[k], values[k]);
+                high[k] = std::max(high[k], values[k]);
+            }
+        }
+    }
+    // The shift that keeps every marked entry on the map.
+    const int moveX = std::clamp(dx, -low[0], 255 - high[0]);
+    const int moveY = std::clamp(dy, -low[1], 255 - high[1]);
+    for (int i = 1; i <= from.count; ++i) {
+        MapObject entry = from.entry(i);
+        if (turn.expectedMarks[std::size_t(i)]) {
+            entry.x = moveX != 0 ? float(toByte(entry.x) + moveX) : entry.x;
+            entry.y = moveY != 0 ? float(toByte(entry.y) + moveY) : entry.y;
+        }
+        turn.expected.entry(i) = entry;
+    }
+}
+
+std::string CheckedSession::transformStep(Turn& turn) {
+    ObjectList& expected = turn.expected;
+    std::vector<int> entries;
+    for (int i = 1; i <= expected.count; ++i) {
+        if ((turn.expectedMarks.none() || turn.expectedMarks[std::size_t(i)]) &&
+            expected.entry(i).code != EmptyCode) {
+            entries.push_back(i);
+        }
+    }
+    if (entries.empty()) {
+        return {};
+    }
+    int lowX = 255, highX = 0, lowY = 255, highY = 0;
+    for (const int i : entries) {
+        lowX = std::min<int>(lowX, toByte(expected.entry(i).x));
+        highX = std::max<int>(highX, toByte(expected.entry(i).x));
+        lowY = std::min<int>(lowY, toByte(expected.entry(i).y));
+        highY = std::max<int>(highY, toByte(expected.entry(i).y));
+    }
+    const int sx = lowX + highX;
+    const int sy = lowY + highY;
+    const auto down = [](int doubled) { return int(std::floor(doubled / 2.0)); };
+    const auto up = [](int doubled) { return int(std::ceil(doubled / 2.0)); };
+    const char key = turn.event.key.lead();
+    const MapTurn turnOf = key == '|'   ? MapTurn::MirrorX
+                           : key == '_' ? MapTurn::MirrorY
+                           : key == '<' ? MapTurn::ThreeQuarters
+                                        : MapTurn::Quarter;
+    ObjectList after = expected;
+    for (const int i : entries) {
+        MapObject& entry = after.entry(i);
+        const int x = toByte(entry.x);
+        const int y = toByte(entry.y);
+        int nx = x;
+        int ny = y;
+        switch (turnOf) {
+        case MapTurn::MirrorX:
+            nx = sx - x;
+            break;
+        case MapTurn::MirrorY:
+            ny = sy - y;
+            break;
+        case MapTurn::Quarter: // clockwise: north becomes east
+            nx = y + down(sx - sy);
+            ny = down(sx + sy) - x;
+            break;
+        default:
+            nx = up(sx + sy) - y;
+            ny = x + up(sy - sx);
+            break;
+        }
+        if (nx < 0 || nx > 255 || ny < 0 || ny > 255) {
+            return {}; // refused whole
+        }
+        if (turnOf != MapTurn::MirrorY) {
+            entry.x = float(nx);
+        }
+        if (turnOf != MapTurn::MirrorX) {
+            entry.y = float(ny);
+        }
+        entry.code = float(turnedCode(toByte(entry.code), turnOf).value_or(toByte(entry.code)));
+    }
+    pushStep(turn, true);
+    expected = after;
+    expected.modified = true;
+    return {};
+}
+
+std::string CheckedSession::insertStep(Turn& turn) {
+    // What the named file holds is the stream's secret: the list must be the one before, or
+    // it with some entries put in front of the cursor, those marked alone.
+    const ObjectList& after = app.list;
+    const ObjectList& expected = turn.expected;
+    if (sameEntries(after, expected) && app.marks == turn.expectedMarks) {
+        return {};
+    }
+    const int n = after.count - expected.count;
+    const int at = expected.cursor;
+    bool fits = n > 0;
+    for (int i = 1; fits && i <= after.count; ++i) {
+        const bool inserted = i >= at && i < at + n;
+        fits = app.marks[std::size_t(i)] == inserted &&
+               (inserted || after.entry(i) == expected.entry(i < at ? i : i - n));
+    }
+    if (!fits) {
+        return "I changed the list other than by inserting objects in front of the cursor";
+    }
+    insertModel(turn, std::vector<MapObject>(&after.entry(at), &after.entry(at) + n));
+    return {};
+}
+
+std::string CheckedSession::writeStep(Turn&) {
+    return {}; // the list, the marks and the clipboard stay as they are
+}
+
+std::string CheckedSession::pasteTextStep(Turn& turn) {
+    endModelDrag(turn);
+    const std::optional<std::vector<MapObject>> objects =
+        objectsOfLines(app.catalogue, turn.event.text);
+    if (objects) {
+        insertModel(turn, *objects);
     }
     return {};
 }
@@ -458,6 +707,19 @@ std::string CheckedSession::nudgeStep(Turn& turn) {
         dy = -step;
     }
     ObjectList& expected = turn.expected;
+    if (turn.expectedMarks.any()) {
+        shiftModel(turn, turn.before, dx, dy);
+        if (!sameEntries(turn.before, expected)) {
+            expected.modified = true;
+            if (runEntry_ != GroupRun || runMarks_ != turn.expectedMarks ||
+                undoModel_.savedOffset == 0) {
+                pushStep(turn, true);
+            }
+            runEntry_ = GroupRun;
+            runMarks_ = turn.expectedMarks;
+        }
+        return {};
+    }
     MapObject& moved = expected.entry(expected.cursor);
     moved.x = nudged(moved.x, dx);
     moved.y = nudged(moved.y, dy);
@@ -465,7 +727,7 @@ std::string CheckedSession::nudgeStep(Turn& turn) {
         expected.modified = true;
         // A move joins the run of moves of its entry: the step before it stays the one.
         if (runEntry_ != expected.cursor || undoModel_.savedOffset == 0) {
-            turn.steps.push_back(turn.before);
+            pushStep(turn, false);
         }
         runEntry_ = expected.cursor; // a move that cannot move goes on with the run too
     }
@@ -477,7 +739,7 @@ std::string CheckedSession::editStep(Turn& turn) {
     const MapObject& edited = app.list.entry(app.list.cursor);
     turn.expected.entry(turn.expected.cursor) = edited;
     turn.expected.modified = true;
-    turn.steps.push_back(turn.before);
+    pushStep(turn, false);
     const auto& codes = app.catalogue.codeOfNumber;
     const auto last = codes.begin() + app.catalogue.entryCount + 1;
     const bool knownCode = std::find(codes.begin(), last, int(edited.code)) != last;
@@ -494,11 +756,16 @@ std::string CheckedSession::undoRedoStep(Turn& turn) {
     ObjectList& expected = turn.expected;
     const bool walked = !from.empty();
     if (walked) {
-        const ObjectList target = from.back();
+        const HistoryStep target = from.back();
         from.pop_back();
-        to.push_back(turn.before);
-        expected.entries = target.entries;
-        expected.count = target.count;
+        HistoryStep back = target;
+        back.list = turn.before;
+        to.push_back(back);
+        expected.entries = target.list.entries;
+        expected.count = target.list.count;
+        if (target.setsMarks) {
+            turn.expectedMarks = undo ? target.marksBefore : target.marksAfter;
+        }
         if (undoModel_.savedOffset) {
             *undoModel_.savedOffset += undo ? -1 : 1;
         }
@@ -561,8 +828,35 @@ std::string CheckedSession::unchangedStep(Turn&) {
 
 void CheckedSession::endModelDrag(Turn& turn) {
     MouseModel& mouse = mouseModel_;
+    if (mouse.band) {
+        // The entries drawn inside the band are marked.
+        mouse.band = false;
+        const PlanField field = planPaneField(console.terminalSize());
+        const auto within = [](int value, int a, int b) {
+            return std::min(a, b) <= value && value <= std::max(a, b);
+        };
+        for (int i = 1; i <= turn.expected.count && field.rows > 0; ++i) {
+            const FieldCell cell = fieldCellOf(turn.expected.entry(i), field.rows, field.columns);
+            if (currentLooks(app).of(turn.expected.entry(i).code) &&
+                within(cell.row, mouse.bandFrom.row, mouse.bandTo.row) &&
+                within(cell.column, mouse.bandFrom.column, mouse.bandTo.column)) {
+                turn.expectedMarks.set(std::size_t(i));
+            }
+        }
+        return;
+    }
     const int held = mouse.heldEntry;
     mouse.heldEntry = 0;
+    if (mouse.groupFrom) {
+        const ObjectList from = *mouse.groupFrom;
+        mouse.groupFrom.reset();
+        if (mouse.heldMoved && !sameEntries(from, turn.expected)) {
+            turn.steps.push_back({from, turn.expectedMarks, {}, true});
+            turn.expected.modified = true;
+            runEntry_ = 0;
+        }
+        return;
+    }
     if (held == 0 || !mouse.heldMoved || held > turn.expected.count) {
         return;
     }
@@ -572,14 +866,20 @@ void CheckedSession::endModelDrag(Turn& turn) {
     }
     ObjectList prior = turn.expected;
     prior.entry(held) = mouse.heldFrom;
-    turn.steps.push_back(prior);
+    turn.steps.push_back({prior, turn.expectedMarks, {}, false});
     turn.expected.modified = true;
     runEntry_ = 0;
 }
 
 std::string CheckedSession::cancelDragStep(Turn& turn) {
     MouseModel& mouse = mouseModel_;
-    if (mouse.heldMoved && mouse.heldEntry <= turn.expected.count) {
+    mouse.band = false;
+    if (mouse.groupFrom) {
+        if (mouse.heldMoved) {
+            turn.expected.entries = mouse.groupFrom->entries;
+        }
+        mouse.groupFrom.reset();
+    } else if (mouse.heldMoved && mouse.heldEntry <= turn.expected.count) {
         turn.expected.entry(mouse.heldEntry) = mouse.heldFrom;
     }
     mouse.heldEntry = 0;
@@ -620,6 +920,14 @@ std::string CheckedSession::pressStep(Turn& turn) {
     const std::vector<int> entries = planEntriesAt(console.terminalSize(), turn.before,
                                                    currentLooks(app), press.row, press.column);
     if (entries.empty()) {
+        // An empty cell of the field starts a rubber band.
+        const std::optional<FieldCell> cell =
+            fieldCellAt(console.terminalSize(), press.row, press.column, false);
+        if (cell) {
+            mouse.band = true;
+            mouse.bandFrom = *cell;
+            mouse.bandTo = *cell;
+        }
         return {};
     }
     int next = entries.front();
@@ -631,6 +939,9 @@ std::string CheckedSession::pressStep(Turn& turn) {
     }
     mouse.heldEntry = held;
     mouse.heldFrom = expected.entry(held);
+    if (turn.expectedMarks[std::size_t(held)]) {
+        mouse.groupFrom = expected;
+    }
     goTo(expected, next);
     return {};
 }
@@ -650,6 +961,15 @@ std::string CheckedSession::dragStep(Turn& turn) {
         return {};
     }
     MouseModel& mouse = mouseModel_;
+    if (mouse.band) {
+        if (motion.button == 0) {
+            if (const std::optional<FieldCell> cell =
+                    fieldCellAt(console.terminalSize(), motion.row, motion.column, true)) {
+                mouse.bandTo = *cell;
+            }
+        }
+        return {};
+    }
     const std::optional<PlanPoint> point =
         planPointAt(console.terminalSize(), motion.row, motion.column);
     if (motion.button != 0 || mouse.heldEntry == 0 || mouse.heldEntry > turn.expected.count ||
@@ -663,9 +983,15 @@ std::string CheckedSession::dragStep(Turn& turn) {
     const FieldCell from = fieldCellOf(entry, field.rows, field.columns);
     const FieldCell to = fieldCellOf(target, field.rows, field.columns);
     goTo(expected, mouse.heldEntry);
-    if (from.row != to.row || from.column != to.column) {
+    if (from.row == to.row && from.column == to.column) {
+        return {};
+    }
+    mouse.heldMoved = true;
+    if (mouse.groupFrom) {
+        const MapObject& was = mouse.groupFrom->entry(mouse.heldEntry);
+        shiftModel(turn, *mouse.groupFrom, point->x - toByte(was.x), point->y - toByte(was.y));
+    } else {
         entry = target;
-        mouse.heldMoved = true;
     }
     return {};
 }
@@ -674,9 +1000,9 @@ std::string CheckedSession::checkTurn(Turn& turn) {
     const InputEvent& event = turn.event;
     // The command the table gives the event; a key that no command of a drag takes lets the
     // held glyph go first.
-    const Command* command = findCommand(event, mouseModel_.heldEntry != 0 ? CommandState::Dragging
-                                                                           : CommandState::List);
-    if (command == nullptr && mouseModel_.heldEntry != 0 && event.isKey()) {
+    const bool held = mouseModel_.heldEntry != 0 || mouseModel_.band;
+    const Command* command = findCommand(event, held ? CommandState::Dragging : CommandState::List);
+    if (command == nullptr && held && event.isKey()) {
         endModelDrag(turn);
         command = findCommand(event, CommandState::List);
     }
@@ -695,10 +1021,14 @@ std::string CheckedSession::checkTurn(Turn& turn) {
     if (failure.empty() && !(app.clipboard == turn.expectedClipboard)) {
         failure = "the clipboard is not what it should be";
     }
+    if (failure.empty() && app.marks != turn.expectedMarks) {
+        failure = "the marks are not what they should be";
+    }
     if (!failure.empty()) {
         return "after " + describeEvent(event) + ": " + failure;
     }
-    for (const ObjectList& prior : turn.steps) {
+    for (HistoryStep& prior : turn.steps) {
+        prior.marksAfter = turn.expectedMarks;
         undoModel_.changed(prior);
         if (command == nullptr || !command->continuesMoves) {
             runEntry_ = 0; // a step of another kind ends a run of moves
@@ -715,7 +1045,7 @@ std::string CheckedSession::checkTurn(Turn& turn) {
 
 std::string CheckedSession::runKeys() {
     while (backend.keysLeft() > 0 && !console.inputClosed()) {
-        Turn turn{app.list, app.clipboard, {}, app.list, app.clipboard};
+        Turn turn{app.list, app.clipboard, {}, app.list, app.clipboard, app.marks, app.marks};
         const std::optional<InputEvent> event = keyLoopTurn(app);
         if (!event) {
             break;

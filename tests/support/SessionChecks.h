@@ -8,6 +8,7 @@
 #include "console/HeadlessBackend.h"
 #include "editor/App.h"
 #include "mapfile/FileAccess.h"
+#include "plan/PlanPicture.h"
 #include "support/KeyScript.h"
 #include "support/TempDir.h"
 
@@ -59,11 +60,13 @@ std::string checkSavedFile(const Bytes& before, const Bytes& after, const Object
 // What a command asks once it runs, for a stream of keys to answer it.
 enum class CommandAnswers {
     None,
-    Entry,  // object number, X and Y, each a typed line
-    Number, // one typed line
-    YesNo,  // a yes/no question, when the list has changed
-    Pause,  // any key, after a good save
-    AnyKey, // any key ends the page
+    Entry,          // object number, X and Y, each a typed line
+    Number,         // one typed line
+    YesNo,          // a yes/no question, when the list has changed
+    Pause,          // any key, after a good save
+    AnyKey,         // any key ends the page
+    Name,           // a typed file name (none to cancel)
+    NameAndReplace, // a typed file name, and an answer to a question that may come
 };
 
 // The key loop of the real program over one map file, driven by a script of keys, mouse
@@ -93,14 +96,23 @@ class CheckedSession {
     SandboxFileCalls calls;
     App app;
 
+    // A step of the history as the model keeps it.
+    struct HistoryStep {
+        ObjectList list;          // the list it goes back to (undone) or forward to (redone)
+        EntryMarks marksBefore{}; // the marks before and after the change
+        EntryMarks marksAfter{};
+        bool setsMarks = false; // undoing or redoing it puts its marks back
+    };
     // One turn as the model sees it: the state before, the event, what must be after.
     struct Turn {
         ObjectList before;
-        Clipboard clipboardBefore;
+        std::vector<MapObject> clipboardBefore;
         InputEvent event;
-        ObjectList expected;             // the list as it must be after the command
-        Clipboard expectedClipboard;     // the clipboard as it must be
-        std::vector<ObjectList> steps{}; // the lists that the history's new steps go back to
+        ObjectList expected;                      // the list as it must be after the command
+        std::vector<MapObject> expectedClipboard; // the clipboard as it must be
+        EntryMarks marksBefore{};
+        EntryMarks expectedMarks{};
+        std::vector<HistoryStep> steps{}; // the history's new steps
     };
     // The model's step of one command: fills in what the turn must leave; "" or what broke.
     // A step that needs more than a few lines is a member function of its own.
@@ -138,6 +150,19 @@ class CheckedSession {
     std::string pressStep(Turn& turn);
     std::string wheelStep(Turn& turn);
     std::string dragStep(Turn& turn);
+    std::string copyStep(Turn& turn);
+    std::string markStep(Turn& turn);
+    std::string transformStep(Turn& turn);
+    std::string insertStep(Turn& turn);
+    std::string writeStep(Turn& turn);
+    std::string pasteTextStep(Turn& turn);
+
+    // A new step of the history, from the list before the turn and the marks as they stand.
+    void pushStep(Turn& turn, bool setsMarks);
+    // Objects put in front of the cursor, marked alone; nothing when they find no room.
+    void insertModel(Turn& turn, const std::vector<MapObject>& objects);
+    // The marked entries moved by dx, dy from where from holds them, held at the bounds.
+    void shiftModel(Turn& turn, const ObjectList& from, int dx, int dy);
 
     // A glyph held in the model: the drag ends with one step of the history when it moved.
     void endModelDrag(Turn& turn);
@@ -145,11 +170,11 @@ class CheckedSession {
     // The reference model of U and R: the lists before each change still undone, the lists
     // undone, and how many changes stand between the saved list and this one.
     struct UndoModel {
-        std::vector<ObjectList> undone;  // lists to go back to, the last change's last
-        std::vector<ObjectList> redone;  // lists to go forward to, the last undone's last
+        std::vector<HistoryStep> undone; // lists to go back to, the last change's last
+        std::vector<HistoryStep> redone; // lists to go forward to, the last undone's last
         std::optional<long> savedOffset; // changes from the saved list; none: out of reach
         void reset();
-        void changed(const ObjectList& before);
+        void changed(const HistoryStep& step);
     };
     // The mouse as the model follows it: the last press and the glyph held.
     struct MouseModel {
@@ -158,16 +183,23 @@ class CheckedSession {
         long timeMs = 0;
         int entry = 0; // the list's entry under the press (0: none)
         bool pressed = false;
-        int heldEntry = 0;      // 0: none held
-        MapObject heldFrom{};   // where the held entry was when pressed
-        bool heldMoved = false; // it has left its cell
+        int heldEntry = 0;                     // 0: none held
+        MapObject heldFrom{};                  // where the held entry was when pressed
+        bool heldMoved = false;                // it has left its cell
+        std::optional<ObjectList> groupFrom{}; // a marked glyph held: the list at the press
+        bool band = false;                     // a rubber band is drawn
+        FieldCell bandFrom{};
+        FieldCell bandTo{};
     };
 
     std::string mapPath_;
     Bytes fileNow_; // the map file as last written here or saved
     UndoModel undoModel_;
     MouseModel mouseModel_;
-    int runEntry_ = 0; // the entry of the run of moves that the next move joins; 0 none
+    int runEntry_ = 0; // the entry of the run of moves that the next move joins; 0 none,
+                       // GroupRun a run of moves of the marks runMarks_
+    EntryMarks runMarks_{};
+    static constexpr int GroupRun = -1;
     long keysRun_ = 0;
     std::string showFailure_; // the first broken invariant seen at a show
 };

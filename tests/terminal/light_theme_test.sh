@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every bar stands out on light and dark themes: the editor's screens in real terminals
+# Every bar stands out on light and dark themes, marked rows too: the editor's screens in real terminals
 # under Xvfb (xterm black on white, xterm -rv white on black, rxvt-unicode's own colours,
 # black on white), each field measured in a screenshot. A field's colour must differ from
 # the screen's by a contrast of at least 1.5 (light grey on white is 1.3), and its text
@@ -90,6 +90,11 @@ check_screens() {
     # The bar moved: the old row plain again, the new one a field.
     x_keys Down
     wait_screen bar-moved "1:1-79 3:1-79 23:1-79" "2 4"
+    # Entries 1 and 2 marked (yellow on blue), the bar on entry 3; N unmarks them again.
+    x_keys Up m m
+    wait_screen marked "1:1-79 2:1-70 3:1-70 4:1-70" "5 23"
+    x_keys n Up
+    wait_screen unmarked "1:1-79 3:1-79 23:1-79" "2 4"
     # Esc leaves the file; the empty name that ends the run waits for the prompt, so that
     # the two keys do not arrive as one Alt key.
     x_keys Escape
