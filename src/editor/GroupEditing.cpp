@@ -246,8 +246,13 @@ Redraw transformCommand(App& app, Turn turn) {
                 int(entries.size()), before, app.marks);
     Redraw redraw{ListChange::List};
     if (kept > 0) {
-        redraw.message = " " + std::to_string(kept) + (kept == 1 ? " object" : " objects") +
-                         " kept " + (kept == 1 ? "its" : "their") + " direction:";
+        // Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.
+        redraw.message.append(" ")
+            .append(std::to_string(kept))
+            .append(kept == 1 ? " object" : " objects")
+            .append(" kept ")
+            .append(kept == 1 ? "its" : "their")
+            .append(" direction:");
         for (std::size_t k = 0; k < keptKinds.size(); ++k) {
             redraw.message.append(k == 0 ? " " : ", ").append(keptKinds[k]);
         }

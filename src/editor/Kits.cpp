@@ -102,7 +102,11 @@ Redraw writeKit(App& app) {
         return failed("Unable to write to file!", result.error);
     }
     Redraw redraw;
-    redraw.message = " " + std::to_string(result.written) + " objects written to " + fileName;
+    // Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.
+    redraw.message.append(" ")
+        .append(std::to_string(result.written))
+        .append(" objects written to ")
+        .append(fileName);
     return redraw;
 }
 

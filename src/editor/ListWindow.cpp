@@ -66,7 +66,7 @@ void drawListPlan(App& app) {
         overlay.bandTo = app.mouse.band.to;
     }
     if (!inLegend && !words.empty()) {
-        overlay.frameWords = " " + words + " ";
+        overlay.frameWords.append(" ").append(words).append(" ");
     }
     drawPlanPane(app.console, app.list, currentLooks(app), app.loop.savedList, overlay);
     drawPlanLegend(app.console, app.list, app.catalogue, currentLooks(app),

@@ -9,7 +9,9 @@
 namespace gridward {
 
 std::string entriesWord(int count) {
-    return " " + std::to_string(count) + (count == 1 ? " entry" : " entries");
+    // Built by appending, where GCC's Release optimiser warned falsely of overlapping copies.
+    std::string words(1, ' ');
+    return words.append(std::to_string(count)).append(count == 1 ? " entry" : " entries");
 }
 
 std::string marksMessage(const EntryMarks& marks) {

@@ -1045,7 +1045,15 @@ std::string CheckedSession::checkTurn(Turn& turn) {
 
 std::string CheckedSession::runKeys() {
     while (backend.keysLeft() > 0 && !console.inputClosed()) {
-        Turn turn{app.list, app.clipboard, {}, app.list, app.clipboard, app.marks, app.marks};
+        // Filled field by field: GCC 12's optimiser warned falsely that the event's text
+        // might be used uninitialized when the turn was built from a list of its fields.
+        Turn turn;
+        turn.before = app.list;
+        turn.clipboardBefore = app.clipboard;
+        turn.expected = app.list;
+        turn.expectedClipboard = app.clipboard;
+        turn.marksBefore = app.marks;
+        turn.expectedMarks = app.marks;
         const std::optional<InputEvent> event = keyLoopTurn(app);
         if (!event) {
             break;
