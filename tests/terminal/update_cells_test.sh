@@ -53,10 +53,16 @@ check_updates() { # TERM for tmux's panes, columns, colours or text
     done
     wait_for_row 2 "   7 "
     same_after_repaint "a scroll of the window"
+    local before tries=100
+    before=$(screen_text)
     tmux_keys DC
-    wait_for "Type H for Help."
+    until [ "$(screen_text)" != "$before" ] || [ "$tries" -eq 0 ]; do
+        sleep 0.05
+        tries=$((tries - 1))
+    done
     same_after_repaint "a delete"
     tmux_keys u
+    wait_for_row 23 "Undone: cut"
     same_after_repaint "an undo"
     tmux_keys h
     wait_for "Press any key to continue..."
