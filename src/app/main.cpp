@@ -36,6 +36,7 @@ constexpr const char* UsageEnd =
     "                    each printout is a job for lp's default destination\n"
     "                    (LPDEST, PRINTER), without one /dev/lp0\n"
     "  GRIDWARD_PRINTER_TIMEOUT  seconds a printer may take no byte (10)\n"
+    "  GRIDWARD_KITS     a folder of kits, where I looks for a bare name\n"
     "  COMSPEC, SHELL    the interpreter that C starts (else /bin/sh)\n"
     "  TERM              the terminal type\n"
     "  NO_COLOR          bars in reverse video instead of colours\n"
