@@ -380,10 +380,12 @@ bool isIntermediateByte(char c) {
     return c >= 0x20 && c <= 0x2f;
 }
 
-// A sequence cut at LongestKeySequence bytes: one refused key, and the rest is dropped as it
-// comes, so no byte of it is looked at twice.
-DecodedKey overlongKey() {
-    DecodedKey key = unknownKey(LongestKeySequence);
+// A sequence cut where it passed the longest key's length (used bytes: LongestKeySequence for
+// ESC [, one fewer for the one-byte CSI): one refused key, and the rest is dropped as it comes,
+// so no byte of it is looked at twice. The cut never takes a byte past it, which may be the
+// sequence's final byte, so the cut lands alike however the input was split.
+DecodedKey overlongKey(std::size_t used) {
+    DecodedKey key = unknownKey(used);
     key.overlong = true;
     return key;
 }
@@ -448,7 +450,7 @@ DecodedKey decodeCsi(std::string_view input, std::size_t start, bool inputComple
         ++i;
     }
     if (i == limit) {
-        return overlongKey();
+        return overlongKey(limit);
     }
     if (i == input.size()) {
         return inputComplete ? unknownKey(i) : needMore();
@@ -710,7 +712,7 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view input, bool inputComplete) 
             return rest;
         }
         if (rest.overlong) {
-            return overlongKey();
+            return overlongKey(LongestKeySequence); // the rest's next byte is still to be cut
         }
         if (rest.kind != InputKind::Key) {
             DecodedKey whole = rest; // a mouse report, a string's start...: Alt changes nothing

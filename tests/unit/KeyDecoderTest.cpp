@@ -181,6 +181,11 @@ TEST(KeyDecoder, CutsASequenceLongerThanAnyKeyAndDropsItsRest) {
         EXPECT_EQ(got.used, LongestKeySequence);
     }
     EXPECT_FALSE(decoder.decode("\x1b[24;6~", false).overlong);
+    // The one-byte CSI is cut at the same length of sequence, one byte fewer: never at its final
+    // byte, which would then be taken with the cut or not depending on the reads.
+    const DecodedKey eightBit = decoder.decode("\x9b" + std::string(30, '0') + "[<I", false);
+    EXPECT_TRUE(eightBit.overlong);
+    EXPECT_EQ(eightBit.used, LongestKeySequence - 1);
 
     struct Rest {
         std::string input;
